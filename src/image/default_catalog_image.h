@@ -1,0 +1,11 @@
+#pragma once
+
+// The default COM+ catalog database image that the restore tool writes into a
+// missing catalog file: constant data, complete before the program runs.
+
+#include <array>
+#include <cstdint>
+
+inline constexpr std::uint32_t DefaultCatalogImageSize = 15300;
+
+extern const std::array<unsigned char, DefaultCatalogImageSize> DefaultCatalogImage;
