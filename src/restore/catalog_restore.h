@@ -1,0 +1,24 @@
+#pragma once
+
+// The restore tool: one pass from the version query to the exit status.
+
+#include "restore/platform/win32.h"
+
+// Path of the catalog file below the Windows directory.
+inline constexpr char CatalogRelativePath[] = "Registration\\R0000000000cd.clb";
+
+// True on the one platform release whose catalog the tool restores: the NT
+// platform at version 5.0 with a 1 in its service-pack text.
+bool IsTargetPlatform(DWORD platformId, DWORD majorVersion, DWORD minorVersion,
+                      const CHAR (&servicePack)[128]);
+
+// Shows the detected platform in the "OS Version" box.
+void ReportOsVersion(DWORD platformId, DWORD majorVersion, DWORD minorVersion,
+                     const CHAR (&servicePack)[128]);
+
+// Makes sure the catalog file exists; returns the exit status, 0 or 1.
+int InstallCatalogFile();
+
+// Shows a failed system call and the system's text for its error code in the
+// "Error" box.
+void ReportApiFailure(LPCSTR apiName, DWORD errorCode);

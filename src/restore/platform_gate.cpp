@@ -1,0 +1,31 @@
+#include "restore/catalog_restore.h"
+
+bool IsTargetPlatform(DWORD platformId, DWORD majorVersion, DWORD minorVersion,
+                      const CHAR (&servicePack)[128]) {
+  if (platformId != VER_PLATFORM_WIN32_NT || majorVersion != 5 || minorVersion != 0) {
+    return false;
+  }
+  // The first 1 before the first NUL counts, wherever it stands in the text.
+  for (const CHAR c : servicePack) {
+    if (c == '1') return true;
+    if (c == '\0') return false;
+  }
+  return false;
+}
+
+void ReportOsVersion(DWORD platformId, DWORD majorVersion, DWORD minorVersion,
+                     const CHAR (&servicePack)[128]) {
+  // The field may fill its 128 bytes without a NUL: show those bytes at most.
+  CHAR servicePackText[260];
+  DWORD length = 0;
+  while (length < sizeof servicePack && servicePack[length] != '\0') {
+    servicePackText[length] = servicePack[length];
+    ++length;
+  }
+  servicePackText[length] = '\0';
+
+  CHAR text[260];
+  wsprintfA(text, "PlatformId = %d\r\nVersion = %d.%d\r\nszCSDVersion = %s", platformId,
+            majorVersion, minorVersion, servicePackText);
+  MessageBoxA(nullptr, text, "OS Version", MB_OK | MB_ICONERROR);
+}
