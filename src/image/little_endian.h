@@ -1,0 +1,35 @@
+#pragma once
+
+// Little-endian integers in a byte buffer: the one place where the catalog
+// format's multi-byte values are turned into bytes and back. Usable in
+// constant evaluation, so the encoder and the reader share it.
+
+#include <concepts>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+using Bytes = std::vector<unsigned char>;
+
+template <std::unsigned_integral T>
+constexpr void StoreLittleEndian(std::span<unsigned char> out, std::size_t at, T value) {
+  for (std::size_t i = 0; i < sizeof(T); ++i) {
+    out[at + i] = static_cast<unsigned char>(value >> (8 * i));
+  }
+}
+
+template <std::unsigned_integral T>
+constexpr void AppendLittleEndian(Bytes& out, T value) {
+  for (std::size_t i = 0; i < sizeof(T); ++i) {
+    out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+  }
+}
+
+template <std::unsigned_integral T>
+constexpr T LoadLittleEndian(std::span<const unsigned char> in, std::size_t at) {
+  T value = 0;
+  for (std::size_t i = 0; i < sizeof(T); ++i) {
+    value = static_cast<T>(value | static_cast<T>(static_cast<T>(in[at + i]) << (8 * i)));
+  }
+  return value;
+}
