@@ -1,0 +1,450 @@
+#include "image/catalog_reader.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "image/little_endian.h"
+#include "image/record_codec.h"
+
+namespace {
+
+std::uint16_t U16(ByteSpan bytes, std::size_t at) {
+  return LoadLittleEndian<std::uint16_t>(bytes, at);
+}
+std::uint32_t U32(ByteSpan bytes, std::size_t at) {
+  return LoadLittleEndian<std::uint32_t>(bytes, at);
+}
+
+// True when `length` bytes from `offset` lie inside `bytes`; never overflows.
+bool Fits(ByteSpan bytes, std::uint64_t offset, std::uint64_t length) {
+  return offset <= bytes.size() && length <= bytes.size() - offset;
+}
+
+std::uint32_t At(ByteSpan file, ByteSpan part) {
+  return static_cast<std::uint32_t>(part.data() - file.data());
+}
+
+std::string Decimal(std::uint64_t value) {
+  return std::to_string(value);
+}
+
+Place StreamPlace(std::string stream, std::uint32_t offset) {
+  Place place;
+  place.stream = std::move(stream);
+  place.offset = offset;
+  return place;
+}
+
+// A record read from `bytes` at `at`; the caller has checked that it fits.
+template <class R>
+R Decode(ByteSpan bytes, std::size_t at) {
+  return DecodeRecord<R>(bytes.subspan(at).first<RecordSize<R>>());
+}
+
+// ---- Regions --------------------------------------------------------------------
+
+Directory ReadDirectory(ByteSpan file, std::uint32_t start, std::uint32_t count,
+                        Findings& findings) {
+  Directory directory;
+  std::uint64_t at = start;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::string where = "directory entry " + Decimal(i);
+    if (!Fits(file, at, 8)) {
+      AddFinding(findings, StreamPlace("directory", static_cast<std::uint32_t>(at)),
+                 where + " would start at " + Decimal(at) + ", past the end of the file (" +
+                     Decimal(file.size()) + " bytes)");
+      directory.end = static_cast<std::uint32_t>(std::min<std::uint64_t>(at, file.size()));
+      return directory;
+    }
+    const ByteSpan rest = file.subspan(static_cast<std::size_t>(at) + 8);
+    const auto zero = std::find(rest.begin(), rest.end(), 0);
+    if (zero == rest.end()) {
+      AddFinding(findings, StreamPlace("directory", static_cast<std::uint32_t>(at)),
+                 where + ": its name has no zero byte before the end of the file");
+      directory.end = static_cast<std::uint32_t>(file.size());
+      return directory;
+    }
+    const auto name_length = static_cast<std::size_t>(zero - rest.begin());
+    const std::uint64_t field = AlignUp4(name_length + 1);
+    if (field > rest.size()) {
+      AddFinding(
+          findings, StreamPlace("directory", static_cast<std::uint32_t>(at)),
+          where + ": its name field of " + Decimal(field) + " bytes runs past the end of the file");
+      directory.end = static_cast<std::uint32_t>(file.size());
+      return directory;
+    }
+    DirectoryEntry entry;
+    entry.at = static_cast<std::uint32_t>(at);
+    entry.length = static_cast<std::uint32_t>(8 + field);
+    entry.entry = Decode<StreamEntry>(file, entry.at);
+    entry.name.assign(rest.begin(), zero);
+    entry.name_field = rest.first(static_cast<std::size_t>(field));
+    directory.entries.push_back(std::move(entry));
+    at += 8 + field;
+  }
+  directory.complete = true;
+  directory.end = static_cast<std::uint32_t>(at);
+  return directory;
+}
+
+std::optional<TableSchema> ReadDescription(ByteSpan body, std::uint32_t body_offset,
+                                           std::uint32_t file_offset, std::uint32_t table,
+                                           Findings& findings) {
+  Place place = StreamPlace("#Schema", file_offset);
+  place.table = table;
+  if (!Fits(body, body_offset, 20)) {
+    AddFinding(findings, place,
+               "table description " + Decimal(table) + " at body offset " + Decimal(body_offset) +
+                   " does not fit the schema body of " + Decimal(body.size()) + " bytes");
+    return std::nullopt;
+  }
+  TableSchema schema;
+  schema.body_offset = body_offset;
+  schema.table = Decode<TableDescriptor>(body, body_offset);
+  const std::uint64_t length =
+      20 + 16 * (std::uint64_t{schema.table.column_count} + schema.table.index_count);
+  if (!Fits(body, body_offset, length)) {
+    AddFinding(findings, place,
+               "table description " + Decimal(table) + " with " +
+                   Decimal(schema.table.column_count) + " columns and " +
+                   Decimal(schema.table.index_count) + " indexes needs " + Decimal(length) +
+                   " bytes from body offset " + Decimal(body_offset) +
+                   ", past the end of the body");
+    return std::nullopt;
+  }
+  std::size_t at = body_offset + std::size_t{20};
+  for (std::uint32_t c = 0; c < schema.table.column_count; ++c, at += 16) {
+    schema.columns.push_back(Decode<ColumnDescriptor>(body, at));
+  }
+  for (std::uint32_t x = 0; x < schema.table.index_count; ++x, at += 16) {
+    schema.indexes.push_back(Decode<IndexDescriptor>(body, at));
+  }
+  return schema;
+}
+
+std::optional<Schema> ReadSchema(ByteSpan file, ByteSpan stream, Findings& findings) {
+  Schema schema;
+  schema.file_offset = At(file, stream);
+  const Place place = StreamPlace("#Schema", schema.file_offset);
+  if (stream.size() < 4) {
+    AddFinding(findings, place, "the schema stream is too short for its prefix count");
+    return std::nullopt;
+  }
+  schema.prefix_count = U32(stream, 0);
+  const std::uint64_t body_start = AlignUp4(4 + std::uint64_t{schema.prefix_count});
+  if (!Fits(stream, body_start, 8)) {
+    AddFinding(findings, place,
+               "prefix count " + Decimal(schema.prefix_count) + " puts the schema header at " +
+                   Decimal(body_start) + ", but the stream has " + Decimal(stream.size()) +
+                   " bytes");
+    return std::nullopt;
+  }
+  schema.prefix = stream.subspan(4, schema.prefix_count);
+  schema.filler = stream.subspan(4 + schema.prefix_count,
+                                 static_cast<std::size_t>(body_start) - 4 - schema.prefix_count);
+  schema.body_start = static_cast<std::uint32_t>(body_start);
+  const ByteSpan body = stream.subspan(schema.body_start);
+  schema.header = Decode<SchemaHeader>(body, 0);
+  if (!Fits(body, 8, 4 * std::uint64_t{schema.header.table_count})) {
+    AddFinding(findings, StreamPlace("#Schema", schema.file_offset + schema.body_start),
+               "the offsets of " + Decimal(schema.header.table_count) +
+                   " table descriptions run past the end of the stream");
+    return std::nullopt;
+  }
+  for (std::uint32_t t = 0; t < schema.header.table_count; ++t) {
+    const std::uint32_t offset = U32(body, 8 + 4 * std::size_t{t});
+    schema.description_offsets.push_back(offset);
+    schema.tables.push_back(ReadDescription(
+        body, offset, schema.file_offset + schema.body_start + offset, t, findings));
+  }
+  return schema;
+}
+
+std::optional<TableStream> ReadTableStream(ByteSpan file, const DirectoryEntry& entry,
+                                           ByteSpan stream, std::uint32_t table,
+                                           Findings& findings) {
+  TableStream t;
+  t.name = entry.name;
+  t.file_offset = At(file, stream);
+  t.stream = stream;
+  Place place = StreamPlace(t.name, t.file_offset);
+  place.table = table;
+  if (stream.size() < 8) {
+    AddFinding(findings, place,
+               "the stream has " + Decimal(stream.size()) + " bytes, too few for its 8-byte head");
+    return std::nullopt;
+  }
+  t.head = Decode<TableStreamHeader>(stream, 0);
+  const std::uint64_t row_bytes = std::uint64_t{t.head.row_count} * t.head.record_size;
+  if (t.head.row_count != 0 && t.head.record_size == 0) {
+    AddFinding(findings, place,
+               Decimal(t.head.row_count) + " rows of record size 0 cannot be read");
+    return t;
+  }
+  if (!Fits(stream, 8, row_bytes)) {
+    AddFinding(findings, place,
+               Decimal(t.head.row_count) + " rows of " + Decimal(t.head.record_size) +
+                   " bytes need " + Decimal(row_bytes) +
+                   " bytes behind the head, but the stream has " + Decimal(stream.size() - 8));
+    return t;
+  }
+  t.rows_read = true;
+  t.rows = stream.subspan(8, static_cast<std::size_t>(row_bytes));
+  std::size_t at = 8 + static_cast<std::size_t>(row_bytes);
+  for (std::uint32_t b = 0; b < t.head.hash_block_count; ++b) {
+    Place block_place = StreamPlace(t.name, t.file_offset + static_cast<std::uint32_t>(at));
+    block_place.table = table;
+    if (!Fits(stream, at, 4) || !Fits(stream, at, AlignUp4(4 + 2 * std::size_t{stream[at]}))) {
+      AddFinding(findings, block_place,
+                 "hash block " + Decimal(b + 1) + " of " + Decimal(t.head.hash_block_count) +
+                     " runs past the end of the stream");
+      t.fill = stream.subspan(std::min(at, stream.size()));
+      return t;
+    }
+    HashBlock block;
+    block.file_offset = t.file_offset + static_cast<std::uint32_t>(at);
+    block.block = Decode<HashIndexBlock>(stream, at);
+    const std::size_t heads_end = at + 4 + 2 * std::size_t{block.block.bucket_count};
+    for (std::size_t h = at + 4; h < heads_end; h += 2) block.heads.push_back(U16(stream, h));
+    const std::size_t end = at + static_cast<std::size_t>(AlignUp4(heads_end - at));
+    block.fill = stream.subspan(heads_end, end - heads_end);
+    t.blocks.push_back(std::move(block));
+    at = end;
+  }
+  t.blocks_read = true;
+  t.fill = stream.subspan(at);
+  return t;
+}
+
+}  // namespace
+
+void AddFinding(Findings& findings, Place place, std::string rule) {
+  if (findings.listed.size() >= kMaxListedFindings) {
+    ++findings.omitted;
+    return;
+  }
+  findings.listed.push_back(Finding{std::move(place), std::move(rule)});
+}
+
+std::string TableStreamName(std::uint32_t table) {
+  return "3_" + std::to_string(table);
+}
+
+const DirectoryEntry* FindStream(const Directory& directory, std::string_view name) {
+  for (const DirectoryEntry& entry : directory.entries) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+std::optional<ByteSpan> StreamBytes(ByteSpan file, const DirectoryEntry& entry) {
+  if (!Fits(file, entry.entry.offset, entry.entry.size)) return std::nullopt;
+  return file.subspan(entry.entry.offset, entry.entry.size);
+}
+
+Catalog ReadCatalog(ByteSpan file, Findings& findings) {
+  Catalog catalog;
+  catalog.file = file;
+  if (file.size() < 16) {
+    AddFinding(findings, StreamPlace("head", 0),
+               "the file has " + Decimal(file.size()) + " bytes, too few for the 16-byte head");
+    return catalog;
+  }
+  catalog.header = Decode<ImageHeader>(file, 0);
+  if (!Fits(file, 16, catalog.header->extra_length)) {
+    AddFinding(findings, StreamPlace("head", 12),
+               "the extra length " + Decimal(catalog.header->extra_length) +
+                   " runs past the end of the file (" + Decimal(file.size()) + " bytes)");
+    return catalog;
+  }
+  catalog.extra = file.subspan(16, catalog.header->extra_length);
+  catalog.directory = ReadDirectory(file, 16 + catalog.header->extra_length,
+                                    catalog.header->stream_count, findings);
+
+  for (const DirectoryEntry& entry : catalog.directory.entries) {
+    if (!StreamBytes(file, entry)) {
+      AddFinding(findings, StreamPlace(entry.name, entry.at),
+                 "stream \"" + entry.name + "\" at " + Decimal(entry.entry.offset) + " with " +
+                     Decimal(entry.entry.size) + " bytes runs past the end of the file (" +
+                     Decimal(file.size()) + " bytes)");
+    }
+  }
+  const auto named_stream = [&](std::string_view name) -> std::optional<ByteSpan> {
+    const DirectoryEntry* entry = FindStream(catalog.directory, name);
+    if (entry == nullptr) {
+      AddFinding(findings, StreamPlace("directory", 16 + catalog.header->extra_length),
+                 "the directory has no stream \"" + std::string(name) + "\"");
+      return std::nullopt;
+    }
+    return StreamBytes(file, *entry);
+  };
+  catalog.strings = named_stream("#Strings");
+  catalog.blobs = named_stream("#Blob");
+  catalog.guids = named_stream("#GUID");
+  if (const std::optional<ByteSpan> schema = named_stream("#Schema")) {
+    catalog.schema = ReadSchema(file, *schema, findings);
+  }
+  if (!catalog.schema) return catalog;
+
+  for (std::uint32_t t = 0; t < catalog.schema->tables.size(); ++t) {
+    const std::string name = TableStreamName(t);
+    const DirectoryEntry* entry = FindStream(catalog.directory, name);
+    const std::optional<ByteSpan> stream =
+        entry != nullptr ? StreamBytes(file, *entry) : std::nullopt;
+    if (entry == nullptr) {
+      Place place = StreamPlace("directory", 16 + catalog.header->extra_length);
+      place.table = t;
+      AddFinding(findings, place,
+                 "the schema describes table " + Decimal(t) +
+                     ", but the directory has no stream \"" + name + "\"");
+    }
+    catalog.tables.push_back(stream ? ReadTableStream(file, *entry, *stream, t, findings)
+                                    : std::nullopt);
+  }
+  return catalog;
+}
+
+// ---- Rows and cells -------------------------------------------------------------
+
+ByteSpan RowBytes(const TableStream& table, std::uint32_t row) {
+  return table.rows.subspan(std::size_t{row} * table.head.record_size, table.head.record_size);
+}
+
+std::optional<std::uint32_t> ReadCell(const TableStream& table, std::uint32_t row,
+                                      const ColumnDescriptor& column) {
+  if (column.width != 2 && column.width != 4) return std::nullopt;
+  if (std::uint32_t{column.record_offset} + column.width > table.head.record_size)
+    return std::nullopt;
+  const ByteSpan record = RowBytes(table, row);
+  return column.width == 4 ? U32(record, column.record_offset) : U16(record, column.record_offset);
+}
+
+std::optional<std::uint16_t> ReadLink(const TableStream& table, std::uint32_t row,
+                                      const IndexDescriptor& index) {
+  if (std::uint32_t{index.link_offset} + 2 > table.head.record_size) return std::nullopt;
+  return U16(RowBytes(table, row), index.link_offset);
+}
+
+// ---- Heap references ------------------------------------------------------------
+
+Resolved<std::string_view> ResolveString(ByteSpan heap, std::uint32_t ref) {
+  if (ref >= heap.size()) {
+    return {{},
+            "string reference " + Decimal(ref) + " lies outside #Strings (" + Decimal(heap.size()) +
+                " bytes)"};
+  }
+  const ByteSpan rest = heap.subspan(ref);
+  const auto zero = std::find(rest.begin(), rest.end(), 0);
+  if (zero == rest.end()) {
+    return {{},
+            "the text at string reference " + Decimal(ref) +
+                " has no zero byte before the end of #Strings"};
+  }
+  return {
+      {reinterpret_cast<const char*>(rest.data()), static_cast<std::size_t>(zero - rest.begin())},
+      {}};
+}
+
+Resolved<ByteSpan> ResolveBlob(ByteSpan heap, std::uint32_t ref) {
+  if (ref >= heap.size()) {
+    return {{},
+            "blob reference " + Decimal(ref) + " lies outside #Blob (" + Decimal(heap.size()) +
+                " bytes)"};
+  }
+  const std::uint32_t length = heap[ref];
+  if (!Fits(heap, std::uint64_t{ref} + 1, length)) {
+    return {{},
+            "the blob at reference " + Decimal(ref) + " with length " + Decimal(length) +
+                " runs past the end of #Blob"};
+  }
+  return {heap.subspan(ref + std::size_t{1}, length), {}};
+}
+
+Resolved<ByteSpan> ResolveGuid(ByteSpan heap, std::uint32_t ref) {
+  const std::uint64_t entries = heap.size() / 16;
+  if (ref == 0 || ref > entries) {
+    return {{},
+            "GUID reference " + Decimal(ref) + " is not an entry of #GUID (entries 1 to " +
+                Decimal(entries) + ")"};
+  }
+  return {heap.subspan(16 * (std::size_t{ref} - 1), 16), {}};
+}
+
+std::vector<BlobEntry> WalkBlobHeap(ByteSpan heap, std::uint32_t file_offset, Findings& findings) {
+  std::vector<BlobEntry> entries;
+  std::size_t at = 0;
+  while (at < heap.size()) {
+    const std::size_t length = heap[at];
+    if (length >= 0x80) {
+      AddFinding(findings, StreamPlace("#Blob", file_offset + static_cast<std::uint32_t>(at)),
+                 "blob entry at heap offset " + Decimal(at) + " has length byte " +
+                     Decimal(length) + "; lengths of 128 and more are not part of the format");
+      return entries;
+    }
+    if (!Fits(heap, at + 1, length)) {
+      AddFinding(findings, StreamPlace("#Blob", file_offset + static_cast<std::uint32_t>(at)),
+                 "blob entry at heap offset " + Decimal(at) + " with length " + Decimal(length) +
+                     " runs past the end of the heap (" + Decimal(heap.size()) + " bytes)");
+      return entries;
+    }
+    entries.push_back(BlobEntry{static_cast<std::uint32_t>(at), heap.subspan(at + 1, length)});
+    at += 1 + length;
+  }
+  return entries;
+}
+
+// ---- Hash chains ----------------------------------------------------------------
+
+ChainWalk WalkChains(const TableStream& table, std::uint32_t table_number,
+                     const IndexDescriptor& index, const HashBlock& block, Findings& findings) {
+  const std::uint32_t row_count = table.head.row_count;
+  ChainWalk walk;
+  walk.bucket_of_row.assign(row_count, -1);
+  const auto place = [&](std::optional<std::uint32_t> row) {
+    Place p = StreamPlace(table.name, row ? table.file_offset + 8 + *row * table.head.record_size
+                                          : block.file_offset);
+    p.table = table_number;
+    p.row = row;
+    p.index = index.ordinal;
+    return p;
+  };
+  for (std::uint32_t bucket = 0; bucket < block.heads.size(); ++bucket) {
+    std::uint32_t row = block.heads[bucket];
+    std::optional<std::uint32_t> from;  // the row whose link led here
+    // Links must go to lower rows, so a chain has at most row_count steps.
+    while (row != NoValue) {
+      if (row >= row_count) {
+        AddFinding(findings, place(from),
+                   (from ? "the link" : "the head of bucket " + Decimal(bucket)) + " of index " +
+                       Decimal(index.ordinal) + " names row " + Decimal(row) +
+                       ", but the table has " + Decimal(row_count) + " rows");
+        break;
+      }
+      if (from && row >= *from) {
+        AddFinding(findings, place(from),
+                   "the link of index " + Decimal(index.ordinal) + " goes to row " + Decimal(row) +
+                       ", not to a lower row");
+        break;
+      }
+      ++walk.visits;
+      if (walk.bucket_of_row[row] != -1) {
+        AddFinding(findings, place(row),
+                   "row is on the chains of buckets " +
+                       Decimal(static_cast<std::uint32_t>(walk.bucket_of_row[row])) + " and " +
+                       Decimal(bucket) + " of index " + Decimal(index.ordinal));
+        break;
+      }
+      walk.bucket_of_row[row] = static_cast<std::int32_t>(bucket);
+      const std::optional<std::uint16_t> link = ReadLink(table, row, index);
+      if (!link) break;
+      from = row;
+      row = *link;
+    }
+  }
+  for (std::uint32_t row = 0; row < row_count; ++row) {
+    if (walk.bucket_of_row[row] == -1) {
+      AddFinding(findings, place(row), "row is on no chain of index " + Decimal(index.ordinal));
+    }
+  }
+  return walk;
+}
