@@ -45,11 +45,14 @@ int InstallCatalogFile() {
   }
 
   DWORD written = 0;
-  if (!WriteFile(file, DefaultCatalogImage.data(), DefaultCatalogImageSize, &written, nullptr) ||
-      written != DefaultCatalogImageSize) {
+  const BOOL wrote =
+      WriteFile(file, DefaultCatalogImage.data(), DefaultCatalogImageSize, &written, nullptr);
+  if (!wrote || written != DefaultCatalogImageSize) {
+    // A short count that the write reported as success carries no code of its
+    // own: the last error would be left over from an earlier call.
+    const DWORD error = wrote ? ERROR_WRITE_FAULT : GetLastError();
     // A partial catalog would count as present in every later run: remove the
     // file this run created before reporting.
-    const DWORD error = GetLastError();
     CloseHandle(file);
     DeleteFileA(path);
     ReportApiFailure("WriteFile", error);

@@ -61,6 +61,7 @@ std::map<DWORD, std::string> SystemMessageTexts() {
       {ERROR_ACCESS_DENIED, "Access is denied.\r\n"},
       {ERROR_INVALID_HANDLE, "The handle is invalid.\r\n"},
       {ERROR_NOT_ENOUGH_MEMORY, "Not enough storage is available to process this command.\r\n"},
+      {ERROR_WRITE_FAULT, "The system cannot write to the specified device.\r\n"},
       {ERROR_SHARING_VIOLATION,
        "The process cannot access the file because it is being used by another process.\r\n"},
       {ERROR_FILE_EXISTS, "The file exists.\r\n"},

@@ -1,0 +1,95 @@
+#include <algorithm>
+#include <string>
+
+#include "restore/catalog_restore.h"
+#include "simulated_run.h"
+
+namespace {
+
+using ReportTest = SimulatedRun;
+
+std::ptrdiff_t FirstIndex(sim::Call call) {
+  const auto& calls = sim::Calls();
+  return std::find(calls.begin(), calls.end(), call) - calls.begin();
+}
+
+TEST_F(ReportTest, ShowsTheNameAndTheSystemTextAsDeliveredThenReleasesIt) {
+  ReportApiFailure("CreateFile", ERROR_FILE_EXISTS);
+
+  const sim::MessageBoxShown box = OnlyBox();
+  EXPECT_EQ(box.owner, nullptr);
+  EXPECT_EQ(box.caption, "Error");
+  EXPECT_EQ(box.text, "CreateFile: The file exists.\r\n");
+  EXPECT_EQ(box.type, MB_OK | MB_ICONERROR);
+
+  ASSERT_EQ(sim::FormatMessageCalls().size(), 1u);
+  const sim::FormatMessageArguments& lookup = sim::FormatMessageCalls().front();
+  EXPECT_EQ(lookup.flags, 0x1100u);
+  EXPECT_FALSE(lookup.source);
+  EXPECT_EQ(lookup.messageId, ERROR_FILE_EXISTS);
+  EXPECT_EQ(lookup.languageId, 0x400u);
+  EXPECT_EQ(lookup.size, 0u);
+  EXPECT_FALSE(lookup.arguments);
+
+  // Released once, after the box was dismissed.
+  EXPECT_EQ(sim::CallCount(sim::Call::LocalFree), 1);
+  EXPECT_GT(FirstIndex(sim::Call::LocalFree), FirstIndex(sim::Call::MessageBoxA));
+}
+
+TEST_F(ReportTest, CodeZeroIsLookedUpLikeAnyOther) {
+  ReportApiFailure("WriteFile", 0);
+  EXPECT_EQ(OnlyBox().text, "WriteFile: The operation completed successfully.\r\n");
+}
+
+struct NoTextCase {
+  const char* name;
+  DWORD code;
+  bool lookupFails;
+  const char* text;
+};
+
+class NoSystemTextTest : public SimulatedRun, public ::testing::WithParamInterface<NoTextCase> {};
+
+TEST_P(NoSystemTextTest, NamesTheCodeAndReleasesNothing) {
+  if (GetParam().lookupFails) sim::FailCall(sim::Call::FormatMessageA, 1, ERROR_NOT_ENOUGH_MEMORY);
+  ReportApiFailure("CreateFile", GetParam().code);
+  EXPECT_EQ(OnlyBox().text, GetParam().text);
+  EXPECT_EQ(OnlyBox().caption, "Error");
+  EXPECT_EQ(sim::CallCount(sim::Call::LocalFree), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoSystemTextTest,
+    ::testing::Values(NoTextCase{"unknown_code", 1234, false, "CreateFile: error 1234"},
+                      NoTextCase{"high_code", 0xC0000005, false, "CreateFile: error 3221225477"},
+                      NoTextCase{"lookup_fails", ERROR_FILE_EXISTS, true, "CreateFile: error 80"}),
+    CaseName());
+
+struct LongTextCase {
+  const char* apiName;
+  std::size_t room;  // characters of system text that fit beside the name
+};
+
+class LongSystemTextTest : public SimulatedRun,
+                           public ::testing::WithParamInterface<LongTextCase> {};
+
+TEST_P(LongSystemTextTest, IsCutToFitTheBoxBuffer) {
+  const std::string prefix = std::string(GetParam().apiName) + ": ";
+  const std::size_t room = GetParam().room;
+  for (const std::size_t length : {room, room + 1, std::size_t{1000}}) {
+    sim::Reset(root_);
+    sim::SetMessageText(ERROR_ACCESS_DENIED, std::string(length, 'a'));
+    ReportApiFailure(GetParam().apiName, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(OnlyBox().text, prefix + std::string(std::min(length, room), 'a'))
+        << "system text of " << length << " characters";
+    EXPECT_EQ(sim::LiveAllocations(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LongSystemTextTest,
+                         ::testing::Values(LongTextCase{"GetVersionEx", 245},
+                                           LongTextCase{"CreateFile", 247},
+                                           LongTextCase{"WriteFile", 248}),
+                         [](const auto& param) { return std::string(param.param.apiName); });
+
+}  // namespace

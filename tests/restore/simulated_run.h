@@ -1,0 +1,77 @@
+#pragma once
+
+// A fresh simulated Windows 2000 SP1 per test: drives in a temporary folder,
+// the Windows directory C:\WINNT with its Registration folder, and helpers to
+// run the program and look at what it left.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "image/default_catalog_image.h"
+#include "restore/platform/simulated_windows_control.h"
+
+// Names a parameterised case by its `name` field.
+struct CaseName {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
+    return param.param.name;
+  }
+};
+
+class SimulatedRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = std::filesystem::temp_directory_path() /
+            ("catalog-restore-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" +
+             test->name());
+    std::filesystem::remove_all(root_);
+    sim::Reset(root_);
+    std::filesystem::create_directories(sim::HostPath("C:\\WINNT\\Registration"));
+  }
+
+  void TearDown() override {
+    EXPECT_EQ(sim::OpenHandles(), 0) << "a file handle was left open";
+    EXPECT_EQ(sim::LiveAllocations(), 0) << "a system text was not released";
+    EXPECT_EQ(sim::BadFrees(), 0) << "a block was released that was never allocated";
+    sim::Reset(root_);
+    std::filesystem::remove_all(root_);
+  }
+
+  static int Run() {
+    char commandLine[] = "";
+    return WinMain(nullptr, nullptr, commandLine, 10);
+  }
+
+  static std::filesystem::path CatalogPath() {
+    return sim::HostPath("C:\\WINNT\\Registration\\R0000000000cd.clb");
+  }
+
+  static std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  static void WriteFile(const std::filesystem::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+  }
+
+  static std::vector<unsigned char> DefaultImage() {
+    return {DefaultCatalogImage.begin(), DefaultCatalogImage.end()};
+  }
+
+  // The only box shown, or a failure when there was none or more than one.
+  static sim::MessageBoxShown OnlyBox() {
+    const auto& boxes = sim::MessageBoxes();
+    EXPECT_EQ(boxes.size(), 1u);
+    return boxes.empty() ? sim::MessageBoxShown{} : boxes.front();
+  }
+
+  std::filesystem::path root_;
+};
