@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs every test: installs what is missing, builds all targets, then runs the
+# host tests (unit and end to end under Wine) and the unit tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+scripts/build.sh win32 win64 host
+ctest --preset host -j2
+
+scripts/build.sh host-sanitize
+ctest --preset host-sanitize -j2
