@@ -1,5 +1,8 @@
 #include "restore/catalog_restore.h"
 
+// The ANSI version record, whose size the query is told.
+static_assert(sizeof(OSVERSIONINFOA) == 148);
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   OSVERSIONINFOA version;
   version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
