@@ -11,6 +11,12 @@
 
 using Bytes = std::vector<unsigned char>;
 
+// Appends bytes one by one (a range insert into a vector is not reliable in
+// constant evaluation with every standard library).
+constexpr void AppendBytes(Bytes& out, std::span<const unsigned char> bytes) {
+  for (const unsigned char byte : bytes) out.push_back(byte);
+}
+
 template <std::unsigned_integral T>
 constexpr void StoreLittleEndian(std::span<unsigned char> out, std::size_t at, T value) {
   for (std::size_t i = 0; i < sizeof(T); ++i) {

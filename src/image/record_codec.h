@@ -40,7 +40,7 @@ constexpr void AppendField(Bytes& out, ColumnType value) {
 }
 template <std::size_t N>
 constexpr void AppendField(Bytes& out, const std::array<std::uint8_t, N>& value) {
-  out.insert(out.end(), value.begin(), value.end());
+  AppendBytes(out, value);
 }
 constexpr void AppendField(Bytes& out, const Guid& value) {
   AppendLittleEndian(out, value.data1);

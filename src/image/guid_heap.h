@@ -1,0 +1,69 @@
+#pragma once
+
+// "#GUID": 16-byte entries back to back, referred to by 1-based entry number.
+// Equal GUIDs may stand in several entries, so the heap is described by
+// placing each GUID at its entry numbers, given as runs.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "image/description_check.h"
+#include "image/guid.h"
+#include "image/little_endian.h"
+#include "image/record_codec.h"
+
+// The entries first, first + step, ... up to last.
+struct EntryRun {
+  std::uint16_t first;
+  std::uint16_t last;
+  std::uint16_t step;
+};
+
+inline constexpr std::size_t MaxEntryRuns = 4;
+
+// A GUID in its text form and the entries that hold it; unused runs are zero.
+struct GuidPlacement {
+  std::string_view guid;
+  std::array<EntryRun, MaxEntryRuns> runs;
+};
+
+constexpr Guid GuidFromText(std::string_view text) {
+  Guid guid{};
+  Require(ParseGuid(text, guid), "a GUID's text is not of the form {XXXXXXXX-XXXX-...}");
+  return guid;
+}
+
+// The heap's entries in order: every entry placed exactly once, from 1 up.
+constexpr std::vector<Guid> PlaceGuidEntries(std::span<const GuidPlacement> placements) {
+  std::vector<Guid> entries;
+  std::vector<bool> placed;
+  for (const GuidPlacement& placement : placements) {
+    const Guid guid = GuidFromText(placement.guid);
+    for (const EntryRun& run : placement.runs) {
+      if (run.first == 0) continue;
+      Require(run.step > 0 && run.last >= run.first && (run.last - run.first) % run.step == 0,
+              "a run of GUID entries does not end on its last entry");
+      for (std::size_t entry = run.first; entry <= run.last; entry += run.step) {
+        if (entry > entries.size()) {
+          entries.resize(entry);
+          placed.resize(entry);
+        }
+        Require(!placed[entry - 1], "a GUID entry is placed twice");
+        placed[entry - 1] = true;
+        entries[entry - 1] = guid;
+      }
+    }
+  }
+  for (const bool is_placed : placed) Require(is_placed, "a GUID entry is placed by no GUID");
+  return entries;
+}
+
+constexpr Bytes EncodeGuidHeap(const std::vector<Guid>& entries) {
+  Bytes heap;
+  for (const Guid& guid : entries) AppendField(heap, guid);
+  return heap;
+}

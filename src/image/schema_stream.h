@@ -1,0 +1,61 @@
+#pragma once
+
+// "#Schema": SchemaPrefix (its count, that many prefix bytes, filler to a
+// multiple of 4), SchemaHeader with the body offset of every table's
+// description, then the descriptions in table order, each its
+// TableDescriptor, ColumnDescriptors and IndexDescriptors.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "image/catalog_format.h"
+#include "image/description_check.h"
+#include "image/little_endian.h"
+#include "image/record_codec.h"
+#include "image/table_description.h"
+
+template <std::size_t N>
+constexpr std::array<TableDescription, N> DescribeTables(const std::array<TableSpec, N>& tables,
+                                                         std::span<const IndexSpec> indexes) {
+  for (const IndexSpec& index : indexes) Require(index.table < N, "an index names no table");
+  std::array<TableDescription, N> descriptions{};
+  for (std::size_t k = 0; k < N; ++k) {
+    descriptions[k] = DescribeTable(static_cast<std::uint16_t>(k), tables[k], indexes);
+  }
+  return descriptions;
+}
+
+// Body offset of each description: the first right behind the offset table.
+template <std::size_t N>
+constexpr std::array<std::uint32_t, N + 1> DescriptionOffsets(
+    const std::array<TableDescription, N>& descriptions) {
+  std::array<std::uint32_t, N + 1> offsets{};  // the last is the body size
+  offsets[0] = static_cast<std::uint32_t>(RecordSize<SchemaHeader> + 4 * N);
+  for (std::size_t k = 0; k < N; ++k) {
+    offsets[k + 1] = offsets[k] + descriptions[k].table.description_size;
+  }
+  return offsets;
+}
+
+template <std::size_t N>
+constexpr Bytes EncodeSchemaStream(const std::array<TableDescription, N>& descriptions) {
+  Bytes stream;
+  AppendRecord(stream, SchemaPrefix{.count = N});
+  stream.resize(stream.size() + N, SchemaPrefixByte);
+  const std::size_t filler = RoundUp(stream.size(), 4) - stream.size();
+  AppendBytes(stream, std::span(SchemaPrefixFiller).first(filler));
+
+  const auto offsets = DescriptionOffsets(descriptions);
+  AppendRecord(stream, SchemaHeader{.table_count = static_cast<std::uint16_t>(N),
+                                    .unnamed_2 = SchemaHeaderUnnamed2,
+                                    .body_size = offsets[N]});
+  for (std::size_t k = 0; k < N; ++k) AppendLittleEndian(stream, offsets[k]);
+  for (const TableDescription& d : descriptions) {
+    AppendRecord(stream, d.table);
+    for (std::size_t c = 0; c < d.table.column_count; ++c) AppendRecord(stream, d.columns[c]);
+    for (std::size_t i = 0; i < d.table.index_count; ++i) AppendRecord(stream, d.indexes[i]);
+  }
+  return stream;
+}
