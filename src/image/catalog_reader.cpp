@@ -28,13 +28,6 @@ std::string Decimal(std::uint64_t value) {
   return std::to_string(value);
 }
 
-Place StreamPlace(std::string stream, std::uint32_t offset) {
-  Place place;
-  place.stream = std::move(stream);
-  place.offset = offset;
-  return place;
-}
-
 // A record read from `bytes` at `at`; the caller has checked that it fits.
 template <class R>
 R Decode(ByteSpan bytes, std::size_t at) {
@@ -226,6 +219,13 @@ void AddFinding(Findings& findings, Place place, std::string rule) {
   findings.listed.push_back(Finding{std::move(place), std::move(rule)});
 }
 
+Place StreamPlace(std::string stream, std::uint32_t offset) {
+  Place place;
+  place.stream = std::move(stream);
+  place.offset = offset;
+  return place;
+}
+
 std::string TableStreamName(std::uint32_t table) {
   return "3_" + std::to_string(table);
 }
@@ -368,6 +368,18 @@ Resolved<ByteSpan> ResolveGuid(ByteSpan heap, std::uint32_t ref) {
                 Decimal(entries) + ")"};
   }
   return {heap.subspan(16 * (std::size_t{ref} - 1), 16), {}};
+}
+
+std::vector<StringEntry> WalkStringHeap(ByteSpan heap) {
+  std::vector<StringEntry> texts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < heap.size(); ++i) {
+    if (heap[i] != 0) continue;
+    texts.push_back(StringEntry{static_cast<std::uint32_t>(start),
+                                {reinterpret_cast<const char*>(heap.data()) + start, i - start}});
+    start = i + 1;
+  }
+  return texts;
 }
 
 std::vector<BlobEntry> WalkBlobHeap(ByteSpan heap, std::uint32_t file_offset, Findings& findings) {

@@ -47,6 +47,9 @@ struct Findings {
 };
 
 void AddFinding(Findings& findings, Place place, std::string rule);
+
+// A place in a stream (or "head", "directory") at a file offset.
+Place StreamPlace(std::string stream, std::uint32_t offset);
 inline std::size_t FindingCount(const Findings& findings) {
   return findings.listed.size() + findings.omitted;
 }
@@ -161,6 +164,16 @@ Resolved<std::string_view> ResolveString(ByteSpan heap, std::uint32_t ref);
 Resolved<ByteSpan> ResolveBlob(ByteSpan heap, std::uint32_t ref);
 // The 16 bytes of GUID entry `ref` (1-based).
 Resolved<ByteSpan> ResolveGuid(ByteSpan heap, std::uint32_t ref);
+
+// One text of the string heap, found by splitting it at its zero bytes.
+struct StringEntry {
+  std::uint32_t at = 0;  // heap offset of the first character
+  std::string_view text;
+};
+
+// The string heap's texts in order; bytes behind the last zero byte form no
+// text.
+std::vector<StringEntry> WalkStringHeap(ByteSpan heap);
 
 // One entry of the blob heap, found by walking it from offset 0.
 struct BlobEntry {

@@ -1,0 +1,27 @@
+#pragma once
+
+// A cell of a row as a person or a script reads it: its number, text, GUID
+// (with its entry number) or blob, looked up in the heaps through the reader.
+
+#include <cstdint>
+#include <string>
+
+#include "image/catalog_reader.h"
+
+struct CellValue {
+  enum class Kind { None, Number, Text, Guid, Blob, Unresolved };
+  Kind kind = Kind::None;
+  std::uint32_t raw = 0;  // the number or the reference as stored
+  std::string value;      // the decoded value, or why it cannot be decoded
+};
+
+// The type name of a column: "number", "string", "blob", "GUID" or "type 0x..".
+std::string ColumnTypeName(ColumnType type);
+
+// The value of `column` in `row`; the caller has checked that the column lies
+// inside the record.
+CellValue DecodeCell(const Catalog& catalog, const TableStream& table, std::uint32_t row,
+                     const ColumnDescriptor& column);
+
+// One line of text: 7, "text", none, {GUID} [entry], 0x9F: SID S-1-1-0.
+std::string CellText(const CellValue& cell);

@@ -1,0 +1,354 @@
+#include "inspect/diff.h"
+
+#include <algorithm>
+
+#include "inspect/cell_value.h"
+#include "inspect/value_text.h"
+
+namespace {
+
+std::string Decimal(std::uint64_t value) {
+  return std::to_string(value);
+}
+
+struct Field {
+  const char* name;
+  std::uint64_t value;
+};
+
+std::vector<Field> FieldsOf(const ImageHeader& h) {
+  return {{"major version", h.major_version},
+          {"minor version", h.minor_version},
+          {"flags", h.flags},
+          {"reserved", h.reserved},
+          {"stream count", h.stream_count},
+          {"extra length", h.extra_length}};
+}
+
+std::vector<Field> FieldsOf(const TableDescriptor& d) {
+  return {{"name reference", d.name_ref},
+          {"table number", d.table_number},
+          {"index count", d.index_count},
+          {"table flags", d.table_flags},
+          {"column count", d.column_count},
+          {"count of columns flagged 0x01", d.nullable_column_count},
+          {"count of columns with a bit number", d.bit_column_count},
+          {"tag", d.tag},
+          {"reserved", d.reserved},
+          {"bit-area offset", d.bit_area_offset},
+          {"record size", d.record_size},
+          {"description size", d.description_size}};
+}
+
+std::vector<Field> FieldsOf(const ColumnDescriptor& c) {
+  return {{"name reference", c.name_ref},
+          {"ordinal", c.ordinal},
+          {"flags", c.flags},
+          {"type", static_cast<std::uint16_t>(c.type)},
+          {"record offset", c.record_offset},
+          {"width", c.width},
+          {"limit", c.limit},
+          {"bit number", c.bit_number},
+          {"tag", c.tag}};
+}
+
+std::vector<Field> FieldsOf(const IndexDescriptor& x) {
+  return {{"name reference", x.name_ref},
+          {"kind", x.kind},
+          {"field at offset 5", x.unnamed_5},
+          {"ordinal", x.ordinal},
+          {"field at offset 7", x.unnamed_7},
+          {"bucket count", x.bucket_count},
+          {"field at offset 9", x.unnamed_9},
+          {"link offset", x.link_offset},
+          {"key count", x.key_count},
+          {"first key", x.key1},
+          {"second key", x.key2},
+          {"third key or tag", x.key3_or_tag}};
+}
+
+std::vector<Field> FieldsOf(const TableStreamHeader& h) {
+  return {{"row count", h.row_count},
+          {"record size", h.record_size},
+          {"hash block count", h.hash_block_count}};
+}
+
+std::vector<Field> FieldsOf(const HashIndexBlock& b) {
+  return {{"bucket count", b.bucket_count},
+          {"kind", b.kind},
+          {"index ordinal", b.ordinal},
+          {"tag", b.tag}};
+}
+
+std::string ValueText(std::uint64_t value) {
+  return value < 10 ? Decimal(value)
+                    : Decimal(value) + " (" + Hex(static_cast<std::uint32_t>(value)) + ")";
+}
+
+std::string RowText(std::uint16_t row) {
+  return row == NoValue ? "none" : "row " + Decimal(row);
+}
+
+struct Diff {
+  const Catalog& expected;
+  const Catalog& actual;
+  Differences& out;
+
+  void Add(const Place& place, std::string what, std::string expected_value,
+           std::string actual_value) {
+    if (out.listed.size() >= kMaxDifferences) {
+      ++out.omitted;
+      return;
+    }
+    out.listed.push_back(
+        Difference{place, std::move(what), std::move(expected_value), std::move(actual_value)});
+  }
+
+  void Fields(const Place& place, const std::string& what, const std::vector<Field>& e,
+              const std::vector<Field>& a) {
+    for (std::size_t i = 0; i < e.size() && i < a.size(); ++i) {
+      if (e[i].value != a[i].value)
+        Add(place, what + " " + e[i].name, ValueText(e[i].value), ValueText(a[i].value));
+    }
+  }
+
+  void Count(const Place& place, const std::string& what, std::size_t e, std::size_t a) {
+    if (e != a) Add(place, what, Decimal(e), Decimal(a));
+  }
+
+  void Bytes(const Place& place, const std::string& what, ByteSpan e, ByteSpan a) {
+    if (!std::equal(e.begin(), e.end(), a.begin(), a.end()))
+      Add(place, what, HexBytes(e), HexBytes(a));
+  }
+};
+
+std::uint32_t FileOffset(const Catalog& catalog, ByteSpan part) {
+  return static_cast<std::uint32_t>(part.data() - catalog.file.data());
+}
+
+void DiffContainer(Diff& d) {
+  const Catalog& e = d.expected;
+  const Catalog& a = d.actual;
+  if (!e.header || !a.header) return;  // the byte ranges tell
+  const ImageHeader& eh = *e.header;
+  const ImageHeader& ah = *a.header;
+  if (eh.signature != ah.signature) {
+    d.Add(StreamPlace("head", 0), "head signature", HexBytes(eh.signature), HexBytes(ah.signature));
+  }
+  d.Fields(StreamPlace("head", 4), "head", FieldsOf(eh), FieldsOf(ah));
+  d.Bytes(StreamPlace("head", 16), "extra block", e.extra, a.extra);
+  const auto& ee = e.directory.entries;
+  const auto& ae = a.directory.entries;
+  d.Count(StreamPlace("directory", a.directory.end), "directory entries read", ee.size(),
+          ae.size());
+  for (std::size_t i = 0; i < ee.size() && i < ae.size(); ++i) {
+    const Place place = StreamPlace("directory", ae[i].at);
+    const std::string what = "directory entry " + Decimal(i);
+    if (ee[i].name != ae[i].name)
+      d.Add(place, what + " name", QuotedText(ee[i].name), QuotedText(ae[i].name));
+    if (ee[i].entry.offset != ae[i].entry.offset) {
+      d.Add(place, what + " (\"" + ae[i].name + "\") offset", ValueText(ee[i].entry.offset),
+            ValueText(ae[i].entry.offset));
+    }
+    if (ee[i].entry.size != ae[i].entry.size) {
+      d.Add(place, what + " (\"" + ae[i].name + "\") size", ValueText(ee[i].entry.size),
+            ValueText(ae[i].entry.size));
+    }
+    d.Bytes(place, what + " name field", ee[i].name_field, ae[i].name_field);
+  }
+}
+
+template <class Descriptor>
+void DiffDescriptors(Diff& d, const Place& place, const std::string& what, const char* noun,
+                     const std::vector<Descriptor>& e, const std::vector<Descriptor>& a) {
+  d.Count(place, what + " " + noun + " count", e.size(), a.size());
+  for (std::size_t i = 0; i < e.size() && i < a.size(); ++i) {
+    d.Fields(place, what + " " + noun + " " + Decimal(i + 1), FieldsOf(e[i]), FieldsOf(a[i]));
+  }
+}
+
+void DiffSchema(Diff& d) {
+  if (!d.expected.schema || !d.actual.schema) return;
+  const Schema& e = *d.expected.schema;
+  const Schema& a = *d.actual.schema;
+  const Place place = StreamPlace("#Schema", a.file_offset);
+  d.Count(place, "schema prefix count", e.prefix_count, a.prefix_count);
+  d.Bytes(place, "schema prefix bytes", e.prefix, a.prefix);
+  d.Bytes(place, "schema prefix filler", e.filler, a.filler);
+  d.Fields(StreamPlace("#Schema", a.file_offset + a.body_start), "schema header",
+           {{"table count", e.header.table_count},
+            {"field at offset 2", e.header.unnamed_2},
+            {"body size", e.header.body_size}},
+           {{"table count", a.header.table_count},
+            {"field at offset 2", a.header.unnamed_2},
+            {"body size", a.header.body_size}});
+  for (std::size_t t = 0; t < e.tables.size() && t < a.tables.size(); ++t) {
+    Place table_place =
+        StreamPlace("#Schema", a.file_offset + a.body_start + a.description_offsets[t]);
+    table_place.table = static_cast<std::uint32_t>(t);
+    const std::string what = "table description " + Decimal(t);
+    if (e.description_offsets[t] != a.description_offsets[t]) {
+      d.Add(table_place, what + " body offset", ValueText(e.description_offsets[t]),
+            ValueText(a.description_offsets[t]));
+    }
+    if (!e.tables[t] || !a.tables[t]) continue;
+    d.Fields(table_place, what, FieldsOf(e.tables[t]->table), FieldsOf(a.tables[t]->table));
+    DiffDescriptors(d, table_place, what, "column", e.tables[t]->columns, a.tables[t]->columns);
+    DiffDescriptors(d, table_place, what, "index", e.tables[t]->indexes, a.tables[t]->indexes);
+  }
+}
+
+// A cell's decoded value for comparing: a GUID with its entry number, a string
+// by its text, a blob by its content, so that references that only moved
+// with their heap entry are not differences of the cell.
+std::string CompareKey(const CellValue& cell) {
+  return std::to_string(static_cast<int>(cell.kind)) + ":" +
+         (cell.kind == CellValue::Kind::Guid || cell.kind == CellValue::Kind::Unresolved
+              ? std::to_string(cell.raw)
+              : "") +
+         ":" + cell.value;
+}
+
+void DiffRow(Diff& d, const TableStream& et, const TableSchema& es, const TableStream& at,
+             const TableSchema& as, std::uint32_t t, std::uint32_t row) {
+  const std::size_t before = d.out.listed.size() + d.out.omitted;
+  Place row_place =
+      StreamPlace(at.name, at.file_offset + 8 + row * std::uint32_t{at.head.record_size});
+  row_place.table = t;
+  row_place.row = row;
+  const std::string what = at.name + " row " + Decimal(row);
+  for (std::size_t c = 0; c < es.columns.size() && c < as.columns.size(); ++c) {
+    const ColumnDescriptor& ec = es.columns[c];
+    const ColumnDescriptor& ac = as.columns[c];
+    if (!ReadCell(et, row, ec) || !ReadCell(at, row, ac)) continue;
+    const CellValue ev = DecodeCell(d.expected, et, row, ec);
+    const CellValue av = DecodeCell(d.actual, at, row, ac);
+    if (CompareKey(ev) == CompareKey(av)) continue;
+    Place place = row_place;
+    *place.offset += ac.record_offset;
+    place.column = ac.ordinal;
+    d.Add(place, what + " column " + Decimal(c + 1) + " (" + ColumnTypeName(ac.type) + ")",
+          CellText(ev), CellText(av));
+  }
+  for (std::size_t x = 0; x < es.indexes.size() && x < as.indexes.size(); ++x) {
+    if (!IsStoredIndex(es.indexes[x].kind) || !IsStoredIndex(as.indexes[x].kind)) continue;
+    const std::optional<std::uint16_t> el = ReadLink(et, row, es.indexes[x]);
+    const std::optional<std::uint16_t> al = ReadLink(at, row, as.indexes[x]);
+    if (!el || !al || *el == *al) continue;
+    Place place = row_place;
+    *place.offset += as.indexes[x].link_offset;
+    place.index = static_cast<std::uint32_t>(x + 1);
+    d.Add(place, what + " link of index " + Decimal(x + 1), RowText(*el), RowText(*al));
+  }
+  if (d.out.listed.size() + d.out.omitted == before) {
+    d.Bytes(row_place, what + " other record bytes (bit area, padding)", RowBytes(et, row),
+            RowBytes(at, row));
+  }
+}
+
+void DiffTables(Diff& d) {
+  if (!d.expected.schema || !d.actual.schema) return;
+  for (std::uint32_t t = 0; t < d.expected.tables.size() && t < d.actual.tables.size(); ++t) {
+    const auto& et = d.expected.tables[t];
+    const auto& at = d.actual.tables[t];
+    const auto& es = d.expected.schema->tables[t];
+    const auto& as = d.actual.schema->tables[t];
+    if (!et || !at || !es || !as) continue;
+    Place place = StreamPlace(at->name, at->file_offset);
+    place.table = t;
+    d.Fields(place, at->name + " head", FieldsOf(et->head), FieldsOf(at->head));
+    if (!et->rows_read || !at->rows_read) continue;
+    const std::uint32_t rows = std::min(et->head.row_count, at->head.row_count);
+    for (std::uint32_t row = 0; row < rows; ++row) DiffRow(d, *et, *es, *at, *as, t, row);
+    for (std::size_t b = 0; b < et->blocks.size() && b < at->blocks.size(); ++b) {
+      const HashBlock& eb = et->blocks[b];
+      const HashBlock& ab = at->blocks[b];
+      Place block_place = StreamPlace(at->name, ab.file_offset);
+      block_place.table = t;
+      const std::string what = at->name + " hash block " + Decimal(b + 1);
+      d.Fields(block_place, what, FieldsOf(eb.block), FieldsOf(ab.block));
+      for (std::size_t h = 0; h < eb.heads.size() && h < ab.heads.size(); ++h) {
+        if (eb.heads[h] != ab.heads[h]) {
+          d.Add(block_place, what + " head of bucket " + Decimal(h), RowText(eb.heads[h]),
+                RowText(ab.heads[h]));
+        }
+      }
+    }
+  }
+}
+
+void DiffHeaps(Diff& d) {
+  const Catalog& e = d.expected;
+  const Catalog& a = d.actual;
+  if (e.strings && a.strings) {
+    const std::vector<StringEntry> et = WalkStringHeap(*e.strings);
+    const std::vector<StringEntry> at = WalkStringHeap(*a.strings);
+    const Place place = StreamPlace("#Strings", FileOffset(a, *a.strings));
+    d.Count(place, "#Strings text count", et.size(), at.size());
+    for (std::size_t i = 0; i < et.size() && i < at.size(); ++i) {
+      if (et[i].text == at[i].text && et[i].at == at[i].at) continue;
+      d.Add(StreamPlace("#Strings", place.offset.value() + at[i].at), "#Strings text " + Decimal(i),
+            QuotedText(et[i].text) + " at " + Decimal(et[i].at),
+            QuotedText(at[i].text) + " at " + Decimal(at[i].at));
+    }
+  }
+  if (e.blobs && a.blobs) {
+    Findings ignored;  // the validator reports the heap's faults
+    const std::vector<BlobEntry> eb = WalkBlobHeap(*e.blobs, 0, ignored);
+    const std::vector<BlobEntry> ab = WalkBlobHeap(*a.blobs, 0, ignored);
+    const Place place = StreamPlace("#Blob", FileOffset(a, *a.blobs));
+    d.Count(place, "#Blob entry count", eb.size(), ab.size());
+    for (std::size_t i = 0; i < eb.size() && i < ab.size(); ++i) {
+      if (eb[i].at == ab[i].at && std::ranges::equal(eb[i].data, ab[i].data)) continue;
+      d.Add(StreamPlace("#Blob", place.offset.value() + ab[i].at), "#Blob entry " + Decimal(i),
+            "at " + Decimal(eb[i].at) + ": " + BlobText(eb[i].data),
+            "at " + Decimal(ab[i].at) + ": " + BlobText(ab[i].data));
+    }
+  }
+  if (e.guids && a.guids) {
+    const Place place = StreamPlace("#GUID", FileOffset(a, *a.guids));
+    d.Count(place, "#GUID entry count", e.guids->size() / 16, a.guids->size() / 16);
+    for (std::size_t i = 0; i + 16 <= e.guids->size() && i + 16 <= a.guids->size(); i += 16) {
+      const ByteSpan eg = e.guids->subspan(i, 16);
+      const ByteSpan ag = a.guids->subspan(i, 16);
+      if (std::ranges::equal(eg, ag)) continue;
+      d.Add(StreamPlace("#GUID", place.offset.value() + static_cast<std::uint32_t>(i)),
+            "#GUID entry " + Decimal(i / 16 + 1), GuidText(eg), GuidText(ag));
+    }
+  }
+}
+
+// Differing byte ranges, for what no other level names.
+void DiffBytes(Diff& d) {
+  const ByteSpan e = d.expected.file;
+  const ByteSpan a = d.actual.file;
+  if (e.size() != a.size())
+    d.Add(StreamPlace("file", 0), "file size", Decimal(e.size()), Decimal(a.size()));
+  const std::size_t common = std::min(e.size(), a.size());
+  for (std::size_t i = 0; i < common;) {
+    if (e[i] == a[i]) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < common && e[end] != a[end]) ++end;
+    d.Add(StreamPlace("file", static_cast<std::uint32_t>(i)),
+          "bytes " + Decimal(i) + " to " + Decimal(end - 1), HexBytes(e.subspan(i, end - i), 16),
+          HexBytes(a.subspan(i, end - i), 16));
+    i = end;
+  }
+}
+
+}  // namespace
+
+Differences DiffCatalogs(const Catalog& expected, const Catalog& actual) {
+  Differences out;
+  Diff d{expected, actual, out};
+  DiffContainer(d);
+  DiffSchema(d);
+  DiffTables(d);
+  DiffHeaps(d);
+  const bool equal_bytes = std::ranges::equal(expected.file, actual.file);
+  if (out.listed.empty() && out.omitted == 0 && !equal_bytes) DiffBytes(d);
+  return out;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// The differences between a catalog file and the built-in default image, at
+// the level a person reads them: a head field, a directory entry, a schema
+// field, a cell of a row with both values decoded, a link, a bucket head, a
+// heap entry. Bytes that differ where none of these names them are reported
+// as byte ranges, so that "no difference" means equal bytes.
+
+#include <string>
+#include <vector>
+
+#include "image/catalog_reader.h"
+
+struct Difference {
+  Place place;           // where, in the file
+  std::string what;      // "3_8 row 12 column 6 (string)"
+  std::string expected;  // in the default image
+  std::string actual;    // in the file
+};
+
+// At most `kMaxDifferences` are listed; `omitted` counts the rest.
+inline constexpr std::size_t kMaxDifferences = 10000;
+
+struct Differences {
+  std::vector<Difference> listed;
+  std::size_t omitted = 0;
+};
+
+Differences DiffCatalogs(const Catalog& expected, const Catalog& actual);

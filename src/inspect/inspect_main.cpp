@@ -1,0 +1,158 @@
+#include "inspect/inspect_main.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "image/default_catalog_image.h"
+#include "inspect/report.h"
+#include "inspect/validate.h"
+
+#ifndef CATALOG_INSPECT_VERSION
+#define CATALOG_INSPECT_VERSION "0"
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: catalog-inspect [--rows [TABLE]] [--diff-default] [--json] FILE\n"
+    "Reads a COM+ catalog file, checks it against every structural rule of the\n"
+    "catalog format and prints a summary (streams, tables, heaps), then every\n"
+    "problem found with its place.\n"
+    "\n"
+    "  --rows [TABLE]  also list every row of every table, or of TABLE (3_0 to\n"
+    "                  3_12), with the cells decoded\n"
+    "  --diff-default  also compare the file with the default catalog image\n"
+    "  --json          print the same as JSON\n"
+    "  --help          print this help and exit\n"
+    "  --version       print the version and exit\n"
+    "\n"
+    "Exit status: 0 valid (and equal to the default image with --diff-default),\n"
+    "1 invalid or different, 2 usage or I/O error.\n";
+
+struct Options {
+  std::string file;
+  bool rows = false;
+  std::string table;  // with rows: "3_k", or empty for all tables
+  bool diff = false;
+  bool json = false;
+  bool help = false;
+  bool version = false;
+};
+
+bool IsTableName(const std::string& text) {
+  if (text.size() < 3 || text.size() > 7 || text.compare(0, 2, "3_") != 0) return false;
+  for (std::size_t i = 2; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return text.size() == 3 || text[2] != '0';
+}
+
+// Returns an error message, or "" when the arguments are well formed.
+std::string ParseArguments(std::span<const std::string> args, Options& options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--diff-default") {
+      options.diff = true;
+    } else if (arg == "--rows") {
+      options.rows = true;
+      if (i + 1 < args.size() && IsTableName(args[i + 1])) options.table = args[++i];
+    } else if (arg.starts_with("--rows=")) {
+      options.rows = true;
+      options.table = arg.substr(7);
+      if (!IsTableName(options.table))
+        return "'" + options.table + "' is not a table name such as 3_8";
+    } else if (arg.starts_with("-") && arg != "-") {
+      return "unknown option '" + arg + "'";
+    } else if (!options.file.empty()) {
+      return "more than one file named ('" + options.file + "', '" + arg + "')";
+    } else {
+      options.file = arg;
+    }
+  }
+  if (options.file.empty() && !options.help && !options.version) return "no catalog file named";
+  return "";
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Reads the whole file, refusing one over the cap. Returns an error message or "".
+std::string ReadWholeFile(const std::string& name, std::vector<unsigned char>& bytes) {
+  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
+  if (!file) return "cannot open '" + name + "'";
+  unsigned char chunk[65536];
+  for (;;) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+    if (bytes.size() + got > kMaxCatalogFileSize) {
+      return "'" + name + "' is larger than " + std::to_string(kMaxCatalogFileSize >> 20) +
+             " MiB; a catalog file is far smaller, so this is not one";
+    }
+    bytes.insert(bytes.end(), chunk, chunk + got);
+    if (got < sizeof chunk) break;
+  }
+  if (std::ferror(file.get())) return "cannot read '" + name + "'";
+  return "";
+}
+
+}  // namespace
+
+int RunCatalogInspect(std::span<const std::string> arguments, std::string& out, std::string& err) {
+  Options options;
+  if (const std::string error = ParseArguments(arguments, options); !error.empty()) {
+    err += "catalog-inspect: " + error + "\nTry 'catalog-inspect --help'.\n";
+    return 2;
+  }
+  if (options.help) {
+    out += kUsage;
+    return 0;
+  }
+  if (options.version) {
+    out += "catalog-inspect " CATALOG_INSPECT_VERSION "\n";
+    return 0;
+  }
+  std::vector<unsigned char> bytes;
+  if (const std::string error = ReadWholeFile(options.file, bytes); !error.empty()) {
+    err += "catalog-inspect: " + error + "\n";
+    return 2;
+  }
+
+  Inspection inspection;
+  inspection.file_name = options.file;
+  const Catalog catalog = ReadCatalog(bytes, inspection.findings);
+  inspection.catalog = &catalog;
+  ValidateCatalog(catalog, inspection.findings);
+
+  if (options.rows) {
+    inspection.list_rows = true;
+    if (!options.table.empty()) {
+      const auto number = static_cast<std::uint32_t>(std::stoul(options.table.substr(2)));
+      if (number >= catalog.tables.size()) {
+        err += "catalog-inspect: '" + options.file + "' has no table " + options.table +
+               " (tables 3_0 to 3_" +
+               std::to_string(catalog.tables.size() == 0 ? 0 : catalog.tables.size() - 1) + " )\n";
+        return 2;
+      }
+      inspection.only_table = number;
+    }
+  }
+  std::optional<Catalog> default_catalog;
+  if (options.diff) {
+    Findings ignored;  // the default image is known to be valid
+    default_catalog = ReadCatalog(DefaultCatalogImage, ignored);
+    inspection.differences = DiffCatalogs(*default_catalog, catalog);
+  }
+  out += options.json ? JsonReport(inspection) : TextReport(inspection);
+  const bool valid = FindingCount(inspection.findings) == 0;
+  const bool equal = !inspection.differences || (inspection.differences->listed.empty() &&
+                                                 inspection.differences->omitted == 0);
+  return valid && equal ? 0 : 1;
+}

@@ -1,0 +1,18 @@
+// catalog-inspect: reads, shows and verifies a COM+ catalog file.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "inspect/inspect_main.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::string out;
+  std::string err;
+  const int status = RunCatalogInspect(arguments, out, err);
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+  std::fwrite(err.data(), 1, err.size(), stderr);
+  return status;
+}

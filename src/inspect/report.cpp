@@ -1,0 +1,327 @@
+#include "inspect/report.h"
+
+#include <cstdio>
+#include <functional>
+
+#include "inspect/cell_value.h"
+#include "inspect/value_text.h"
+
+namespace {
+
+std::string Decimal(std::uint64_t value) {
+  return std::to_string(value);
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string RightAligned(std::uint64_t value, std::size_t width) {
+  std::string text = Decimal(value);
+  return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
+}
+
+std::size_t StoredIndexCount(const TableSchema& schema) {
+  std::size_t stored = 0;
+  for (const IndexDescriptor& index : schema.indexes) {
+    if (IsStoredIndex(index.kind)) ++stored;
+  }
+  return stored;
+}
+
+// Calls `visit` for each table, or for `only` alone, whose rows were read.
+void ForEachTable(
+    const Catalog& catalog, std::optional<std::uint32_t> only,
+    const std::function<void(std::uint32_t, const TableStream&, const TableSchema&)>& visit) {
+  if (!catalog.schema) return;
+  for (std::uint32_t t = 0; t < catalog.tables.size(); ++t) {
+    if (only && *only != t) continue;
+    if (catalog.tables[t] && catalog.tables[t]->rows_read && catalog.schema->tables[t]) {
+      visit(t, *catalog.tables[t], *catalog.schema->tables[t]);
+    }
+  }
+}
+
+bool ColumnReadable(const TableStream& table, const ColumnDescriptor& column) {
+  return std::uint32_t{column.record_offset} + column.width <= table.head.record_size &&
+         (column.width == 2 || column.width == 4);
+}
+
+// ---- JSON ----------------------------------------------------------------------
+
+std::string Json(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte > 0x7E) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonPlace(const Place& place) {
+  std::string out = "\"stream\": " + Json(place.stream);
+  const auto field = [&](const char* name, const std::optional<std::uint32_t>& value) {
+    out += std::string(", \"") + name + "\": " + (value ? Decimal(*value) : "null");
+  };
+  field("offset", place.offset);
+  field("table", place.table);
+  field("row", place.row);
+  field("column", place.column);
+  field("index", place.index);
+  return out;
+}
+
+std::string JsonCell(const CellValue& cell) {
+  switch (cell.kind) {
+    case CellValue::Kind::None:
+      return "null";
+    case CellValue::Kind::Number:
+      return cell.value;
+    default:
+      return Json(cell.value);
+  }
+}
+
+template <class Item>
+std::string JsonList(const std::vector<Item>& items,
+                     const std::function<std::string(const Item&)>& one) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < items.size(); ++i)
+    out += (i == 0 ? "\n    " : ",\n    ") + one(items[i]);
+  return out + (items.empty() ? "]" : "\n  ]");
+}
+
+std::string JsonRows(const Catalog& catalog, std::optional<std::uint32_t> only) {
+  std::string out = "[";
+  bool first = true;
+  ForEachTable(
+      catalog, only, [&](std::uint32_t t, const TableStream& table, const TableSchema& schema) {
+        for (std::uint32_t row = 0; row < table.head.row_count; ++row) {
+          out += first ? "\n    " : ",\n    ";
+          first = false;
+          out += "{\"table\": " + Json(table.name) + ", \"table_number\": " + Decimal(t) +
+                 ", \"row\": " + Decimal(row) + ", \"cells\": [";
+          bool first_cell = true;
+          for (const ColumnDescriptor& column : schema.columns) {
+            if (!ColumnReadable(table, column)) continue;
+            const CellValue cell = DecodeCell(catalog, table, row, column);
+            out += std::string(first_cell ? "" : ", ") + "{\"column\": " + Decimal(column.ordinal) +
+                   ", \"type\": " + Json(ColumnTypeName(column.type)) +
+                   ", \"raw\": " + Decimal(cell.raw) + ", \"value\": " +
+                   (cell.kind == CellValue::Kind::Unresolved ? "null" : JsonCell(cell)) +
+                   (cell.kind == CellValue::Kind::Unresolved ? ", \"error\": " + Json(cell.value)
+                                                             : "") +
+                   "}";
+            first_cell = false;
+          }
+          out += "], \"links\": [";
+          bool first_link = true;
+          for (const IndexDescriptor& index : schema.indexes) {
+            if (!IsStoredIndex(index.kind)) continue;
+            const std::optional<std::uint16_t> link = ReadLink(table, row, index);
+            if (!link) continue;
+            out += std::string(first_link ? "" : ", ") + "{\"index\": " + Decimal(index.ordinal) +
+                   ", \"row\": " + (*link == NoValue ? "null" : Decimal(*link)) + "}";
+            first_link = false;
+          }
+          out += "]}";
+        }
+      });
+  return out + (first ? "]" : "\n  ]");
+}
+
+// ---- Text ----------------------------------------------------------------------
+
+std::string TextRows(const Catalog& catalog, std::optional<std::uint32_t> only) {
+  std::string out;
+  ForEachTable(
+      catalog, only, [&](std::uint32_t, const TableStream& table, const TableSchema& schema) {
+        out += table.name + ": " + Decimal(table.head.row_count) + " rows\n";
+        for (std::uint32_t row = 0; row < table.head.row_count; ++row) {
+          out += "  row " + Decimal(row) + "\n";
+          for (const ColumnDescriptor& column : schema.columns) {
+            if (!ColumnReadable(table, column)) continue;
+            out += "    column " + Padded(Decimal(column.ordinal), 3) +
+                   Padded(ColumnTypeName(column.type), 7) +
+                   CellText(DecodeCell(catalog, table, row, column)) + "\n";
+          }
+          for (const IndexDescriptor& index : schema.indexes) {
+            if (!IsStoredIndex(index.kind)) continue;
+            if (const std::optional<std::uint16_t> link = ReadLink(table, row, index)) {
+              out += "    link of index " + Decimal(index.ordinal) + ": " +
+                     (*link == NoValue ? std::string("none") : "row " + Decimal(*link)) + "\n";
+            }
+          }
+          if (schema.table.bit_area_offset != NoBitArea &&
+              std::uint32_t{schema.table.bit_area_offset} + BitAreaSize <= table.head.record_size) {
+            out +=
+                "    bit area: " +
+                HexBytes(RowBytes(table, row).subspan(schema.table.bit_area_offset, BitAreaSize)) +
+                "\n";
+          }
+        }
+      });
+  return out;
+}
+
+std::string TextSummary(const Inspection& in) {
+  const Catalog& catalog = *in.catalog;
+  std::string out = in.file_name + ": " + Decimal(catalog.file.size()) + " bytes";
+  if (catalog.header) {
+    out += ", format " + Decimal(catalog.header->major_version) + "." +
+           Decimal(catalog.header->minor_version);
+  }
+  out += "\nstreams:\n";
+  for (const DirectoryEntry& entry : catalog.directory.entries) {
+    out += "  " + Padded(entry.name, 10) + " offset " + RightAligned(entry.entry.offset, 6) +
+           "  size " + RightAligned(entry.entry.size, 6) + "\n";
+  }
+  out += "tables:\n";
+  for (std::uint32_t t = 0; catalog.schema && t < catalog.tables.size(); ++t) {
+    const std::string name = TableStreamName(t);
+    if (!catalog.tables[t] || !catalog.schema->tables[t]) {
+      out += "  " + Padded(name, 5) + " (not readable)\n";
+      continue;
+    }
+    const TableSchema& schema = *catalog.schema->tables[t];
+    const TableStreamHeader& head = catalog.tables[t]->head;
+    out += "  " + Padded(name, 5) + RightAligned(head.row_count, 4) + " rows of " +
+           RightAligned(head.record_size, 3) + " bytes, " + Decimal(schema.columns.size()) +
+           " columns, " + Decimal(schema.indexes.size()) +
+           (schema.indexes.size() == 1 ? " index" : " indexes") + " (" +
+           Decimal(StoredIndexCount(schema)) + " stored)\n";
+  }
+  out += "heaps:\n";
+  if (catalog.strings) {
+    out += "  #Strings " + RightAligned(catalog.strings->size(), 6) + " bytes, " +
+           Decimal(WalkStringHeap(*catalog.strings).size()) + " texts\n";
+  }
+  if (catalog.blobs) {
+    Findings ignored;  // reported by the validator
+    out += "  #Blob    " + RightAligned(catalog.blobs->size(), 6) + " bytes, " +
+           Decimal(WalkBlobHeap(*catalog.blobs, 0, ignored).size()) + " entries\n";
+  }
+  if (catalog.guids) {
+    out += "  #GUID    " + RightAligned(catalog.guids->size(), 6) + " bytes, " +
+           Decimal(catalog.guids->size() / 16) + " entries\n";
+  }
+  return out;
+}
+
+std::string Plural(std::size_t count, const char* one, const char* many) {
+  return Decimal(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string PlaceText(const Place& place) {
+  std::string out = place.stream;
+  if (place.offset) out += ", offset " + Decimal(*place.offset) + " (" + Hex(*place.offset) + ")";
+  if (place.table) out += ", table " + Decimal(*place.table);
+  if (place.row) out += ", row " + Decimal(*place.row);
+  if (place.column) out += ", column " + Decimal(*place.column);
+  if (place.index) out += ", index " + Decimal(*place.index);
+  return out;
+}
+
+std::string TextReport(const Inspection& in) {
+  std::string out = TextSummary(in);
+  if (in.list_rows) out += "rows:\n" + TextRows(*in.catalog, in.only_table);
+  if (in.differences) {
+    const Differences& diff = *in.differences;
+    const std::size_t count = diff.listed.size() + diff.omitted;
+    out += count == 0
+               ? "differences from the default image: none\n"
+               : "differences from the default image (default -> file): " + Decimal(count) + "\n";
+    for (const Difference& d : diff.listed) {
+      out += "  " + d.what + ": " + d.expected + " -> " + d.actual + "\n";
+    }
+    if (diff.omitted != 0)
+      out += "  ... and " + Plural(diff.omitted, "more difference", "more differences") + "\n";
+  }
+  const std::size_t findings = FindingCount(in.findings);
+  if (findings != 0) {
+    out += "findings: " + Decimal(findings) + "\n";
+    for (const Finding& f : in.findings.listed)
+      out += "  " + PlaceText(f.place) + ": " + f.rule + "\n";
+    if (in.findings.omitted != 0) {
+      out += "  ... and " + Plural(in.findings.omitted, "more finding", "more findings") + "\n";
+    }
+  }
+  out +=
+      findings == 0 ? "valid: no finding" : "invalid: " + Plural(findings, "finding", "findings");
+  if (in.differences) {
+    const std::size_t count = in.differences->listed.size() + in.differences->omitted;
+    out += count == 0
+               ? "; equal to the default image"
+               : "; " + Plural(count, "difference", "differences") + " from the default image";
+  }
+  return out + "\n";
+}
+
+std::string JsonReport(const Inspection& in) {
+  const Catalog& catalog = *in.catalog;
+  std::string out =
+      "{\n  \"file\": " + Json(in.file_name) + ",\n  \"size\": " + Decimal(catalog.file.size()) +
+      ",\n  \"valid\": " + (FindingCount(in.findings) == 0 ? "true" : "false") + ",\n";
+  out += "  \"findings\": " +
+         JsonList<Finding>(in.findings.listed,
+                           [](const Finding& f) {
+                             return "{" + JsonPlace(f.place) + ", \"rule\": " + Json(f.rule) + "}";
+                           }) +
+         ",\n";
+  out += "  \"omitted_findings\": " + Decimal(in.findings.omitted) + ",\n";
+  out += "  \"streams\": " +
+         JsonList<DirectoryEntry>(catalog.directory.entries,
+                                  [](const DirectoryEntry& e) {
+                                    return "{\"name\": " + Json(e.name) +
+                                           ", \"offset\": " + Decimal(e.entry.offset) +
+                                           ", \"size\": " + Decimal(e.entry.size) + "}";
+                                  }) +
+         ",\n";
+  std::vector<std::string> tables;
+  for (std::uint32_t t = 0; catalog.schema && t < catalog.tables.size(); ++t) {
+    if (!catalog.tables[t] || !catalog.schema->tables[t]) continue;
+    const TableSchema& schema = *catalog.schema->tables[t];
+    tables.push_back("{\"name\": " + Json(catalog.tables[t]->name) +
+                     ", \"rows\": " + Decimal(catalog.tables[t]->head.row_count) +
+                     ", \"record_size\": " + Decimal(catalog.tables[t]->head.record_size) +
+                     ", \"columns\": " + Decimal(schema.columns.size()) +
+                     ", \"indexes\": " + Decimal(schema.indexes.size()) +
+                     ", \"stored_indexes\": " + Decimal(StoredIndexCount(schema)) + "}");
+  }
+  out += "  \"tables\": " + JsonList<std::string>(tables, [](const std::string& s) { return s; }) +
+         ",\n";
+  Findings ignored;
+  out +=
+      "  \"heaps\": {\"strings\": " +
+      (catalog.strings ? Decimal(WalkStringHeap(*catalog.strings).size()) : std::string("null")) +
+      ", \"blobs\": " +
+      (catalog.blobs ? Decimal(WalkBlobHeap(*catalog.blobs, 0, ignored).size())
+                     : std::string("null")) +
+      ", \"guids\": " +
+      (catalog.guids ? Decimal(catalog.guids->size() / 16) : std::string("null")) + "}";
+  if (in.list_rows) out += ",\n  \"rows\": " + JsonRows(catalog, in.only_table);
+  if (in.differences) {
+    out += ",\n  \"equal_to_default\": " +
+           std::string(in.differences->listed.empty() && in.differences->omitted == 0 ? "true"
+                                                                                      : "false");
+    out += ",\n  \"differences\": " +
+           JsonList<Difference>(in.differences->listed, [](const Difference& d) {
+             return "{" + JsonPlace(d.place) + ", \"what\": " + Json(d.what) +
+                    ", \"default\": " + Json(d.expected) + ", \"file\": " + Json(d.actual) + "}";
+           });
+    out += ",\n  \"omitted_differences\": " + Decimal(in.differences->omitted);
+  }
+  return out + "\n}\n";
+}

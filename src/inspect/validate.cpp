@@ -1,0 +1,148 @@
+#include "inspect/validate.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "image/record_codec.h"
+#include "inspect/validate_parts.h"
+
+namespace {
+
+std::string Decimal(std::uint64_t value) {
+  return std::to_string(value);
+}
+
+bool IsNameCharacter(char c) {
+  return c > 0x20 && c < 0x7F;
+}
+
+// The names the directory must hold, in order: the table streams of the
+// schema's tables, then the schema and the three heaps. Without a readable
+// schema the number of table streams is taken from the directory.
+std::vector<std::string> ExpectedStreamNames(const Catalog& catalog) {
+  std::size_t tables =
+      catalog.directory.entries.size() >= 4 ? catalog.directory.entries.size() - 4 : 0;
+  if (catalog.schema) tables = catalog.schema->header.table_count;
+  std::vector<std::string> names;
+  for (std::size_t t = 0; t < tables; ++t)
+    names.push_back(TableStreamName(static_cast<std::uint32_t>(t)));
+  for (const std::string_view name :
+       {SchemaStreamName, StringHeapName, BlobHeapName, GuidHeapName}) {
+    names.emplace_back(name);
+  }
+  return names;
+}
+
+void ValidateHead(const Catalog& catalog, Findings& findings) {
+  const ImageHeader& head = *catalog.header;
+  if (head.signature != ImageSignature) {
+    AddFinding(findings, StreamPlace("head", 0), "the signature is not \"COM+\" (43 4F 4D 2B)");
+  }
+  if (catalog.extra.size() != head.extra_length) return;  // the reader stopped there
+  if (head.extra_length != RecordSize<ImageExtraHeader>) {
+    AddFinding(findings, StreamPlace("head", 12),
+               "the extra length is " + Decimal(head.extra_length) + ", not the " +
+                   Decimal(RecordSize<ImageExtraHeader>) + " bytes of the extra block");
+  }
+}
+
+void ValidateDirectory(const Catalog& catalog, Findings& findings) {
+  const std::vector<std::string> expected = ExpectedStreamNames(catalog);
+  const std::vector<DirectoryEntry>& entries = catalog.directory.entries;
+  if (catalog.header->stream_count != expected.size()) {
+    AddFinding(findings, StreamPlace("head", 10),
+               "the stream count is " + Decimal(catalog.header->stream_count) +
+                   ", but the format has " + Decimal(expected.size()) + " streams: " +
+                   Decimal(expected.size() - 4) + " table streams, the schema and three heaps");
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const DirectoryEntry& entry = entries[i];
+    const Place place = StreamPlace("directory", entry.at);
+    const std::string what = "directory entry " + Decimal(i) + " (\"" + entry.name + "\")";
+    if (entry.name.empty() || !std::all_of(entry.name.begin(), entry.name.end(), IsNameCharacter)) {
+      AddFinding(findings, place, what + ": a stream name is printable ASCII without spaces");
+    }
+    const ByteSpan padding = entry.name_field.subspan(entry.name.size());
+    if (std::any_of(padding.begin(), padding.end(), [](unsigned char b) { return b != 0; })) {
+      AddFinding(findings, place, what + ": the name field is not zero behind the name");
+    }
+    if (i < expected.size() && entry.name != expected[i]) {
+      AddFinding(findings, place,
+                 what + ": entry " + Decimal(i) + " must name \"" + expected[i] + "\"");
+    }
+  }
+}
+
+// Streams back to back behind the directory, in directory order, each a
+// multiple of 4 long, the last ending at the end of the file.
+void ValidatePlacement(const Catalog& catalog, Findings& findings) {
+  std::uint64_t expected_offset = catalog.directory.end;
+  std::string before = "the directory";
+  for (const DirectoryEntry& entry : catalog.directory.entries) {
+    const Place place = StreamPlace(entry.name, entry.at);
+    const std::string what = "stream \"" + entry.name + "\"";
+    if (entry.entry.offset % 4 != 0 || entry.entry.size % 4 != 0) {
+      AddFinding(findings, place,
+                 what + " at " + Decimal(entry.entry.offset) + " with " +
+                     Decimal(entry.entry.size) +
+                     " bytes: stream offsets and sizes are multiples of 4");
+    }
+    if (entry.entry.offset != expected_offset) {
+      AddFinding(findings, place,
+                 what + " begins at " + Decimal(entry.entry.offset) + ", but " + before +
+                     " ends at " + Decimal(expected_offset) +
+                     (entry.entry.offset > expected_offset ? " (a gap)" : " (an overlap)"));
+    }
+    expected_offset = std::uint64_t{entry.entry.offset} + entry.entry.size;
+    before = what;
+  }
+  if (catalog.directory.complete && expected_offset != catalog.file.size()) {
+    AddFinding(findings, StreamPlace("directory", catalog.directory.end),
+               "the last stream ends at " + Decimal(expected_offset) + ", but the file has " +
+                   Decimal(catalog.file.size()) + " bytes");
+  }
+}
+
+}  // namespace
+
+Place TablePlace(const TableStream& table, std::uint32_t table_number) {
+  Place place = StreamPlace(table.name, table.file_offset);
+  place.table = table_number;
+  return place;
+}
+
+Place RowPlace(const TableStream& table, std::uint32_t table_number, std::uint32_t row) {
+  Place place = TablePlace(table, table_number);
+  place.offset = table.file_offset + 8 + row * std::uint32_t{table.head.record_size};
+  place.row = row;
+  return place;
+}
+
+Place CellPlace(const TableStream& table, std::uint32_t table_number, std::uint32_t row,
+                const ColumnDescriptor& column) {
+  Place place = RowPlace(table, table_number, row);
+  *place.offset += column.record_offset;
+  place.column = column.ordinal;
+  return place;
+}
+
+void ValidateContainer(const Catalog& catalog, Findings& findings) {
+  if (!catalog.header) return;
+  ValidateHead(catalog, findings);
+  if (catalog.extra.size() != catalog.header->extra_length) return;
+  ValidateDirectory(catalog, findings);
+  ValidatePlacement(catalog, findings);
+}
+
+void ValidateCatalog(const Catalog& catalog, Findings& findings) {
+  ValidateContainer(catalog, findings);
+  ValidateSchema(catalog, findings);
+  std::vector<BlobEntry> blob_entries;
+  if (catalog.blobs) {
+    const std::uint32_t at =
+        static_cast<std::uint32_t>(catalog.blobs->data() - catalog.file.data());
+    blob_entries = WalkBlobHeap(*catalog.blobs, at, findings);
+  }
+  const CellUse use = ValidateTables(catalog, blob_entries, findings);
+  ValidateHeaps(catalog, blob_entries, use, findings);
+}

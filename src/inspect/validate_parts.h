@@ -1,0 +1,40 @@
+#pragma once
+
+// The parts of the validator, one file each, and what they hand on: the
+// table checks record which heap entries the cells refer to, and the heap
+// checks report the entries that nothing refers to.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "image/catalog_reader.h"
+
+// The cells that refer into one heap, by heap offset (strings, blobs) or entry
+// number (GUIDs). `first_cell` keeps, per referred-to offset, one cell that
+// refers to it, for the message of a finding.
+struct HeapUse {
+  std::vector<std::uint8_t> referenced;  // 1 where a cell refers
+  std::vector<Place> first_cell;         // same index as `referenced`
+};
+
+struct CellUse {
+  HeapUse strings;
+  HeapUse blobs;
+  HeapUse guids;
+  bool complete = false;  // every cell of every table was read
+};
+
+// Place helpers shared by the parts.
+Place TablePlace(const TableStream& table, std::uint32_t table_number);
+Place RowPlace(const TableStream& table, std::uint32_t table_number, std::uint32_t row);
+Place CellPlace(const TableStream& table, std::uint32_t table_number, std::uint32_t row,
+                const ColumnDescriptor& column);
+
+void ValidateContainer(const Catalog& catalog, Findings& findings);
+void ValidateSchema(const Catalog& catalog, Findings& findings);
+// `blob_entries` is the blob heap walked from offset 0 (WalkBlobHeap).
+CellUse ValidateTables(const Catalog& catalog, const std::vector<BlobEntry>& blob_entries,
+                       Findings& findings);
+void ValidateHeaps(const Catalog& catalog, const std::vector<BlobEntry>& blob_entries,
+                   const CellUse& use, Findings& findings);

@@ -1,0 +1,244 @@
+// The schema stream: its prefix and head, the description offsets and sizes,
+// the descriptor tags and counts, and the record layout that each description
+// states, recomputed from its columns and indexes by the layout rules.
+
+#include <algorithm>
+
+#include "image/record_codec.h"
+#include "inspect/validate_parts.h"
+
+namespace {
+
+std::string Decimal(std::uint64_t value) {
+  return std::to_string(value);
+}
+
+bool IsKnownType(ColumnType type) {
+  return type == ColumnType::Number32 || type == ColumnType::StringRef ||
+         type == ColumnType::BlobRef || type == ColumnType::GuidRef;
+}
+
+std::uint8_t Key(const IndexDescriptor& index, std::size_t k) {
+  const std::uint8_t keys[MaxIndexKeys] = {index.key1, index.key2, index.key3_or_tag};
+  return keys[k];
+}
+
+// Where the layout rules put a table's columns, links and bit area.
+struct Layout {
+  std::vector<std::size_t> column_offset;
+  std::vector<std::size_t> link_offset;
+  std::size_t bit_area_offset = NoBitArea;
+  std::size_t record_size = 0;
+};
+
+Layout RecordLayout(const TableSchema& t) {
+  Layout layout;
+  layout.column_offset.resize(t.columns.size());
+  layout.link_offset.resize(t.indexes.size());
+  std::size_t offset = 0;
+  bool has_number = false;
+  bool has_bit = false;
+  for (const bool four_bytes : {true, false}) {
+    for (std::size_t c = 0; c < t.columns.size(); ++c) {
+      if ((t.columns[c].type == ColumnType::Number32) != four_bytes) continue;
+      layout.column_offset[c] = offset;
+      offset += ColumnWidth(t.columns[c].type);
+      has_number = has_number || four_bytes;
+    }
+  }
+  for (std::size_t i = 0; i < t.indexes.size(); ++i) {
+    if (!IsStoredIndex(t.indexes[i].kind)) continue;
+    layout.link_offset[i] = offset;
+    offset += 2;
+  }
+  for (const ColumnDescriptor& column : t.columns)
+    has_bit = has_bit || column.bit_number != NoBitNumber;
+  if (has_bit) {
+    layout.bit_area_offset = offset;
+    offset += BitAreaSize;
+  }
+  layout.record_size = RoundUp(offset, has_number || has_bit ? 4 : 2);
+  std::size_t unstored = 4 * t.columns.size();
+  for (std::size_t i = 0; i < t.indexes.size(); ++i) {
+    if (IsStoredIndex(t.indexes[i].kind)) continue;
+    layout.link_offset[i] = unstored;
+    unstored += 4;
+  }
+  return layout;
+}
+
+struct Check {
+  Findings& findings;
+  Place place;
+  std::string what;
+
+  // A finding when `actual` differs from what the rules give.
+  void Equal(std::uint64_t actual, std::uint64_t expected, const std::string& field) const {
+    if (actual == expected) return;
+    AddFinding(
+        findings, place,
+        what + ": " + field + " is " + Decimal(actual) + ", the format gives " + Decimal(expected));
+  }
+};
+
+// The key-column flags (0x02, 0x04, 0x80) that a column's part in the
+// table's indexes gives it.
+std::uint8_t KeyFlags(const TableSchema& t, std::uint32_t ordinal) {
+  std::uint8_t flags = 0;
+  for (const IndexDescriptor& index : t.indexes) {
+    for (std::size_t k = 0; k < std::min<std::size_t>(index.key_count, MaxIndexKeys); ++k) {
+      if (Key(index, k) != ordinal) continue;
+      if ((index.kind & IndexKindSoleKey) != 0) {
+        flags |= ColumnFlagSoleKey;
+      } else {
+        flags |= ColumnFlagHashKey;
+        if ((index.kind & IndexKindUnique) == IndexKindUnique) flags |= ColumnFlagLeadingKey;
+      }
+    }
+  }
+  return flags;
+}
+
+void ValidateColumns(const TableSchema& t, const Layout* layout, const Place& place,
+                     std::uint32_t table_number, Findings& findings) {
+  for (std::size_t c = 0; c < t.columns.size(); ++c) {
+    const ColumnDescriptor& column = t.columns[c];
+    Place column_place = place;
+    column_place.column = static_cast<std::uint32_t>(c + 1);
+    const Check check{findings, column_place,
+                      "table " + Decimal(table_number) + " column " + Decimal(c + 1)};
+    check.Equal(column.ordinal, c + 1, "the ordinal");
+    check.Equal(column.tag, ColumnTag, "the tag");
+    if (!IsKnownType(column.type)) {
+      AddFinding(findings, column_place,
+                 check.what + ": type code " + Decimal(static_cast<std::uint16_t>(column.type)) +
+                     " is none of 0x13, 0x48, 0x80, 0x82");
+      continue;
+    }
+    check.Equal(column.width, ColumnWidth(column.type), "the width");
+    if (layout != nullptr)
+      check.Equal(column.record_offset, layout->column_offset[c], "the record offset");
+    if (column.type == ColumnType::Number32) check.Equal(column.limit, Number32Limit, "the limit");
+    const bool needs_bit =
+        column.type == ColumnType::Number32 && (column.flags & ColumnFlagNullable) != 0;
+    if (needs_bit != (column.bit_number != NoBitNumber)) {
+      AddFinding(
+          findings, column_place,
+          check.what + (needs_bit
+                            ? ": a Number32 column that may hold no value has a bit number"
+                            : ": only a Number32 column that may hold no value has a bit number"));
+    } else if (needs_bit && column.bit_number >= 8 * BitAreaSize) {
+      AddFinding(findings, column_place,
+                 check.what + ": bit number " + Decimal(column.bit_number) + " lies outside the " +
+                     Decimal(BitAreaSize) + "-byte bit area");
+    }
+    const std::uint8_t key_bits = ColumnFlagHashKey | ColumnFlagSoleKey | ColumnFlagLeadingKey;
+    check.Equal(column.flags & key_bits, KeyFlags(t, column.ordinal), "the key-column flag bits");
+  }
+}
+
+void ValidateIndexes(const TableSchema& t, const Layout* layout, const Place& place,
+                     std::uint32_t table_number, Findings& findings) {
+  for (std::size_t i = 0; i < t.indexes.size(); ++i) {
+    const IndexDescriptor& index = t.indexes[i];
+    Place index_place = place;
+    index_place.index = static_cast<std::uint32_t>(i + 1);
+    const Check check{findings, index_place,
+                      "table " + Decimal(table_number) + " index " + Decimal(i + 1)};
+    check.Equal(index.ordinal, i + 1, "the ordinal");
+    if ((index.kind & IndexKindAlways) == 0) {
+      AddFinding(findings, index_place,
+                 check.what + ": kind " + Decimal(index.kind) + " lacks bit 0x08");
+    }
+    check.Equal(index.unnamed_5, IndexUnnamed5(index.kind), "the field at offset 5");
+    check.Equal(index.unnamed_7, IndexUnnamed7, "the field at offset 7");
+    check.Equal(index.unnamed_9, IndexUnnamed9(index.kind), "the field at offset 9");
+    if (IsStoredIndex(index.kind) && index.bucket_count == 0) {
+      AddFinding(findings, index_place, check.what + ": a stored index has no bucket");
+    }
+    if (layout != nullptr)
+      check.Equal(index.link_offset, layout->link_offset[i], "the link offset");
+    if (index.key_count == 0 || index.key_count > MaxIndexKeys) {
+      AddFinding(findings, index_place,
+                 check.what + ": key count " + Decimal(index.key_count) + " is not 1 to 3");
+      continue;
+    }
+    for (std::size_t k = 0; k < index.key_count; ++k) {
+      if (Key(index, k) == 0 || Key(index, k) > t.columns.size()) {
+        AddFinding(findings, index_place,
+                   check.what + ": key " + Decimal(k + 1) + " names column " +
+                       Decimal(Key(index, k)) + ", which the table does not have");
+      }
+    }
+    if (index.key_count == 1) check.Equal(index.key2, 0, "the second key ordinal");
+    if (index.key_count < MaxIndexKeys) check.Equal(index.key3_or_tag, IndexTag, "the tag");
+  }
+}
+
+void ValidateDescription(const TableSchema& t, std::uint32_t table_number, const Place& place,
+                         Findings& findings) {
+  const TableDescriptor& d = t.table;
+  const Check check{findings, place, "table description " + Decimal(table_number)};
+  check.Equal(d.table_number, table_number, "the table number");
+  check.Equal(d.tag, TableTag, "the tag");
+  check.Equal(d.reserved, 0, "the reserved field");
+  check.Equal(d.description_size, DescriptionSize(t.columns.size(), t.indexes.size()),
+              "the description size");
+  const auto nullable =
+      std::count_if(t.columns.begin(), t.columns.end(),
+                    [](const ColumnDescriptor& c) { return (c.flags & ColumnFlagNullable) != 0; });
+  const auto with_bit =
+      std::count_if(t.columns.begin(), t.columns.end(),
+                    [](const ColumnDescriptor& c) { return c.bit_number != NoBitNumber; });
+  check.Equal(d.nullable_column_count, static_cast<std::uint64_t>(nullable),
+              "the count of columns that may hold no value");
+  check.Equal(d.bit_column_count, static_cast<std::uint64_t>(with_bit),
+              "the count of columns with a bit number");
+  const bool sole_key = !t.indexes.empty() && t.indexes[0].kind == IndexKindSoleKeyIndex;
+  check.Equal(d.table_flags, TableFlagAlways | (sole_key ? TableFlagSoleKey : 0),
+              "the table flags");
+
+  const bool types_known =
+      std::all_of(t.columns.begin(), t.columns.end(),
+                  [](const ColumnDescriptor& c) { return IsKnownType(c.type); });
+  const Layout layout = types_known ? RecordLayout(t) : Layout{};
+  if (types_known) {
+    check.Equal(d.record_size, layout.record_size, "the record size");
+    check.Equal(d.bit_area_offset, layout.bit_area_offset, "the bit-area offset");
+  }
+  ValidateColumns(t, types_known ? &layout : nullptr, place, table_number, findings);
+  ValidateIndexes(t, types_known ? &layout : nullptr, place, table_number, findings);
+}
+
+}  // namespace
+
+void ValidateSchema(const Catalog& catalog, Findings& findings) {
+  if (!catalog.schema) return;
+  const Schema& schema = *catalog.schema;
+  const std::uint32_t body_at = schema.file_offset + schema.body_start;
+  const DirectoryEntry* entry = FindStream(catalog.directory, SchemaStreamName);
+  const std::uint64_t stream_size = entry != nullptr ? entry->entry.size : 0;
+  const Check head{findings, StreamPlace(std::string(SchemaStreamName), schema.file_offset),
+                   "the schema head"};
+  head.Equal(schema.prefix_count, schema.header.table_count, "the prefix count");
+  head.Equal(schema.header.body_size, stream_size - schema.body_start, "the body size");
+
+  std::uint64_t expected_offset = 8 + 4 * std::uint64_t{schema.header.table_count};
+  for (std::uint32_t t = 0; t < schema.tables.size(); ++t) {
+    Place place =
+        StreamPlace(std::string(SchemaStreamName), body_at + schema.description_offsets[t]);
+    place.table = t;
+    const Check check{findings, place, "table description " + Decimal(t)};
+    check.Equal(schema.description_offsets[t], expected_offset, "the body offset");
+    if (!schema.tables[t]) return;  // the reader has said why; later offsets follow from it
+    const TableSchema& table = *schema.tables[t];
+    ValidateDescription(table, t, place, findings);
+    expected_offset = std::uint64_t{schema.description_offsets[t]} +
+                      DescriptionSize(table.columns.size(), table.indexes.size());
+  }
+  if (expected_offset != schema.header.body_size) {
+    AddFinding(findings, head.place,
+               "the last table description ends at body offset " + Decimal(expected_offset) +
+                   ", but the body size is " + Decimal(schema.header.body_size));
+  }
+}
