@@ -70,7 +70,7 @@ Layout RecordLayout(const TableSchema& t) {
 struct Check {
   Findings& findings;
   Place place;
-  std::string what;
+  std::string what;  // names the record where the place does not, with ": ", or ""
 
   // A finding when `actual` differs from what the rules give.
   void Equal(std::uint64_t actual, std::uint64_t expected, const std::string& field) const {
@@ -100,18 +100,17 @@ std::uint8_t KeyFlags(const TableSchema& t, std::uint32_t ordinal) {
 }
 
 void ValidateColumns(const TableSchema& t, const Layout* layout, const Place& place,
-                     std::uint32_t table_number, Findings& findings) {
+                     Findings& findings) {
   for (std::size_t c = 0; c < t.columns.size(); ++c) {
     const ColumnDescriptor& column = t.columns[c];
     Place column_place = place;
     column_place.column = static_cast<std::uint32_t>(c + 1);
-    const Check check{findings, column_place,
-                      "table " + Decimal(table_number) + " column " + Decimal(c + 1)};
+    const Check check{findings, column_place, ""};
     check.Equal(column.ordinal, c + 1, "the ordinal");
     check.Equal(column.tag, ColumnTag, "the tag");
     if (!IsKnownType(column.type)) {
       AddFinding(findings, column_place,
-                 check.what + ": type code " + Decimal(static_cast<std::uint16_t>(column.type)) +
+                 "type code " + Decimal(static_cast<std::uint16_t>(column.type)) +
                      " is none of 0x13, 0x48, 0x80, 0x82");
       continue;
     }
@@ -121,15 +120,16 @@ void ValidateColumns(const TableSchema& t, const Layout* layout, const Place& pl
     if (column.type == ColumnType::Number32) check.Equal(column.limit, Number32Limit, "the limit");
     const bool needs_bit =
         column.type == ColumnType::Number32 && (column.flags & ColumnFlagNullable) != 0;
-    if (needs_bit != (column.bit_number != NoBitNumber)) {
-      AddFinding(
-          findings, column_place,
-          check.what + (needs_bit
-                            ? ": a Number32 column that may hold no value has a bit number"
-                            : ": only a Number32 column that may hold no value has a bit number"));
+    if (needs_bit && column.bit_number == NoBitNumber) {
+      AddFinding(findings, column_place,
+                 "a Number32 column flagged 0x01 has a bit number, this one has none");
+    } else if (!needs_bit && column.bit_number != NoBitNumber) {
+      AddFinding(findings, column_place,
+                 "bit number " + Decimal(column.bit_number) +
+                     ", but only a Number32 column flagged 0x01 has one");
     } else if (needs_bit && column.bit_number >= 8 * BitAreaSize) {
       AddFinding(findings, column_place,
-                 check.what + ": bit number " + Decimal(column.bit_number) + " lies outside the " +
+                 "bit number " + Decimal(column.bit_number) + " lies outside the " +
                      Decimal(BitAreaSize) + "-byte bit area");
     }
     const std::uint8_t key_bits = ColumnFlagHashKey | ColumnFlagSoleKey | ColumnFlagLeadingKey;
@@ -138,36 +138,33 @@ void ValidateColumns(const TableSchema& t, const Layout* layout, const Place& pl
 }
 
 void ValidateIndexes(const TableSchema& t, const Layout* layout, const Place& place,
-                     std::uint32_t table_number, Findings& findings) {
+                     Findings& findings) {
   for (std::size_t i = 0; i < t.indexes.size(); ++i) {
     const IndexDescriptor& index = t.indexes[i];
     Place index_place = place;
     index_place.index = static_cast<std::uint32_t>(i + 1);
-    const Check check{findings, index_place,
-                      "table " + Decimal(table_number) + " index " + Decimal(i + 1)};
+    const Check check{findings, index_place, ""};
     check.Equal(index.ordinal, i + 1, "the ordinal");
     if ((index.kind & IndexKindAlways) == 0) {
-      AddFinding(findings, index_place,
-                 check.what + ": kind " + Decimal(index.kind) + " lacks bit 0x08");
+      AddFinding(findings, index_place, "kind " + Decimal(index.kind) + " lacks bit 0x08");
     }
     check.Equal(index.unnamed_5, IndexUnnamed5(index.kind), "the field at offset 5");
     check.Equal(index.unnamed_7, IndexUnnamed7, "the field at offset 7");
     check.Equal(index.unnamed_9, IndexUnnamed9(index.kind), "the field at offset 9");
     if (IsStoredIndex(index.kind) && index.bucket_count == 0) {
-      AddFinding(findings, index_place, check.what + ": a stored index has no bucket");
+      AddFinding(findings, index_place, "a stored index has no bucket");
     }
     if (layout != nullptr)
       check.Equal(index.link_offset, layout->link_offset[i], "the link offset");
     if (index.key_count == 0 || index.key_count > MaxIndexKeys) {
-      AddFinding(findings, index_place,
-                 check.what + ": key count " + Decimal(index.key_count) + " is not 1 to 3");
+      AddFinding(findings, index_place, "key count " + Decimal(index.key_count) + " is not 1 to 3");
       continue;
     }
     for (std::size_t k = 0; k < index.key_count; ++k) {
       if (Key(index, k) == 0 || Key(index, k) > t.columns.size()) {
         AddFinding(findings, index_place,
-                   check.what + ": key " + Decimal(k + 1) + " names column " +
-                       Decimal(Key(index, k)) + ", which the table does not have");
+                   "key " + Decimal(k + 1) + " names column " + Decimal(Key(index, k)) +
+                       ", which the table does not have");
       }
     }
     if (index.key_count == 1) check.Equal(index.key2, 0, "the second key ordinal");
@@ -178,7 +175,7 @@ void ValidateIndexes(const TableSchema& t, const Layout* layout, const Place& pl
 void ValidateDescription(const TableSchema& t, std::uint32_t table_number, const Place& place,
                          Findings& findings) {
   const TableDescriptor& d = t.table;
-  const Check check{findings, place, "table description " + Decimal(table_number)};
+  const Check check{findings, place, ""};
   check.Equal(d.table_number, table_number, "the table number");
   check.Equal(d.tag, TableTag, "the tag");
   check.Equal(d.reserved, 0, "the reserved field");
@@ -206,8 +203,8 @@ void ValidateDescription(const TableSchema& t, std::uint32_t table_number, const
     check.Equal(d.record_size, layout.record_size, "the record size");
     check.Equal(d.bit_area_offset, layout.bit_area_offset, "the bit-area offset");
   }
-  ValidateColumns(t, types_known ? &layout : nullptr, place, table_number, findings);
-  ValidateIndexes(t, types_known ? &layout : nullptr, place, table_number, findings);
+  ValidateColumns(t, types_known ? &layout : nullptr, place, findings);
+  ValidateIndexes(t, types_known ? &layout : nullptr, place, findings);
 }
 
 }  // namespace
@@ -219,7 +216,7 @@ void ValidateSchema(const Catalog& catalog, Findings& findings) {
   const DirectoryEntry* entry = FindStream(catalog.directory, SchemaStreamName);
   const std::uint64_t stream_size = entry != nullptr ? entry->entry.size : 0;
   const Check head{findings, StreamPlace(std::string(SchemaStreamName), schema.file_offset),
-                   "the schema head"};
+                   "the schema head: "};
   head.Equal(schema.prefix_count, schema.header.table_count, "the prefix count");
   head.Equal(schema.header.body_size, stream_size - schema.body_start, "the body size");
 
@@ -228,7 +225,7 @@ void ValidateSchema(const Catalog& catalog, Findings& findings) {
     Place place =
         StreamPlace(std::string(SchemaStreamName), body_at + schema.description_offsets[t]);
     place.table = t;
-    const Check check{findings, place, "table description " + Decimal(t)};
+    const Check check{findings, place, ""};
     check.Equal(schema.description_offsets[t], expected_offset, "the body offset");
     if (!schema.tables[t]) return;  // the reader has said why; later offsets follow from it
     const TableSchema& table = *schema.tables[t];

@@ -44,55 +44,51 @@ struct Context {
   Findings& findings;
 };
 
-void CheckString(Context& cx, const ColumnDescriptor& column, std::uint32_t ref, const Place& place,
-                 const std::string& what) {
+void CheckString(Context& cx, const ColumnDescriptor& column, std::uint32_t ref,
+                 const Place& place) {
   if (!cx.catalog.strings) return;
   const Resolved<std::string_view> text = ResolveString(*cx.catalog.strings, ref);
   if (!text.error.empty()) {
-    AddFinding(cx.findings, place, what + ": " + text.error);
+    AddFinding(cx.findings, place, text.error);
     return;
   }
   if (ref != 0 && text.value.empty()) {
     AddFinding(cx.findings, place,
-               what + ": string reference " + Decimal(ref) +
+               "string reference " + Decimal(ref) +
                    " lands on the zero byte that ends a text; the empty string is reference 0");
     return;
   }
   if (column.limit != NoValue && text.value.size() > column.limit) {
     AddFinding(cx.findings, place,
-               what + ": the text has " + Decimal(text.value.size()) +
+               "the text has " + Decimal(text.value.size()) +
                    " characters, more than the column's limit of " + Decimal(column.limit));
   }
   NoteUse(cx.use.strings, ref, place);
 }
 
-void CheckBlob(Context& cx, const ColumnDescriptor& column, std::uint32_t ref, const Place& place,
-               const std::string& what) {
+void CheckBlob(Context& cx, const ColumnDescriptor& column, std::uint32_t ref, const Place& place) {
   if (!cx.catalog.blobs) return;
   const Resolved<ByteSpan> blob = ResolveBlob(*cx.catalog.blobs, ref);
   if (!blob.error.empty()) {
-    AddFinding(cx.findings, place, what + ": " + blob.error);
+    AddFinding(cx.findings, place, blob.error);
     return;
   }
   const std::int32_t entry = ref < cx.blob_entry_at.size() ? cx.blob_entry_at[ref] : -1;
   if (entry < 0) {
-    AddFinding(
-        cx.findings, place,
-        what + ": blob reference " + Decimal(ref) + " is not the length byte of a blob entry");
+    AddFinding(cx.findings, place,
+               "blob reference " + Decimal(ref) + " is not the length byte of a blob entry");
   } else if (blob.value.empty()) {
-    AddFinding(cx.findings, place,
-               what + ": blob reference " + Decimal(ref) + " is the empty blob");
+    AddFinding(cx.findings, place, "blob reference " + Decimal(ref) + " is the empty blob");
   } else if (AllZero(blob.value)) {
-    AddFinding(cx.findings, place,
-               what + ": blob reference " + Decimal(ref) + " is a filler entry");
+    AddFinding(cx.findings, place, "blob reference " + Decimal(ref) + " is a filler entry");
   } else if ((ref + 1) % 4 != 0) {
     AddFinding(cx.findings, place,
-               what + ": the data of the blob at " + Decimal(ref) + " begin at " +
-                   Decimal(ref + 1) + ", not at a multiple of 4");
+               "the data of the blob at " + Decimal(ref) + " begin at " + Decimal(ref + 1) +
+                   ", not at a multiple of 4");
   }
   if (column.limit != NoValue && blob.value.size() > column.limit) {
     AddFinding(cx.findings, place,
-               what + ": the blob has " + Decimal(blob.value.size()) +
+               "the blob has " + Decimal(blob.value.size()) +
                    " bytes, more than the column's limit of " + Decimal(column.limit));
   }
   NoteUse(cx.use.blobs, ref, place);
@@ -102,26 +98,24 @@ void CheckCell(Context& cx, const TableStream& table, std::uint32_t t, std::uint
                const ColumnDescriptor& column, std::uint32_t value) {
   if (column.type == ColumnType::Number32) return;
   const Place place = CellPlace(table, t, row, column);
-  const std::string what =
-      table.name + " row " + Decimal(row) + " column " + Decimal(column.ordinal);
   if (value == NoValue) {
     if ((column.flags & ColumnFlagNullable) == 0) {
-      AddFinding(cx.findings, place, what + ": holds no value, but the column is not flagged 0x01");
+      AddFinding(cx.findings, place, "the cell holds no value, but the column is not flagged 0x01");
     }
     return;
   }
   switch (column.type) {
     case ColumnType::StringRef:
-      CheckString(cx, column, value, place, what);
+      CheckString(cx, column, value, place);
       break;
     case ColumnType::BlobRef:
-      CheckBlob(cx, column, value, place, what);
+      CheckBlob(cx, column, value, place);
       break;
     case ColumnType::GuidRef:
       if (!cx.catalog.guids) break;
       if (const Resolved<ByteSpan> guid = ResolveGuid(*cx.catalog.guids, value);
           !guid.error.empty()) {
-        AddFinding(cx.findings, place, what + ": " + guid.error);
+        AddFinding(cx.findings, place, guid.error);
       } else {
         NoteUse(cx.use.guids, value, place);
       }
@@ -160,8 +154,13 @@ void CheckIndexHash(Context& cx, const TableStream& table, std::uint32_t t,
   if (std::uint32_t{index.link_offset} + 2 > table.head.record_size) return;
   for (std::size_t k = 0; k < index.key_count; ++k) {
     if (Key(index, k) == 0 || Key(index, k) > schema.columns.size()) return;
+    const ColumnType type = schema.columns[Key(index, k) - 1u].type;
+    if ((type == ColumnType::GuidRef && !cx.catalog.guids) ||
+        (type == ColumnType::StringRef && !cx.catalog.strings)) {
+      WalkChains(table, t, index, block, cx.findings);  // the reader said why the heap is missing
+      return;
+    }
   }
-  const std::string what = table.name + " index " + Decimal(index.ordinal);
   std::vector<std::uint16_t> heads(index.bucket_count, NoValue);
   for (std::uint32_t row = 0; row < table.head.row_count; ++row) {
     std::array<std::uint32_t, MaxIndexKeys> hashes{};
@@ -172,8 +171,7 @@ void CheckIndexHash(Context& cx, const TableStream& table, std::uint32_t t,
         Place place = CellPlace(table, t, row, column);
         place.index = index.ordinal;
         AddFinding(cx.findings, place,
-                   what + ": row " + Decimal(row) + " key column " + Decimal(column.ordinal) +
-                       " cannot be hashed (" + hash.error +
+                   "key column " + Decimal(column.ordinal) + " cannot be hashed (" + hash.error +
                        "); its chains are checked for shape only");
         WalkChains(table, t, index, block, cx.findings);
         return;
@@ -189,9 +187,8 @@ void CheckIndexHash(Context& cx, const TableStream& table, std::uint32_t t,
       place.index = index.ordinal;
       AddFinding(
           cx.findings, place,
-          what + ": row " + Decimal(row) + " links to " +
-              (link == NoValue ? std::string("none") : "row " + Decimal(link)) +
-              ", but the hash rule puts it in bucket " + Decimal(bucket) + " behind " +
+          "the link is " + (link == NoValue ? std::string("none") : "row " + Decimal(link)) +
+              ", but the hash rule puts the row in bucket " + Decimal(bucket) + " behind " +
               (heads[bucket] == NoValue ? std::string("no row") : "row " + Decimal(heads[bucket])));
     }
     heads[bucket] = static_cast<std::uint16_t>(row);
@@ -206,7 +203,7 @@ void CheckIndexHash(Context& cx, const TableStream& table, std::uint32_t t,
       return r == NoValue ? std::string("none") : "row " + Decimal(r);
     };
     AddFinding(cx.findings, place,
-               what + ": the head of bucket " + Decimal(b) + " is " + row_text(block.heads[b]) +
+               "the head of bucket " + Decimal(b) + " is " + row_text(block.heads[b]) +
                    ", the hash rule gives " + row_text(heads[b]));
   }
 }
@@ -228,7 +225,7 @@ void CheckBlocks(Context& cx, const TableStream& table, std::uint32_t t,
     Place place = StreamPlace(table.name, block.file_offset);
     place.table = t;
     place.index = index.ordinal;
-    const std::string what = table.name + " hash block " + Decimal(b + 1);
+    const std::string what = "hash block " + Decimal(b + 1);
     const auto equal = [&](std::uint64_t actual, std::uint64_t expected, const char* field) {
       if (actual != expected) {
         AddFinding(cx.findings, place,

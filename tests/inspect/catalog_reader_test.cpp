@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "image/default_catalog_image.h"
 
 namespace {
@@ -91,6 +94,57 @@ TEST(CatalogReader, EveryReferenceOfTheDefaultImageResolvesInsideItsHeap) {
   // The 874 string, blob and GUID cells of the 13 tables less the 166 + 15 + 94
   // that hold no value.
   EXPECT_EQ(references, 874 - 166 - 15 - 94);
+}
+
+// Chains on a hand-made three-row table whose 2-byte records hold only the
+// link: each broken chain is reported and the walk ends.
+struct ChainCase {
+  const char* name;
+  std::vector<std::uint16_t> heads;
+  std::array<std::uint16_t, 3> links;  // of rows 0, 1, 2
+  std::string finding;                 // a part of the finding, "" for none
+};
+
+TEST(CatalogReader, ReportsEveryWayAChainLeavesTheRules) {
+  constexpr std::uint16_t kNone = NoValue;
+  const ChainCase cases[] = {
+      {"one chain", {2, kNone}, {kNone, 0, 1}, ""},
+      {"two chains", {1, 2}, {kNone, 0, kNone}, ""},
+      {"link to a higher row", {1, kNone}, {kNone, 2, 1}, "goes to row 2, not to a lower row"},
+      {"link to itself", {1, kNone}, {kNone, 1, kNone}, "goes to row 1, not to a lower row"},
+      {"row on two chains", {2, 1}, {kNone, 0, 1}, "on the chains of buckets 0 and 1"},
+      {"row on no chain", {2, kNone}, {kNone, kNone, kNone}, "row is on no chain of index 1"},
+      {"head past the rows",
+       {7, kNone},
+       {kNone, kNone, kNone},
+       "names row 7, but the table has 3 rows"},
+  };
+  for (const ChainCase& c : cases) {
+    std::vector<unsigned char> rows;
+    for (const std::uint16_t link : c.links) {
+      rows.push_back(static_cast<unsigned char>(link));
+      rows.push_back(static_cast<unsigned char>(link >> 8));
+    }
+    TableStream table;
+    table.name = "3_0";
+    table.head = TableStreamHeader{.row_count = 3, .record_size = 2, .hash_block_count = 1};
+    table.rows_read = true;
+    table.rows = rows;
+    IndexDescriptor index{};
+    index.kind = IndexKindStored;
+    index.ordinal = 1;
+    index.link_offset = 0;
+    HashBlock block;
+    block.heads = c.heads;
+    Findings findings;
+    WalkChains(table, 0, index, block, findings);
+    if (c.finding.empty()) {
+      EXPECT_EQ(FindingCount(findings), 0u) << c.name << ":\n" << Describe(findings);
+    } else {
+      EXPECT_NE(Describe(findings).find(c.finding), std::string::npos) << c.name << ":\n"
+                                                                       << Describe(findings);
+    }
+  }
 }
 
 }  // namespace
