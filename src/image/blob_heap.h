@@ -26,7 +26,7 @@ constexpr std::uint16_t AppendBlob(Bytes& heap, const Bytes& data) {
     // byte one below a multiple of 4.
     const std::size_t filler_length = RoundUp(heap.size() + 2, 4) - (heap.size() + 2);
     heap.push_back(static_cast<unsigned char>(filler_length));
-    heap.resize(heap.size() + filler_length, 0);
+    GrowTo<unsigned char>(heap, heap.size() + filler_length);
   }
   const std::size_t reference = heap.size();
   heap.push_back(static_cast<unsigned char>(data.size()));

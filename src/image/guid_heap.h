@@ -40,7 +40,7 @@ constexpr Guid GuidFromText(std::string_view text) {
 // The heap's entries in order: every entry placed exactly once, from 1 up.
 constexpr std::vector<Guid> PlaceGuidEntries(std::span<const GuidPlacement> placements) {
   std::vector<Guid> entries;
-  std::vector<bool> placed;
+  std::vector<std::uint8_t> placed;  // 1 where an entry is placed
   for (const GuidPlacement& placement : placements) {
     const Guid guid = GuidFromText(placement.guid);
     for (const EntryRun& run : placement.runs) {
@@ -49,16 +49,17 @@ constexpr std::vector<Guid> PlaceGuidEntries(std::span<const GuidPlacement> plac
               "a run of GUID entries does not end on its last entry");
       for (std::size_t entry = run.first; entry <= run.last; entry += run.step) {
         if (entry > entries.size()) {
-          entries.resize(entry);
-          placed.resize(entry);
+          GrowTo(entries, entry);
+          GrowTo(placed, entry);
         }
         Require(!placed[entry - 1], "a GUID entry is placed twice");
-        placed[entry - 1] = true;
+        placed[entry - 1] = 1;
         entries[entry - 1] = guid;
       }
     }
   }
-  for (const bool is_placed : placed) Require(is_placed, "a GUID entry is placed by no GUID");
+  for (const std::uint8_t is_placed : placed)
+    Require(is_placed == 1, "a GUID entry is placed by no GUID");
   return entries;
 }
 

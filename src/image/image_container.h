@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
+#include <string_view>
 
 #include "image/catalog_format.h"
 #include "image/description_check.h"
@@ -15,9 +15,15 @@
 #include "image/record_codec.h"
 
 struct NamedStream {
-  std::string name;
+  Bytes name;  // ASCII, without the zero byte
   Bytes data;
 };
+
+constexpr Bytes NameBytes(std::string_view name) {
+  Bytes bytes;
+  for (const char c : name) bytes.push_back(static_cast<unsigned char>(c));
+  return bytes;
+}
 
 constexpr std::size_t DirectorySize(std::span<const NamedStream> streams) {
   std::size_t size = 0;
@@ -42,8 +48,9 @@ constexpr Bytes EncodeImage(const ImageExtraHeader& extra, std::span<const Named
     Require(stream.data.size() % 4 == 0, "a stream's size is not a multiple of 4");
     AppendRecord(image, StreamEntry{.offset = static_cast<std::uint32_t>(offset),
                                     .size = static_cast<std::uint32_t>(stream.data.size())});
-    for (const char c : stream.name) image.push_back(static_cast<unsigned char>(c));
-    image.resize(image.size() + StreamNameFieldSize(stream.name.size()) - stream.name.size(), 0);
+    AppendBytes(image, stream.name);
+    GrowTo<unsigned char>(
+        image, image.size() + StreamNameFieldSize(stream.name.size()) - stream.name.size());
     offset += stream.data.size();
   }
   for (const NamedStream& stream : streams) {

@@ -11,10 +11,16 @@
 
 using Bytes = std::vector<unsigned char>;
 
-// Appends bytes one by one (a range insert into a vector is not reliable in
-// constant evaluation with every standard library).
+// Vectors grow here by push_back alone: range inserts and resizes of vectors
+// of plain bytes are not constant expressions with every compiler and
+// standard library.
 constexpr void AppendBytes(Bytes& out, std::span<const unsigned char> bytes) {
   for (const unsigned char byte : bytes) out.push_back(byte);
+}
+
+template <class T>
+constexpr void GrowTo(std::vector<T>& out, std::size_t size, const T& value = T{}) {
+  while (out.size() < size) out.push_back(value);
 }
 
 template <std::unsigned_integral T>

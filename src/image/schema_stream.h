@@ -43,7 +43,7 @@ template <std::size_t N>
 constexpr Bytes EncodeSchemaStream(const std::array<TableDescription, N>& descriptions) {
   Bytes stream;
   AppendRecord(stream, SchemaPrefix{.count = N});
-  stream.resize(stream.size() + N, SchemaPrefixByte);
+  GrowTo(stream, stream.size() + N, SchemaPrefixByte);
   const std::size_t filler = RoundUp(stream.size(), 4) - stream.size();
   AppendBytes(stream, std::span(SchemaPrefixFiller).first(filler));
 

@@ -82,7 +82,8 @@ constexpr std::uint32_t KeyCellHash(const Cell& cell) {
 constexpr void AppendHashIndex(Bytes& stream, const IndexDescriptor& index, const TableRows& rows,
                                std::size_t record_size) {
   Require(index.bucket_count > 0, "a stored index has no buckets");
-  std::vector<std::uint16_t> heads(index.bucket_count, NoValue);
+  std::vector<std::uint16_t> heads;
+  GrowTo(heads, index.bucket_count, NoValue);
   for (std::size_t r = 0; r < rows.row_count; ++r) {
     std::array<std::uint32_t, MaxIndexKeys> column_hashes{};
     for (std::size_t k = 0; k < index.key_count; ++k) {
@@ -100,7 +101,7 @@ constexpr void AppendHashIndex(Bytes& stream, const IndexDescriptor& index, cons
                                       .ordinal = index.ordinal,
                                       .tag = IndexTag});
   for (const std::uint16_t head : heads) AppendLittleEndian(stream, head);
-  stream.resize(block + HashIndexBlockSize(index.bucket_count), 0);
+  GrowTo<unsigned char>(stream, block + HashIndexBlockSize(index.bucket_count));
 }
 
 constexpr Bytes EncodeTableStream(const TableDescription& d, const TableRows& rows,
@@ -123,7 +124,7 @@ constexpr Bytes EncodeTableStream(const TableDescription& d, const TableRows& ro
                                          .hash_block_count = stored});
   for (std::size_t r = 0; r < rows.row_count; ++r) {
     const std::size_t record = stream.size();
-    stream.resize(record + table.record_size, 0);
+    GrowTo<unsigned char>(stream, record + table.record_size);
     for (std::size_t c = 0; c < table.column_count; ++c) {
       const ColumnDescriptor& column = d.columns[c];
       const Cell& cell = rows.cells[r * rows.column_count + c];
@@ -145,6 +146,6 @@ constexpr Bytes EncodeTableStream(const TableDescription& d, const TableRows& ro
   for (const IndexDescriptor& index : indexes) {
     if (IsStoredIndex(index.kind)) AppendHashIndex(stream, index, rows, table.record_size);
   }
-  stream.resize(RoundUp(stream.size(), 4), 0);
+  GrowTo<unsigned char>(stream, RoundUp(stream.size(), 4));
   return stream;
 }
