@@ -54,15 +54,21 @@ TEST(TableContents, StringCellsReferToStoredTextsAndThreeTails) {
   EXPECT_EQ(texts_referred.size(), 106u) << "every stored text is referred to";
 }
 
-TEST(TableContents, StringCellsKeepWithinTheirColumnsLimits) {
+// A limit of 0xFFFF bounds nothing; columns of limit 1 hold "Y" or "N".
+TEST(TableContents, TextsAndBlobsKeepWithinTheirColumnsLimits) {
+  const ByteView blobs = Stream("#Blob");
   for (const CellView& cell : AllCells()) {
-    if (cell.column.type != ColumnType::StringRef || cell.value == NoValue) continue;
-    const std::string text = TextAt(cell.value);
+    if (cell.value == NoValue) continue;
     const std::string where = TableStreamName(cell.table) + " row " + std::to_string(cell.row) +
                               " column " + std::to_string(cell.column.ordinal);
-    EXPECT_LE(text.size(), cell.column.limit) << where;
-    if (cell.column.limit == 1) {
-      EXPECT_TRUE(text == "Y" || text == "N") << where;
+    if (cell.column.type == ColumnType::StringRef) {
+      const std::string text = TextAt(cell.value);
+      EXPECT_LE(text.size(), cell.column.limit) << where;
+      if (cell.column.limit == 1) {
+        EXPECT_TRUE(text == "Y" || text == "N") << where;
+      }
+    } else if (cell.column.type == ColumnType::BlobRef) {
+      EXPECT_LE(Load<std::uint8_t>(blobs, cell.value), cell.column.limit) << where;
     }
   }
 }
