@@ -26,7 +26,7 @@ struct Cell {
 
   constexpr Cell() = default;
   // Numbers stand bare in the row tables.
-  constexpr Cell(std::uint32_t value) : kind(CellKind::Number), number(value) {}  // NOLINT
+  constexpr Cell(std::uint32_t value) : kind(CellKind::Number), number(value) {}
 };
 
 constexpr Cell TextCell(std::string_view text) {
