@@ -94,13 +94,17 @@ struct RowWithBitArea {
   BitArea bit_area;
 };
 
+// Gives row `row` its cells in column order.
+template <std::size_t R, std::size_t C>
+constexpr void SetRow(RowGrid<R, C>& grid, std::size_t row, const std::array<Cell, C>& cells) {
+  for (std::size_t c = 0; c < C; ++c) grid.Set(row, c + 1, cells[c]);
+}
+
 // A table written row by row, each row its cells in column order.
 template <std::size_t C, std::size_t R>
 consteval RowGrid<R, C> Rows(const std::array<Cell, C> (&rows)[R]) {
   RowGrid<R, C> grid;
-  for (std::size_t r = 0; r < R; ++r) {
-    for (std::size_t c = 0; c < C; ++c) grid.Set(r, c + 1, rows[r][c]);
-  }
+  for (std::size_t r = 0; r < R; ++r) SetRow(grid, r, rows[r]);
   return grid;
 }
 
@@ -109,7 +113,7 @@ template <std::size_t C, std::size_t R>
 consteval RowGrid<R, C> RowsWithBitAreas(const RowWithBitArea<C> (&rows)[R]) {
   RowGrid<R, C> grid;
   for (std::size_t r = 0; r < R; ++r) {
-    for (std::size_t c = 0; c < C; ++c) grid.Set(r, c + 1, rows[r].cells[c]);
+    SetRow(grid, r, rows[r].cells);
     grid.bit_areas[r] = rows[r].bit_area;
   }
   grid.has_bit_areas = true;
