@@ -198,15 +198,32 @@ void DiffSchema(Diff& d) {
   }
 }
 
-// A cell's decoded value for comparing: a GUID with its entry number, a string
-// by its text, a blob by its content, so that references that only moved
-// with their heap entry are not differences of the cell.
-std::string CompareKey(const CellValue& cell) {
-  return std::to_string(static_cast<int>(cell.kind)) + ":" +
-         (cell.kind == CellValue::Kind::Guid || cell.kind == CellValue::Kind::Unresolved
-              ? std::to_string(cell.raw)
-              : "") +
-         ":" + cell.value;
+// The bytes a reference stands for: the text, the blob's data or the GUID;
+// empty when the reference does not resolve.
+std::optional<ByteSpan> Referent(const Catalog& catalog, ColumnType type, std::uint32_t ref) {
+  if (type == ColumnType::StringRef && catalog.strings) {
+    const Resolved<std::string_view> text = ResolveString(*catalog.strings, ref);
+    if (!text.error.empty()) return std::nullopt;
+    return ByteSpan(reinterpret_cast<const unsigned char*>(text.value.data()), text.value.size());
+  }
+  Resolved<ByteSpan> bytes{{}, "no heap"};
+  if (type == ColumnType::BlobRef && catalog.blobs) bytes = ResolveBlob(*catalog.blobs, ref);
+  if (type == ColumnType::GuidRef && catalog.guids) bytes = ResolveGuid(*catalog.guids, ref);
+  if (!bytes.error.empty()) return std::nullopt;
+  return bytes.value;
+}
+
+// Whether two cells hold the same value: a GUID with its entry number, a
+// string by its text, a blob by its content, so that references that only
+// moved with their heap entry are not differences of the cell.
+bool SameCell(const Catalog& ec, std::uint32_t e, const Catalog& ac, std::uint32_t a,
+              ColumnType type) {
+  if (type == ColumnType::Number32 || e == NoValue || a == NoValue) return e == a;
+  if (type == ColumnType::GuidRef && e != a) return false;
+  const std::optional<ByteSpan> er = Referent(ec, type, e);
+  const std::optional<ByteSpan> ar = Referent(ac, type, a);
+  if (!er || !ar) return !er && !ar && e == a;
+  return std::ranges::equal(*er, *ar);
 }
 
 void DiffRow(Diff& d, const TableStream& et, const TableSchema& es, const TableStream& at,
@@ -220,15 +237,17 @@ void DiffRow(Diff& d, const TableStream& et, const TableSchema& es, const TableS
   for (std::size_t c = 0; c < es.columns.size() && c < as.columns.size(); ++c) {
     const ColumnDescriptor& ec = es.columns[c];
     const ColumnDescriptor& ac = as.columns[c];
-    if (!ReadCell(et, row, ec) || !ReadCell(at, row, ac)) continue;
-    const CellValue ev = DecodeCell(d.expected, et, row, ec);
-    const CellValue av = DecodeCell(d.actual, at, row, ac);
-    if (CompareKey(ev) == CompareKey(av)) continue;
+    const std::optional<std::uint32_t> ev = ReadCell(et, row, ec);
+    const std::optional<std::uint32_t> av = ReadCell(at, row, ac);
+    if (!ev || !av || (ec.type == ac.type && SameCell(d.expected, *ev, d.actual, *av, ac.type))) {
+      continue;
+    }
     Place place = row_place;
     *place.offset += ac.record_offset;
     place.column = ac.ordinal;
     d.Add(place, what + " column " + Decimal(c + 1) + " (" + ColumnTypeName(ac.type) + ")",
-          CellText(ev), CellText(av));
+          CellText(DecodeCell(d.expected, et, row, ec)),
+          CellText(DecodeCell(d.actual, at, row, ac)));
   }
   for (std::size_t x = 0; x < es.indexes.size() && x < as.indexes.size(); ++x) {
     if (!IsStoredIndex(es.indexes[x].kind) || !IsStoredIndex(as.indexes[x].kind)) continue;

@@ -20,9 +20,9 @@ std::uint32_t FileOffset(const Catalog& catalog, ByteSpan heap, std::size_t at) 
                                     static_cast<std::ptrdiff_t>(at));
 }
 
-std::string CellName(const Place& cell) {
-  return cell.stream + " row " + Decimal(cell.row.value_or(0)) + " column " +
-         Decimal(cell.column.value_or(0));
+std::string CellName(const CellRef& cell) {
+  return TableStreamName(cell.table) + " row " + Decimal(cell.row) + " column " +
+         Decimal(cell.column);
 }
 
 // Orders texts by their characters read from the end, so that a text that is

@@ -13,9 +13,15 @@
 // The cells that refer into one heap, by heap offset (strings, blobs) or entry
 // number (GUIDs). `first_cell` keeps, per referred-to offset, one cell that
 // refers to it, for the message of a finding.
+struct CellRef {
+  std::uint32_t table = 0;
+  std::uint32_t row = 0;
+  std::uint32_t column = 0;
+};
+
 struct HeapUse {
   std::vector<std::uint8_t> referenced;  // 1 where a cell refers
-  std::vector<Place> first_cell;         // same index as `referenced`
+  std::vector<CellRef> first_cell;       // same index as `referenced`
 };
 
 struct CellUse {

@@ -25,15 +25,28 @@ std::uint8_t Key(const IndexDescriptor& index, std::size_t k) {
   return keys[k];
 }
 
-void NoteUse(HeapUse& use, std::size_t at, const Place& cell) {
+// One cell of a table; its Place is made only for a finding.
+struct Cell {
+  const TableStream& table;
+  std::uint32_t table_number;
+  std::uint32_t row;
+  const ColumnDescriptor& column;
+};
+
+Place Where(const Cell& cell) {
+  return CellPlace(cell.table, cell.table_number, cell.row, cell.column);
+}
+
+void NoteUse(HeapUse& use, std::size_t at, const Cell& cell) {
   if (at >= use.referenced.size()) return;
-  if (use.referenced[at] == 0) use.first_cell[at] = cell;
+  if (use.referenced[at] == 0)
+    use.first_cell[at] = CellRef{cell.table_number, cell.row, cell.column.ordinal};
   use.referenced[at] = 1;
 }
 
 void Prepare(HeapUse& use, std::size_t size) {
   use.referenced.assign(size, 0);
-  use.first_cell.assign(size, Place{});
+  use.first_cell.assign(size, CellRef{});
 }
 
 // What a table check needs besides the table itself.
@@ -44,80 +57,82 @@ struct Context {
   Findings& findings;
 };
 
-void CheckString(Context& cx, const ColumnDescriptor& column, std::uint32_t ref,
-                 const Place& place) {
+void CheckString(Context& cx, const Cell& cell, std::uint32_t ref) {
+  const ColumnDescriptor& column = cell.column;
   if (!cx.catalog.strings) return;
   const Resolved<std::string_view> text = ResolveString(*cx.catalog.strings, ref);
   if (!text.error.empty()) {
-    AddFinding(cx.findings, place, text.error);
+    AddFinding(cx.findings, Where(cell), text.error);
     return;
   }
   if (ref != 0 && text.value.empty()) {
-    AddFinding(cx.findings, place,
+    AddFinding(cx.findings, Where(cell),
                "string reference " + Decimal(ref) +
                    " lands on the zero byte that ends a text; the empty string is reference 0");
     return;
   }
   if (column.limit != NoValue && text.value.size() > column.limit) {
-    AddFinding(cx.findings, place,
+    AddFinding(cx.findings, Where(cell),
                "the text has " + Decimal(text.value.size()) +
                    " characters, more than the column's limit of " + Decimal(column.limit));
   }
-  NoteUse(cx.use.strings, ref, place);
+  NoteUse(cx.use.strings, ref, cell);
 }
 
-void CheckBlob(Context& cx, const ColumnDescriptor& column, std::uint32_t ref, const Place& place) {
+void CheckBlob(Context& cx, const Cell& cell, std::uint32_t ref) {
+  const ColumnDescriptor& column = cell.column;
   if (!cx.catalog.blobs) return;
   const Resolved<ByteSpan> blob = ResolveBlob(*cx.catalog.blobs, ref);
   if (!blob.error.empty()) {
-    AddFinding(cx.findings, place, blob.error);
+    AddFinding(cx.findings, Where(cell), blob.error);
     return;
   }
   const std::int32_t entry = ref < cx.blob_entry_at.size() ? cx.blob_entry_at[ref] : -1;
   if (entry < 0) {
-    AddFinding(cx.findings, place,
+    AddFinding(cx.findings, Where(cell),
                "blob reference " + Decimal(ref) + " is not the length byte of a blob entry");
   } else if (blob.value.empty()) {
-    AddFinding(cx.findings, place, "blob reference " + Decimal(ref) + " is the empty blob");
+    AddFinding(cx.findings, Where(cell), "blob reference " + Decimal(ref) + " is the empty blob");
   } else if (AllZero(blob.value)) {
-    AddFinding(cx.findings, place, "blob reference " + Decimal(ref) + " is a filler entry");
+    AddFinding(cx.findings, Where(cell), "blob reference " + Decimal(ref) + " is a filler entry");
   } else if ((ref + 1) % 4 != 0) {
-    AddFinding(cx.findings, place,
+    AddFinding(cx.findings, Where(cell),
                "the data of the blob at " + Decimal(ref) + " begin at " + Decimal(ref + 1) +
                    ", not at a multiple of 4");
   }
   if (column.limit != NoValue && blob.value.size() > column.limit) {
-    AddFinding(cx.findings, place,
+    AddFinding(cx.findings, Where(cell),
                "the blob has " + Decimal(blob.value.size()) +
                    " bytes, more than the column's limit of " + Decimal(column.limit));
   }
-  NoteUse(cx.use.blobs, ref, place);
+  NoteUse(cx.use.blobs, ref, cell);
 }
 
 void CheckCell(Context& cx, const TableStream& table, std::uint32_t t, std::uint32_t row,
                const ColumnDescriptor& column, std::uint32_t value) {
   if (column.type == ColumnType::Number32) return;
-  const Place place = CellPlace(table, t, row, column);
+  const Cell cell{table, t, row, column};
   if (value == NoValue) {
     if ((column.flags & ColumnFlagNullable) == 0) {
-      AddFinding(cx.findings, place, "the cell holds no value, but the column is not flagged 0x01");
+      AddFinding(cx.findings, Where(cell),
+                 "the cell holds no value, but the column is not flagged 0x01");
     }
     return;
   }
   switch (column.type) {
     case ColumnType::StringRef:
-      CheckString(cx, column, value, place);
+      CheckString(cx, cell, value);
       break;
     case ColumnType::BlobRef:
-      CheckBlob(cx, column, value, place);
+      CheckBlob(cx, cell, value);
       break;
     case ColumnType::GuidRef:
       if (!cx.catalog.guids) break;
       if (const Resolved<ByteSpan> guid = ResolveGuid(*cx.catalog.guids, value);
           !guid.error.empty()) {
-        AddFinding(cx.findings, place, guid.error);
+        AddFinding(cx.findings, Where(cell), guid.error);
       } else {
-        NoteUse(cx.use.guids, value, place);
+        NoteUse(cx.use.guids, value, cell);
       }
       break;
     default:
@@ -216,7 +231,7 @@ void CheckBlocks(Context& cx, const TableStream& table, std::uint32_t t,
   }
   if (table.head.hash_block_count != stored.size()) {
     AddFinding(cx.findings, TablePlace(table, t),
-               table.name + ": the head counts " + Decimal(table.head.hash_block_count) +
+               "the head counts " + Decimal(table.head.hash_block_count) +
                    " hash blocks, but the table has " + Decimal(stored.size()) + " stored indexes");
   }
   for (std::size_t b = 0; b < std::min(stored.size(), table.blocks.size()); ++b) {
@@ -250,13 +265,13 @@ void CheckLength(Context& cx, const TableStream& table, std::uint32_t t) {
   const std::uint64_t expected = AlignUp4(used);
   if (table.stream.size() != expected) {
     AddFinding(cx.findings, TablePlace(table, t),
-               table.name + ": the stream has " + Decimal(table.stream.size()) +
+               "the stream has " + Decimal(table.stream.size()) +
                    " bytes; its head, rows and hash blocks take " + Decimal(used) +
                    ", filled to a multiple of 4: " + Decimal(expected));
   } else if (!AllZero(table.fill)) {
     AddFinding(cx.findings,
                StreamPlace(table.name, table.file_offset + static_cast<std::uint32_t>(used)),
-               table.name + ": the fill at the end of the stream is not zero");
+               "the fill at the end of the stream is not zero");
   }
 }
 
@@ -264,7 +279,7 @@ void CheckLength(Context& cx, const TableStream& table, std::uint32_t t) {
 bool CheckTable(Context& cx, const TableStream& table, std::uint32_t t, const TableSchema& schema) {
   if (table.head.record_size != schema.table.record_size) {
     AddFinding(cx.findings, TablePlace(table, t),
-               table.name + ": the head's record size " + Decimal(table.head.record_size) +
+               "the head's record size " + Decimal(table.head.record_size) +
                    " differs from the schema's " + Decimal(schema.table.record_size));
   }
   CheckBlocks(cx, table, t, schema);
@@ -277,10 +292,9 @@ bool CheckTable(Context& cx, const TableStream& table, std::uint32_t t, const Ta
       Place place = TablePlace(table, t);
       place.column = column.ordinal;
       AddFinding(cx.findings, place,
-                 table.name + " column " + Decimal(column.ordinal) + " (record offset " +
-                     Decimal(column.record_offset) + ", width " + Decimal(column.width) +
-                     ") does not lie inside the " + Decimal(table.head.record_size) +
-                     "-byte record");
+                 "the column (record offset " + Decimal(column.record_offset) + ", width " +
+                     Decimal(column.width) + ") does not lie inside the " +
+                     Decimal(table.head.record_size) + "-byte record");
       complete = false;
       continue;
     }

@@ -1,0 +1,44 @@
+// libFuzzer target: any bytes through the reader, the validator, the
+// comparison with the default image and both reports. Built with
+// AddressSanitizer and UndefinedBehaviorSanitizer, so every read outside a
+// buffer, every overflow and every crash stops the run.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "image/default_catalog_image.h"
+#include "inspect/report.h"
+#include "inspect/validate.h"
+
+namespace {
+
+const Catalog& DefaultCatalog() {
+  static Findings findings;
+  static const Catalog catalog = ReadCatalog(DefaultCatalogImage, findings);
+  return catalog;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Inspection inspection;
+  inspection.file_name = "input";
+  const Catalog catalog = ReadCatalog(ByteSpan(data, size), inspection.findings);
+  inspection.catalog = &catalog;
+  ValidateCatalog(catalog, inspection.findings);
+  inspection.differences = DiffCatalogs(DefaultCatalog(), catalog);
+  // Writing the reports costs far more than reading and checking, most of all
+  // for inputs with thousands of findings; a quarter of the inputs, chosen by
+  // length, go through them, each listing the rows of one table, so that over
+  // a run every table's cells go through the decoders.
+  if (size % 4 != 0) return 0;
+  inspection.list_rows = true;
+  inspection.only_table = static_cast<std::uint32_t>(size / 4 % 16);
+  const std::string text = TextReport(inspection);
+  const std::string json = JsonReport(inspection);
+  // Every report ends in its verdict line, every JSON report in its closing brace.
+  if (text.empty() || text.back() != '\n' || json.size() < 3 || json[json.size() - 2] != '}') {
+    __builtin_trap();
+  }
+  return 0;
+}
