@@ -8,29 +8,36 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "image/byte_writer.h"
 #include "image/catalog_format.h"
 #include "image/description_check.h"
-#include "image/little_endian.h"
 
 inline constexpr std::size_t MaxBlobLength = 127;  // lengths are single bytes below 128
 
-constexpr Bytes EmptyBlobHeap() {
-  return Bytes{0};
+// The heap's first entry: the empty blob.
+constexpr void BeginBlobHeap(ByteWriter& heap) {
+  AppendByte(heap, 0);
 }
 
-// Appends `data` with the filler it needs and returns its reference.
-constexpr std::uint16_t AppendBlob(Bytes& heap, const Bytes& data) {
-  Require(data.size() <= MaxBlobLength, "a blob is too long for a one-byte length");
-  if ((heap.size() + 1) % 4 != 0) {
-    // The filler takes 1 + F bytes, F the smallest that puts the blob's length
-    // byte one below a multiple of 4.
-    const std::size_t filler_length = RoundUp(heap.size() + 2, 4) - (heap.size() + 2);
-    heap.push_back(static_cast<unsigned char>(filler_length));
-    GrowTo<unsigned char>(heap, heap.size() + filler_length);
-  }
-  const std::size_t reference = heap.size();
-  heap.push_back(static_cast<unsigned char>(data.size()));
-  AppendBytes(heap, data);
+// Where the length byte of the next blob goes in a heap of `heap_size` bytes:
+// one below a multiple of 4, a filler taking the bytes before it.
+constexpr std::size_t NextBlobReference(std::size_t heap_size) {
+  return RoundUp(heap_size + 1, 4) - 1;
+}
+
+// Writes the filler that a blob of `length` bytes needs and its length byte,
+// and returns its reference; the blob's data follow. `heap_start` is where the
+// heap begins in `heap`.
+constexpr std::uint16_t BeginBlob(ByteWriter& heap, std::size_t heap_start, std::size_t length) {
+  Require(length <= MaxBlobLength, "a blob is too long for a one-byte length");
+  const std::size_t size = heap.size - heap_start;
+  const std::size_t reference = NextBlobReference(size);
   Require(reference < NoValue, "the blob heap is too large for 16-bit references");
+  if (reference > size) {
+    const std::size_t filler_length = reference - size - 1;
+    AppendByte(heap, static_cast<unsigned char>(filler_length));
+    PadTo(heap, heap_start + reference);
+  }
+  AppendByte(heap, static_cast<unsigned char>(length));
   return static_cast<std::uint16_t>(reference);
 }

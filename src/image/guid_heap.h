@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "image/byte_writer.h"
 #include "image/description_check.h"
 #include "image/guid.h"
-#include "image/little_endian.h"
 #include "image/record_codec.h"
 
 // The entries first, first + step, ... up to last.
@@ -49,8 +49,8 @@ constexpr std::vector<Guid> PlaceGuidEntries(std::span<const GuidPlacement> plac
               "a run of GUID entries does not end on its last entry");
       for (std::size_t entry = run.first; entry <= run.last; entry += run.step) {
         if (entry > entries.size()) {
-          GrowTo(entries, entry);
-          GrowTo(placed, entry);
+          while (entries.size() < entry) entries.push_back(Guid{});
+          while (placed.size() < entry) placed.push_back(0);
         }
         Require(!placed[entry - 1], "a GUID entry is placed twice");
         placed[entry - 1] = 1;
@@ -63,8 +63,6 @@ constexpr std::vector<Guid> PlaceGuidEntries(std::span<const GuidPlacement> plac
   return entries;
 }
 
-constexpr Bytes EncodeGuidHeap(const std::vector<Guid>& entries) {
-  Bytes heap;
-  for (const Guid& guid : entries) AppendField(heap, guid);
-  return heap;
+constexpr void EncodeGuidHeap(ByteWriter& out, const std::vector<Guid>& entries) {
+  for (const Guid& guid : entries) AppendField(out, guid);
 }

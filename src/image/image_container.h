@@ -2,59 +2,69 @@
 
 // The container: ImageHeader, ImageExtraHeader, one StreamEntry per stream,
 // then the streams back to back in directory order, the first right behind the
-// directory.
+// directory. The directory's size follows from the names alone, so the
+// streams are written first and the head and directory before them last.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "image/byte_writer.h"
 #include "image/catalog_format.h"
 #include "image/description_check.h"
-#include "image/little_endian.h"
 #include "image/record_codec.h"
 
-struct NamedStream {
-  Bytes name;  // ASCII, without the zero byte
-  Bytes data;
+// A stream's name, held by value so that computed names need no storage.
+struct StreamName {
+  std::array<char, 16> chars{};
+  std::size_t length = 0;
+
+  constexpr std::string_view View() const { return std::string_view(chars.data(), length); }
 };
 
-constexpr Bytes NameBytes(std::string_view name) {
-  Bytes bytes;
-  for (const char c : name) bytes.push_back(static_cast<unsigned char>(c));
-  return bytes;
+constexpr StreamName NameOf(std::string_view text) {
+  StreamName name;
+  Require(text.size() <= name.chars.size(), "a stream name is too long");
+  for (const char c : text) name.chars[name.length++] = c;
+  return name;
 }
 
-constexpr std::size_t DirectorySize(std::span<const NamedStream> streams) {
+constexpr std::size_t DirectorySize(std::span<const StreamName> names) {
   std::size_t size = 0;
-  for (const NamedStream& stream : streams) {
-    size += RecordSize<StreamEntry> + StreamNameFieldSize(stream.name.size());
+  for (const StreamName& name : names) {
+    size += RecordSize<StreamEntry> + StreamNameFieldSize(name.length);
   }
   return size;
 }
 
-constexpr Bytes EncodeImage(const ImageExtraHeader& extra, std::span<const NamedStream> streams) {
-  Bytes image;
-  AppendRecord(image, ImageHeader{.signature = ImageSignature,
-                                  .major_version = ImageMajorVersion,
-                                  .minor_version = ImageMinorVersion,
-                                  .flags = ImageFlags,
-                                  .reserved = 0,
-                                  .stream_count = static_cast<std::uint16_t>(streams.size()),
-                                  .extra_length = RecordSize<ImageExtraHeader>});
-  AppendRecord(image, extra);
-  std::size_t offset = image.size() + DirectorySize(streams);
-  for (const NamedStream& stream : streams) {
-    Require(stream.data.size() % 4 == 0, "a stream's size is not a multiple of 4");
-    AppendRecord(image, StreamEntry{.offset = static_cast<std::uint32_t>(offset),
-                                    .size = static_cast<std::uint32_t>(stream.data.size())});
-    AppendBytes(image, stream.name);
-    GrowTo<unsigned char>(
-        image, image.size() + StreamNameFieldSize(stream.name.size()) - stream.name.size());
-    offset += stream.data.size();
+// Where the first stream begins.
+constexpr std::size_t FirstStreamOffset(std::span<const StreamName> names) {
+  return RecordSize<ImageHeader> + RecordSize<ImageExtraHeader> + DirectorySize(names);
+}
+
+// Writes the head, the extra block and the directory at the image's start.
+constexpr void WriteContainerHead(std::span<unsigned char> image, const ImageExtraHeader& extra,
+                                  std::span<const StreamName> names,
+                                  std::span<const StreamEntry> entries) {
+  Require(names.size() == entries.size(), "a stream has no directory entry");
+  ByteWriter out{.buffer = image.first(FirstStreamOffset(names)), .size = 0};
+  AppendRecord(out, ImageHeader{.signature = ImageSignature,
+                                .major_version = ImageMajorVersion,
+                                .minor_version = ImageMinorVersion,
+                                .flags = ImageFlags,
+                                .reserved = 0,
+                                .stream_count = static_cast<std::uint16_t>(names.size()),
+                                .extra_length = RecordSize<ImageExtraHeader>});
+  AppendRecord(out, extra);
+  std::size_t next = out.buffer.size();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Require(entries[i].offset == next, "a stream does not begin where the one before it ends");
+    Require(entries[i].size % 4 == 0, "a stream's size is not a multiple of 4");
+    AppendRecord(out, entries[i]);
+    for (const char c : names[i].View()) AppendByte(out, static_cast<unsigned char>(c));
+    PadTo(out, out.size + StreamNameFieldSize(names[i].length) - names[i].length);
+    next += entries[i].size;
   }
-  for (const NamedStream& stream : streams) {
-    AppendBytes(image, stream.data);
-  }
-  return image;
 }

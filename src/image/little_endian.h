@@ -7,33 +7,11 @@
 #include <concepts>
 #include <cstddef>
 #include <span>
-#include <vector>
-
-using Bytes = std::vector<unsigned char>;
-
-// Vectors grow here by push_back alone: range inserts and resizes of vectors
-// of plain bytes are not constant expressions with every compiler and
-// standard library.
-constexpr void AppendBytes(Bytes& out, std::span<const unsigned char> bytes) {
-  for (const unsigned char byte : bytes) out.push_back(byte);
-}
-
-template <class T>
-constexpr void GrowTo(std::vector<T>& out, std::size_t size, const T& value = T{}) {
-  while (out.size() < size) out.push_back(value);
-}
 
 template <std::unsigned_integral T>
 constexpr void StoreLittleEndian(std::span<unsigned char> out, std::size_t at, T value) {
   for (std::size_t i = 0; i < sizeof(T); ++i) {
     out[at + i] = static_cast<unsigned char>(value >> (8 * i));
-  }
-}
-
-template <std::unsigned_integral T>
-constexpr void AppendLittleEndian(Bytes& out, T value) {
-  for (std::size_t i = 0; i < sizeof(T); ++i) {
-    out.push_back(static_cast<unsigned char>(value >> (8 * i)));
   }
 }
 

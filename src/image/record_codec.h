@@ -11,6 +11,7 @@
 #include <tuple>
 #include <type_traits>
 
+#include "image/byte_writer.h"
 #include "image/catalog_format.h"
 #include "image/guid.h"
 #include "image/little_endian.h"
@@ -26,23 +27,23 @@ constexpr std::size_t FieldSize() {
   }
 }
 
-constexpr void AppendField(Bytes& out, std::uint8_t value) {
-  out.push_back(value);
+constexpr void AppendField(ByteWriter& out, std::uint8_t value) {
+  AppendByte(out, value);
 }
-constexpr void AppendField(Bytes& out, std::uint16_t value) {
+constexpr void AppendField(ByteWriter& out, std::uint16_t value) {
   AppendLittleEndian(out, value);
 }
-constexpr void AppendField(Bytes& out, std::uint32_t value) {
+constexpr void AppendField(ByteWriter& out, std::uint32_t value) {
   AppendLittleEndian(out, value);
 }
-constexpr void AppendField(Bytes& out, ColumnType value) {
+constexpr void AppendField(ByteWriter& out, ColumnType value) {
   AppendLittleEndian(out, static_cast<std::uint16_t>(value));
 }
 template <std::size_t N>
-constexpr void AppendField(Bytes& out, const std::array<std::uint8_t, N>& value) {
+constexpr void AppendField(ByteWriter& out, const std::array<std::uint8_t, N>& value) {
   AppendBytes(out, value);
 }
-constexpr void AppendField(Bytes& out, const Guid& value) {
+constexpr void AppendField(ByteWriter& out, const Guid& value) {
   AppendLittleEndian(out, value.data1);
   AppendLittleEndian(out, value.data2);
   AppendLittleEndian(out, value.data3);
@@ -50,7 +51,7 @@ constexpr void AppendField(Bytes& out, const Guid& value) {
 }
 
 template <class R>
-constexpr void AppendRecord(Bytes& out, const R& record) {
+constexpr void AppendRecord(ByteWriter& out, const R& record) {
   std::apply([&](const auto&... field) { (AppendField(out, field), ...); }, Fields(record));
 }
 

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <span>
 
+#include "image/byte_writer.h"
 #include "image/catalog_format.h"
 #include "image/description_check.h"
-#include "image/little_endian.h"
 #include "image/record_codec.h"
 #include "image/table_description.h"
 
@@ -40,22 +40,22 @@ constexpr std::array<std::uint32_t, N + 1> DescriptionOffsets(
 }
 
 template <std::size_t N>
-constexpr Bytes EncodeSchemaStream(const std::array<TableDescription, N>& descriptions) {
-  Bytes stream;
-  AppendRecord(stream, SchemaPrefix{.count = N});
-  GrowTo(stream, stream.size() + N, SchemaPrefixByte);
-  const std::size_t filler = RoundUp(stream.size(), 4) - stream.size();
-  AppendBytes(stream, std::span(SchemaPrefixFiller).first(filler));
+constexpr void EncodeSchemaStream(ByteWriter& out,
+                                  const std::array<TableDescription, N>& descriptions) {
+  const std::size_t start = out.size;
+  AppendRecord(out, SchemaPrefix{.count = N});
+  for (std::size_t i = 0; i < N; ++i) AppendByte(out, SchemaPrefixByte);
+  const std::size_t prefix_size = out.size - start;
+  AppendBytes(out, std::span(SchemaPrefixFiller).first(RoundUp(prefix_size, 4) - prefix_size));
 
   const auto offsets = DescriptionOffsets(descriptions);
-  AppendRecord(stream, SchemaHeader{.table_count = static_cast<std::uint16_t>(N),
-                                    .unnamed_2 = SchemaHeaderUnnamed2,
-                                    .body_size = offsets[N]});
-  for (std::size_t k = 0; k < N; ++k) AppendLittleEndian(stream, offsets[k]);
+  AppendRecord(out, SchemaHeader{.table_count = static_cast<std::uint16_t>(N),
+                                 .unnamed_2 = SchemaHeaderUnnamed2,
+                                 .body_size = offsets[N]});
+  for (std::size_t k = 0; k < N; ++k) AppendLittleEndian(out, offsets[k]);
   for (const TableDescription& d : descriptions) {
-    AppendRecord(stream, d.table);
-    for (std::size_t c = 0; c < d.table.column_count; ++c) AppendRecord(stream, d.columns[c]);
-    for (std::size_t i = 0; i < d.table.index_count; ++i) AppendRecord(stream, d.indexes[i]);
+    AppendRecord(out, d.table);
+    for (std::size_t c = 0; c < d.table.column_count; ++c) AppendRecord(out, d.columns[c]);
+    for (std::size_t i = 0; i < d.table.index_count; ++i) AppendRecord(out, d.indexes[i]);
   }
-  return stream;
 }

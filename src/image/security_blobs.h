@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "image/byte_writer.h"
 #include "image/description_check.h"
-#include "image/little_endian.h"
 
 inline constexpr std::uint8_t SidRevision = 1;
 inline constexpr std::uint8_t SecurityDescriptorRevision = 1;
@@ -39,37 +39,45 @@ constexpr std::uint64_t ParseDecimal(std::string_view text) {
   return value;
 }
 
-// Appends the SID written as "S-1-<authority>-<sub>-...".
-constexpr void AppendSid(Bytes& out, std::string_view text) {
+struct Sid {
+  std::uint64_t authority;
+  std::array<std::uint32_t, 15> sub_authorities;
+  std::size_t sub_count;
+};
+
+// The SID written as "S-1-<authority>-<sub>-...".
+constexpr Sid ParseSid(std::string_view text) {
   Require(text.starts_with("S-1-"), "a SID's text does not begin with S-1-");
   text.remove_prefix(4);
-  std::array<std::uint32_t, 15> sub_authorities{};
-  std::size_t sub_count = 0;
-  std::uint64_t authority = 0;
+  Sid sid{};
   for (bool first = true; !text.empty(); first = false) {
     const std::size_t dash = text.find('-');
     const std::uint64_t number = ParseDecimal(text.substr(0, dash));
     text = dash == std::string_view::npos ? std::string_view{} : text.substr(dash + 1);
     if (first) {
-      authority = number;
+      Require(number < (std::uint64_t{1} << 48), "a SID's authority takes more than 6 bytes");
+      sid.authority = number;
       continue;
     }
-    Require(sub_count < sub_authorities.size() && number <= 0xFFFFFFFF,
+    Require(sid.sub_count < sid.sub_authorities.size() && number <= 0xFFFFFFFF,
             "a SID has too many or too large sub-authorities");
-    sub_authorities[sub_count++] = static_cast<std::uint32_t>(number);
+    sid.sub_authorities[sid.sub_count++] = static_cast<std::uint32_t>(number);
   }
-  out.push_back(SidRevision);
-  out.push_back(static_cast<unsigned char>(sub_count));
-  for (int shift = 40; shift >= 0; shift -= 8) {
-    out.push_back(static_cast<unsigned char>(authority >> shift));
-  }
-  for (std::size_t i = 0; i < sub_count; ++i) AppendLittleEndian(out, sub_authorities[i]);
+  return sid;
 }
 
-constexpr Bytes EncodeSid(std::string_view text) {
-  Bytes sid;
-  AppendSid(sid, text);
-  return sid;
+constexpr std::size_t SidSize(std::string_view text) {
+  return 8 + 4 * ParseSid(text).sub_count;
+}
+
+constexpr void AppendSid(ByteWriter& out, std::string_view text) {
+  const Sid sid = ParseSid(text);
+  AppendByte(out, SidRevision);
+  AppendByte(out, static_cast<unsigned char>(sid.sub_count));
+  for (int shift = 40; shift >= 0; shift -= 8) {
+    AppendByte(out, static_cast<unsigned char>(sid.authority >> shift));  // big-endian
+  }
+  for (std::size_t i = 0; i < sid.sub_count; ++i) AppendLittleEndian(out, sid.sub_authorities[i]);
 }
 
 struct Ace {
@@ -87,25 +95,30 @@ struct Acl {
   std::size_t ace_count;
 };
 
-constexpr Bytes EncodeAcl(const Acl& acl) {
-  Bytes aces;
-  for (std::size_t i = 0; i < acl.ace_count; ++i) {
-    const Ace& ace = acl.aces[i];
-    const Bytes sid = EncodeSid(ace.sid);
-    aces.push_back(ace.type);
-    aces.push_back(ace.flags);
-    AppendLittleEndian(aces, static_cast<std::uint16_t>(AceHeadSize + sid.size()));
-    AppendLittleEndian(aces, ace.mask);
-    AppendBytes(aces, sid);
-  }
-  Bytes out;
-  out.push_back(acl.revision);
-  out.push_back(0);
-  AppendLittleEndian(out, static_cast<std::uint16_t>(AclHeadSize + aces.size()));
+constexpr std::size_t AceSize(const Ace& ace) {
+  return AceHeadSize + SidSize(ace.sid);
+}
+
+constexpr std::size_t AclSize(const Acl& acl) {
+  std::size_t size = AclHeadSize;
+  for (std::size_t i = 0; i < acl.ace_count; ++i) size += AceSize(acl.aces[i]);
+  return size;
+}
+
+constexpr void AppendAcl(ByteWriter& out, const Acl& acl) {
+  AppendByte(out, acl.revision);
+  AppendByte(out, 0);
+  AppendLittleEndian(out, static_cast<std::uint16_t>(AclSize(acl)));
   AppendLittleEndian(out, static_cast<std::uint16_t>(acl.ace_count));
   AppendLittleEndian(out, std::uint16_t{0});
-  AppendBytes(out, aces);
-  return out;
+  for (std::size_t i = 0; i < acl.ace_count; ++i) {
+    const Ace& ace = acl.aces[i];
+    AppendByte(out, ace.type);
+    AppendByte(out, ace.flags);
+    AppendLittleEndian(out, static_cast<std::uint16_t>(AceSize(ace)));
+    AppendLittleEndian(out, ace.mask);
+    AppendSid(out, ace.sid);
+  }
 }
 
 // The order of a descriptor's parts behind its head.
@@ -123,28 +136,27 @@ struct SecurityDescriptor {
   Acl dacl;
 };
 
-constexpr Bytes EncodeSecurityDescriptor(const SecurityDescriptor& sd) {
-  const Bytes owner = EncodeSid(sd.owner);
-  const Bytes group = EncodeSid(sd.group);
-  const Bytes dacl = EncodeAcl(sd.dacl);
-  const bool dacl_first = sd.order == DescriptorOrder::DaclOwnerGroup;
-  const std::size_t dacl_at = dacl_first ? SecurityDescriptorHeadSize
-                                         : SecurityDescriptorHeadSize + owner.size() + group.size();
-  const std::size_t owner_at = dacl_first ? dacl_at + dacl.size() : SecurityDescriptorHeadSize;
-  const std::size_t group_at = owner_at + owner.size();
+constexpr std::size_t SecurityDescriptorSize(const SecurityDescriptor& sd) {
+  return SecurityDescriptorHeadSize + SidSize(sd.owner) + SidSize(sd.group) + AclSize(sd.dacl);
+}
 
-  Bytes out;
-  out.push_back(SecurityDescriptorRevision);
-  out.push_back(0);
+constexpr void AppendSecurityDescriptor(ByteWriter& out, const SecurityDescriptor& sd) {
+  const bool dacl_first = sd.order == DescriptorOrder::DaclOwnerGroup;
+  const std::size_t owner_group_size = SidSize(sd.owner) + SidSize(sd.group);
+  const std::size_t dacl_at =
+      dacl_first ? SecurityDescriptorHeadSize : SecurityDescriptorHeadSize + owner_group_size;
+  const std::size_t owner_at = dacl_first ? dacl_at + AclSize(sd.dacl) : SecurityDescriptorHeadSize;
+  const std::size_t group_at = owner_at + SidSize(sd.owner);
+
+  AppendByte(out, SecurityDescriptorRevision);
+  AppendByte(out, 0);
   AppendLittleEndian(out, sd.control);
   AppendLittleEndian(out, static_cast<std::uint32_t>(owner_at));
   AppendLittleEndian(out, static_cast<std::uint32_t>(group_at));
   AppendLittleEndian(out, std::uint32_t{0});  // no system ACL
   AppendLittleEndian(out, static_cast<std::uint32_t>(dacl_at));
-  const Bytes* parts_dacl_first[] = {&dacl, &owner, &group};
-  const Bytes* parts_owner_first[] = {&owner, &group, &dacl};
-  for (const Bytes* part : dacl_first ? parts_dacl_first : parts_owner_first) {
-    AppendBytes(out, *part);
-  }
-  return out;
+  if (dacl_first) AppendAcl(out, sd.dacl);
+  AppendSid(out, sd.owner);
+  AppendSid(out, sd.group);
+  if (!dacl_first) AppendAcl(out, sd.dacl);
 }

@@ -3,35 +3,40 @@
 // "#Strings": texts back to back, each its characters and one zero byte, the
 // empty string first. A text is referred to by the offset of its first
 // character; a text that is the tail of a stored one is not stored again but
-// referred to inside it.
+// referred to inside it. (That no stored text repeats another or its tail is
+// checked by the tests: the check is quadratic, too costly to evaluate while
+// compiling.)
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "image/byte_writer.h"
 #include "image/catalog_format.h"
 #include "image/description_check.h"
-#include "image/little_endian.h"
 
-constexpr Bytes EncodeStringHeap(std::span<const std::string_view> texts) {
+// Whether `text` ends with `tail`, compared from the last character (most
+// texts differ there).
+constexpr bool EndsWith(std::string_view text, std::string_view tail) {
+  if (tail.size() > text.size()) return false;
+  for (std::size_t i = 1; i <= tail.size(); ++i) {
+    if (text[text.size() - i] != tail[tail.size() - i]) return false;
+  }
+  return true;
+}
+
+constexpr void EncodeStringHeap(ByteWriter& out, std::span<const std::string_view> texts) {
   Require(!texts.empty() && texts.front().empty(), "the string heap does not begin with \"\"");
-  Bytes heap;
+  const std::size_t start = out.size;
   for (const std::string_view text : texts) {
     for (const char c : text) {
       Require(c >= 0x20 && c <= 0x7E, "a stored text has a character outside printable ASCII");
-      heap.push_back(static_cast<unsigned char>(c));
+      AppendByte(out, static_cast<unsigned char>(c));
     }
-    heap.push_back(0);
+    AppendByte(out, 0);
   }
-  for (std::size_t a = 1; a < texts.size(); ++a) {
-    for (std::size_t b = 1; b < texts.size(); ++b) {
-      Require(a == b || !texts[b].ends_with(texts[a]),
-              "a stored text is stored twice or is the tail of another");
-    }
-  }
-  Require(heap.size() < NoValue, "the string heap is too large for 16-bit references");
-  return heap;
+  Require(out.size - start < NoValue, "the string heap is too large for 16-bit references");
 }
 
 // The reference of `text`: the stored text equal to it, else the first stored
@@ -45,7 +50,7 @@ constexpr std::uint16_t StringRefOf(std::span<const std::string_view> texts,
   }
   offset = 0;
   for (const std::string_view stored : texts) {
-    if (stored.ends_with(text)) {
+    if (EndsWith(stored, text)) {
       return static_cast<std::uint16_t>(offset + stored.size() - text.size());
     }
     offset += stored.size() + 1;

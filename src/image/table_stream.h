@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "image/byte_writer.h"
 #include "image/catalog_format.h"
 #include "image/catalog_hash.h"
 #include "image/description_check.h"
@@ -78,34 +79,33 @@ constexpr std::uint32_t KeyCellHash(const Cell& cell) {
   }
 }
 
-// Links the rows of one stored index and appends its block.
-constexpr void AppendHashIndex(Bytes& stream, const IndexDescriptor& index, const TableRows& rows,
-                               std::size_t record_size) {
+// Links the rows of one stored index, whose records begin at `rows_at` in
+// `out`, and appends its block.
+constexpr void AppendHashIndex(ByteWriter& out, const IndexDescriptor& index, const TableRows& rows,
+                               std::size_t rows_at, std::size_t record_size) {
   Require(index.bucket_count > 0, "a stored index has no buckets");
-  std::vector<std::uint16_t> heads;
-  GrowTo(heads, index.bucket_count, NoValue);
+  std::array<std::uint16_t, 256> heads{};
+  for (std::size_t b = 0; b < index.bucket_count; ++b) heads[b] = NoValue;
   for (std::size_t r = 0; r < rows.row_count; ++r) {
     std::array<std::uint32_t, MaxIndexKeys> column_hashes{};
     for (std::size_t k = 0; k < index.key_count; ++k) {
       column_hashes[k] = KeyCellHash(rows.cells[r * rows.column_count + KeyOrdinal(index, k) - 1]);
     }
     const std::uint32_t bucket = KeyHash(column_hashes) % index.bucket_count;
-    StoreLittleEndian(std::span(stream),
-                      RecordSize<TableStreamHeader> + r * record_size + index.link_offset,
-                      heads[bucket]);
+    StoreLittleEndian(out.buffer, rows_at + r * record_size + index.link_offset, heads[bucket]);
     heads[bucket] = static_cast<std::uint16_t>(r);
   }
-  const std::size_t block = stream.size();
-  AppendRecord(stream, HashIndexBlock{.bucket_count = index.bucket_count,
-                                      .kind = index.kind,
-                                      .ordinal = index.ordinal,
-                                      .tag = IndexTag});
-  for (const std::uint16_t head : heads) AppendLittleEndian(stream, head);
-  GrowTo<unsigned char>(stream, block + HashIndexBlockSize(index.bucket_count));
+  const std::size_t block = out.size;
+  AppendRecord(out, HashIndexBlock{.bucket_count = index.bucket_count,
+                                   .kind = index.kind,
+                                   .ordinal = index.ordinal,
+                                   .tag = IndexTag});
+  for (std::size_t b = 0; b < index.bucket_count; ++b) AppendLittleEndian(out, heads[b]);
+  PadTo(out, block + HashIndexBlockSize(index.bucket_count));
 }
 
-constexpr Bytes EncodeTableStream(const TableDescription& d, const TableRows& rows,
-                                  const HeapContents& heaps) {
+constexpr void EncodeTableStream(ByteWriter& out, const TableDescription& d, const TableRows& rows,
+                                 const HeapContents& heaps) {
   const TableDescriptor& table = d.table;
   Require(rows.column_count == table.column_count, "a table's rows have the wrong column count");
   Require(rows.row_count < NoValue, "a table has too many rows for 16-bit links");
@@ -118,13 +118,14 @@ constexpr Bytes EncodeTableStream(const TableDescription& d, const TableRows& ro
     if (IsStoredIndex(index.kind)) ++stored;
   }
 
-  Bytes stream;
-  AppendRecord(stream, TableStreamHeader{.row_count = static_cast<std::uint32_t>(rows.row_count),
-                                         .record_size = table.record_size,
-                                         .hash_block_count = stored});
+  const std::size_t start = out.size;
+  AppendRecord(out, TableStreamHeader{.row_count = static_cast<std::uint32_t>(rows.row_count),
+                                      .record_size = table.record_size,
+                                      .hash_block_count = stored});
+  const std::size_t rows_at = out.size;
   for (std::size_t r = 0; r < rows.row_count; ++r) {
-    const std::size_t record = stream.size();
-    GrowTo<unsigned char>(stream, record + table.record_size);
+    const std::size_t record = out.size;
+    PadTo(out, record + table.record_size);
     for (std::size_t c = 0; c < table.column_count; ++c) {
       const ColumnDescriptor& column = d.columns[c];
       const Cell& cell = rows.cells[r * rows.column_count + c];
@@ -132,20 +133,19 @@ constexpr Bytes EncodeTableStream(const TableDescription& d, const TableRows& ro
       if (column.type == ColumnType::Number32) {
         Require(cell.kind == CellKind::Number,
                 "a Number32 column holds a cell that is not a number");
-        StoreLittleEndian(std::span(stream), at, cell.number);
+        StoreLittleEndian(out.buffer, at, cell.number);
       } else {
-        StoreLittleEndian(std::span(stream), at, CellReference(cell, column, heaps));
+        StoreLittleEndian(out.buffer, at, CellReference(cell, column, heaps));
       }
     }
     if (has_bit_area) {
       for (std::size_t i = 0; i < BitAreaSize; ++i) {
-        stream[record + table.bit_area_offset + i] = rows.bit_areas[r][i];
+        out.buffer[record + table.bit_area_offset + i] = rows.bit_areas[r][i];
       }
     }
   }
   for (const IndexDescriptor& index : indexes) {
-    if (IsStoredIndex(index.kind)) AppendHashIndex(stream, index, rows, table.record_size);
+    if (IsStoredIndex(index.kind)) AppendHashIndex(out, index, rows, rows_at, table.record_size);
   }
-  GrowTo<unsigned char>(stream, RoundUp(stream.size(), 4));
-  return stream;
+  PadTo(out, start + RoundUp(out.size - start, 4));
 }

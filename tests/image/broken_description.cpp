@@ -25,7 +25,10 @@ constexpr auto Grid = Rows<1>({{GuidCell("{00000000-0000-0000-0000-000000000002}
 constexpr auto Broken = [] {
   HeapContents heaps{.texts = Texts, .blob_refs = {}, .guid_entries = {}};
   heaps.guid_entries.push_back(GuidFromText("{00000000-0000-0000-0000-000000000001}"));
-  return EncodeTableStream(Description, Grid.View(), heaps).size();
+  std::array<unsigned char, 64> stream{};
+  ByteWriter out{.buffer = stream, .size = 0};
+  EncodeTableStream(out, Description, Grid.View(), heaps);
+  return out.size;
 }();
 #elif BROKEN == 2  // a text that is neither stored nor the tail of a stored text
 constexpr auto Broken = StringRefOf(Texts, "Registry");
@@ -37,10 +40,10 @@ constexpr GuidPlacement Placements[] = {
 constexpr auto Broken = PlaceGuidEntries(Placements).size();
 #elif BROKEN == 4  // a blob too long for its one-byte length
 constexpr auto Broken = [] {
-  Bytes heap = EmptyBlobHeap();
-  Bytes data;
-  GrowTo<unsigned char>(data, 128);
-  return AppendBlob(heap, data);
+  std::array<unsigned char, 256> heap{};
+  ByteWriter out{.buffer = heap, .size = 0};
+  BeginBlobHeap(out);
+  return BeginBlob(out, 0, 128);
 }();
 #elif BROKEN == 5  // one cell given twice
 constexpr auto Broken = [] {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -15,10 +16,12 @@ namespace {
 TEST(Guid, ParsesTheBracedTextIntoTheStoredLayout) {
   Guid guid{};
   ASSERT_TRUE(ParseGuid("{02D4B3F1-FD88-11D1-960d-00805FC79235}", guid));
-  Bytes stored;
-  AppendField(stored, guid);
-  EXPECT_EQ(stored, (Bytes{0xF1, 0xB3, 0xD4, 0x02, 0x88, 0xFD, 0xD1, 0x11, 0x96, 0x0D, 0x00, 0x80,
-                           0x5F, 0xC7, 0x92, 0x35}));
+  std::array<unsigned char, GuidSize> stored{};
+  ByteWriter out{.buffer = stored, .size = 0};
+  AppendField(out, guid);
+  EXPECT_EQ(stored,
+            (std::array<unsigned char, GuidSize>{0xF1, 0xB3, 0xD4, 0x02, 0x88, 0xFD, 0xD1, 0x11,
+                                                 0x96, 0x0D, 0x00, 0x80, 0x5F, 0xC7, 0x92, 0x35}));
   EXPECT_EQ(LoadField<Guid>(stored, 0), guid);
 }
 

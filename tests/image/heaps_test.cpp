@@ -44,6 +44,15 @@ TEST(StringHeap, StoresEveryTextOnceAtItsStatedOffset) {
   EXPECT_EQ(heap[2187], 0);
 }
 
+TEST(StringHeap, NoStoredTextRepeatsAnotherOrItsTail) {
+  const auto& texts = default_catalog::StoredTexts;
+  for (std::size_t a = 1; a < texts.size(); ++a) {
+    for (std::size_t b = 1; b < texts.size(); ++b) {
+      EXPECT_TRUE(a == b || !texts[b].ends_with(texts[a])) << texts[a] << " in " << texts[b];
+    }
+  }
+}
+
 TEST(StringHeap, ReferencesIntoTailsReadTheTail) {
   const std::map<std::size_t, std::string> texts = {{0, ""},
                                                     {851, "IGetAppData"},
