@@ -45,11 +45,14 @@ constexpr std::size_t FirstStreamOffset(std::span<const StreamName> names) {
 }
 
 // Writes the head, the extra block and the directory at the image's start.
+// Stream i runs from bounds[i] to bounds[i + 1].
 constexpr void WriteContainerHead(std::span<unsigned char> image, const ImageExtraHeader& extra,
                                   std::span<const StreamName> names,
-                                  std::span<const StreamEntry> entries) {
-  Require(names.size() == entries.size(), "a stream has no directory entry");
-  ByteWriter out{.buffer = image.first(FirstStreamOffset(names)), .size = 0};
+                                  std::span<const std::size_t> bounds) {
+  Require(bounds.size() == names.size() + 1, "a stream has no bounds");
+  Require(bounds.front() == FirstStreamOffset(names),
+          "the streams do not begin behind the directory");
+  ByteWriter out{.buffer = image.first(bounds.front()), .size = 0};
   AppendRecord(out, ImageHeader{.signature = ImageSignature,
                                 .major_version = ImageMajorVersion,
                                 .minor_version = ImageMinorVersion,
@@ -58,13 +61,12 @@ constexpr void WriteContainerHead(std::span<unsigned char> image, const ImageExt
                                 .stream_count = static_cast<std::uint16_t>(names.size()),
                                 .extra_length = RecordSize<ImageExtraHeader>});
   AppendRecord(out, extra);
-  std::size_t next = out.buffer.size();
   for (std::size_t i = 0; i < names.size(); ++i) {
-    Require(entries[i].offset == next, "a stream does not begin where the one before it ends");
-    Require(entries[i].size % 4 == 0, "a stream's size is not a multiple of 4");
-    AppendRecord(out, entries[i]);
+    const std::size_t size = bounds[i + 1] - bounds[i];
+    Require(size % 4 == 0, "a stream's size is not a multiple of 4");
+    AppendRecord(out, StreamEntry{.offset = static_cast<std::uint32_t>(bounds[i]),
+                                  .size = static_cast<std::uint32_t>(size)});
     for (const char c : names[i].View()) AppendByte(out, static_cast<unsigned char>(c));
     PadTo(out, out.size + StreamNameFieldSize(names[i].length) - names[i].length);
-    next += entries[i].size;
   }
 }
