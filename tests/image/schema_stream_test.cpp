@@ -208,4 +208,42 @@ TEST(SchemaStream, NameReferencesGrowWhereTheyAreNew) {
   EXPECT_EQ(std::count(refs.begin(), refs.end(), 0x287u), 5);
 }
 
+// Key flags follow the indexes: 0x02 on every key of a kind without 0x40,
+// 0x04 on the key of kind 0x6E, 0x80 on the keys of kinds 0x0E and 0x2E.
+TEST(SchemaStream, KeyColumnFlagsFollowTheIndexes) {
+  for (std::size_t t = 0; t < TableCount; ++t) {
+    const DescriptionView d = Description(t);
+    std::vector<int> expected(d.columns.size(), 0);
+    for (const IndexDescriptor& index : d.indexes) {
+      const std::array<std::uint8_t, 3> keys = {index.key1, index.key2, index.key3_or_tag};
+      for (std::size_t k = 0; k < index.key_count; ++k) {
+        int& flags = expected.at(keys[k] - 1u);
+        if ((index.kind & 0x40) == 0) flags |= 0x02;
+        if (index.kind == 0x6E) flags |= 0x04;
+        if (index.kind == 0x0E || index.kind == 0x2E) flags |= 0x80;
+      }
+    }
+    for (std::size_t c = 0; c < d.columns.size(); ++c) {
+      EXPECT_EQ(d.columns[c].flags & 0x86, expected[c])
+          << TableStreamName(t) << " column " << c + 1;
+    }
+  }
+}
+
+// Columns that share a name reference share the type, and string columns the
+// limit too.
+TEST(SchemaStream, SharedColumnNamesShareTypeAndLimit) {
+  std::map<std::uint32_t, ColumnDescriptor> first;
+  for (std::size_t t = 0; t < TableCount; ++t) {
+    for (const ColumnDescriptor& c : Description(t).columns) {
+      const auto [it, is_new] = first.emplace(c.name_ref, c);
+      if (is_new) continue;
+      EXPECT_EQ(c.type, it->second.type) << "name reference " << c.name_ref;
+      if (c.type == ColumnType::StringRef) {
+        EXPECT_EQ(c.limit, it->second.limit) << "name reference " << c.name_ref;
+      }
+    }
+  }
+}
+
 }  // namespace

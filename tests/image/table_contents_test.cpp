@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "image/catalog_format.h"
@@ -92,6 +94,63 @@ TEST(TableContents, EveryGuidEntryIsUsedAndEntry175ServesThirtyNineCells) {
   }
   EXPECT_EQ(guids.size(), 224u + 1) << "entries 1 to 224 and no value, nothing else";
   EXPECT_EQ(guids.at(175), 39);
+}
+
+using GuidBytes = std::vector<unsigned char>;
+
+// The GUID that a cell's entry holds; empty for no value.
+GuidBytes GuidOfCell(std::size_t table, std::size_t row, std::size_t ordinal) {
+  const std::uint32_t entry = CellValue(Description(table), table, row, ordinal);
+  if (entry == NoValue) return {};
+  const ByteView guid = Slice(Stream("#GUID"), 16 * (entry - 1), 16);
+  return GuidBytes(guid.begin(), guid.end());
+}
+
+std::size_t RowCount(std::size_t table) {
+  return Decode<TableStreamHeader>(Stream(TableStreamName(table)), 0).row_count;
+}
+
+// The tables meet only in equal values; each relation below would break with
+// a wrong cell on either side.
+TEST(TableContents, TablesRelateByEqualValues) {
+  // "3_4" column 3 holds the GUID of column 1, under another entry.
+  for (std::size_t r = 0; r < RowCount(4); ++r) {
+    EXPECT_EQ(GuidOfCell(4, r, 3), GuidOfCell(4, r, 1)) << "3_4 row " << r;
+    EXPECT_NE(CellValue(Description(4), 4, r, 3), CellValue(Description(4), 4, r, 1));
+  }
+  // The (column 1, column 2) pairs of "3_8" are those of "3_10" but row 13's.
+  std::set<std::pair<GuidBytes, GuidBytes>> pairs_8, pairs_10;
+  for (std::size_t r = 0; r < RowCount(8); ++r)
+    pairs_8.insert({GuidOfCell(8, r, 1), GuidOfCell(8, r, 2)});
+  for (std::size_t r = 0; r < RowCount(10); ++r) {
+    if (r != 13) pairs_10.insert({GuidOfCell(10, r, 1), GuidOfCell(10, r, 2)});
+  }
+  EXPECT_EQ(pairs_8, pairs_10);
+  EXPECT_FALSE(pairs_8.contains({GuidOfCell(10, 13, 1), GuidOfCell(10, 13, 2)}));
+  // "3_9" rows are the "3_8" rows whose column 7 is not 0: same GUIDs, column
+  // 3 equal to that column 7, same blob.
+  const DescriptionView d8 = Description(8);
+  const DescriptionView d9 = Description(9);
+  std::set<std::tuple<GuidBytes, GuidBytes, std::uint32_t, std::uint32_t>> from_8, in_9;
+  for (std::size_t r = 0; r < RowCount(8); ++r) {
+    if (CellValue(d8, 8, r, 7) == 0) continue;
+    from_8.insert(
+        {GuidOfCell(8, r, 1), GuidOfCell(8, r, 2), CellValue(d8, 8, r, 7), CellValue(d8, 8, r, 4)});
+  }
+  for (std::size_t r = 0; r < RowCount(9); ++r) {
+    in_9.insert(
+        {GuidOfCell(9, r, 1), GuidOfCell(9, r, 2), CellValue(d9, 9, r, 3), CellValue(d9, 9, r, 4)});
+  }
+  EXPECT_EQ(from_8, in_9);
+  // "3_11" column 1 holds exactly the values of "3_10" and "3_8" column 5.
+  std::set<GuidBytes> column5, in_11;
+  for (const std::size_t table : {8u, 10u}) {
+    for (std::size_t r = 0; r < RowCount(table); ++r) {
+      if (GuidBytes g = GuidOfCell(table, r, 5); !g.empty()) column5.insert(g);
+    }
+  }
+  for (std::size_t r = 0; r < RowCount(11); ++r) in_11.insert(GuidOfCell(11, r, 1));
+  EXPECT_EQ(column5, in_11);
 }
 
 }  // namespace
