@@ -160,25 +160,27 @@ enum class BlobName : std::uint8_t {
 };
 
 // A blob is a security identifier (`sid` set) or a security descriptor.
-struct BlobSpec {
+struct BlobDefinition {
   BlobName name;
   std::string_view sid;
   SecurityDescriptor descriptor;
 };
 
-constexpr BlobSpec SidBlob(BlobName name, std::string_view sid) {
-  return BlobSpec{.name = name, .sid = sid, .descriptor = {}};
+constexpr BlobDefinition SidBlob(BlobName name, std::string_view sid) {
+  return BlobDefinition{.name = name, .sid = sid, .descriptor = {}};
 }
 
-constexpr BlobSpec DescriptorBlob(BlobName name, std::uint16_t control, DescriptorOrder order,
-                                  std::uint8_t acl_revision, std::initializer_list<Ace> aces) {
-  BlobSpec blob{.name = name,
-                .sid = {},
-                .descriptor = {.control = control,
-                               .order = order,
-                               .owner = LocalSystem,
-                               .group = LocalSystem,
-                               .dacl = {.revision = acl_revision, .aces = {}, .ace_count = 0}}};
+constexpr BlobDefinition DescriptorBlob(BlobName name, std::uint16_t control, DescriptorOrder order,
+                                        std::uint8_t acl_revision,
+                                        std::initializer_list<Ace> aces) {
+  BlobDefinition blob{
+      .name = name,
+      .sid = {},
+      .descriptor = {.control = control,
+                     .order = order,
+                     .owner = LocalSystem,
+                     .group = LocalSystem,
+                     .dacl = {.revision = acl_revision, .aces = {}, .ace_count = 0}}};
   Acl& dacl = blob.descriptor.dacl;
   for (const Ace& ace : aces) {
     Require(dacl.ace_count < MaxAces, "a discretionary ACL has too many entries");
@@ -191,7 +193,7 @@ using enum BlobName;
 using enum DescriptorOrder;
 
 // clang-format off
-inline constexpr auto Blobs = std::to_array<BlobSpec>({
+inline constexpr auto Blobs = std::to_array<BlobDefinition>({
     SidBlob(       AdministratorsSid,              Administrators),
     DescriptorBlob(Sd8014Admins,                   0x8014, DaclOwnerGroup, 2, {Allow(0x03, Administrators)}),
     DescriptorBlob(Sd8404Empty,                    0x8404, DaclOwnerGroup, 2, {}),

@@ -18,7 +18,7 @@ namespace default_catalog {
 using enum ColumnType;
 
 // clang-format off
-inline constexpr auto Table0Columns = std::to_array<ColumnSpec>({
+inline constexpr auto Table0Columns = std::to_array<ColumnDefinition>({
     //        name   type       flags limit
     /*  1 */ {0x14,  GuidRef,   0x04, 0xFFFF},
     /*  2 */ {0x1B,  StringRef, 0x01, 512},
@@ -57,12 +57,12 @@ inline constexpr auto Table0Columns = std::to_array<ColumnSpec>({
     /* 35 */ {0x1D9, StringRef, 0x01, 512},
 });
 
-inline constexpr auto Table1Columns = std::to_array<ColumnSpec>({
+inline constexpr auto Table1Columns = std::to_array<ColumnDefinition>({
     //        name   type       flags limit
     /*  1 */ {0x211, StringRef, 0x04, 512},
 });
 
-inline constexpr auto Table2Columns = std::to_array<ColumnSpec>({
+inline constexpr auto Table2Columns = std::to_array<ColumnDefinition>({
     //        name   type       flags limit
     /*  1 */ {0x247, GuidRef,   0x82, 0xFFFF},
     /*  2 */ {0x251, Number32,  0x82, 4},
@@ -70,7 +70,7 @@ inline constexpr auto Table2Columns = std::to_array<ColumnSpec>({
     /*  4 */ {0x25D, GuidRef,   0x00, 0xFFFF},
 });
 
-inline constexpr auto Table3Columns = std::to_array<ColumnSpec>({
+inline constexpr auto Table3Columns = std::to_array<ColumnDefinition>({
     //        name   type       flags limit
     /*  1 */ {0x211, StringRef, 0x04, 512},
     /*  2 */ {0x82,  StringRef, 0x01, 1024},
@@ -91,7 +91,7 @@ inline constexpr auto Table3Columns = std::to_array<ColumnSpec>({
     /* 17 */ {0x3BB, StringRef, 0x01, 4},
 });
 
-inline constexpr auto Table4Columns = std::to_array<ColumnSpec>({
+inline constexpr auto Table4Columns = std::to_array<ColumnDefinition>({
     //        name   type       flags limit
     /*  1 */ {0x3F9, GuidRef,   0x04, 0xFFFF},
     /*  2 */ {0x14,  GuidRef,   0x01, 0xFFFF},
@@ -139,14 +139,14 @@ inline constexpr auto Table4Columns = std::to_array<ColumnSpec>({
     /* 44 */ {0x636, Number32,  0x00, 4},
 });
 
-inline constexpr auto Table5Columns = std::to_array<ColumnSpec>({
+inline constexpr auto Table5Columns = std::to_array<ColumnDefinition>({
     //        name   type       flags limit
     /*  1 */ {0x69A, GuidRef,   0x82, 0xFFFF},
     /*  2 */ {0x6A6, StringRef, 0x82, 512},
     /*  3 */ {0x82,  StringRef, 0x01, 1024},
 });
 
-inline constexpr auto Table6Columns = std::to_array<ColumnSpec>({
+inline constexpr auto Table6Columns = std::to_array<ColumnDefinition>({
     //        name   type       flags limit
     /*  1 */ {0x69A, GuidRef,   0x82, 0xFFFF},
     /*  2 */ {0x6A6, StringRef, 0x82, 512},
@@ -154,14 +154,14 @@ inline constexpr auto Table6Columns = std::to_array<ColumnSpec>({
     /*  4 */ {0x6E0, BlobRef,   0x01, 43},
 });
 
-inline constexpr auto Table7Columns = std::to_array<ColumnSpec>({
+inline constexpr auto Table7Columns = std::to_array<ColumnDefinition>({
     //        name   type       flags limit
     /*  1 */ {0x69A, GuidRef,   0x82, 0xFFFF},
     /*  2 */ {0x6A6, StringRef, 0x82, 512},
     /*  3 */ {0x132, BlobRef,   0x01, 0xFFFF},
 });
 
-inline constexpr auto Table8Columns = std::to_array<ColumnSpec>({
+inline constexpr auto Table8Columns = std::to_array<ColumnDefinition>({
     //        name   type       flags limit
     /*  1 */ {0x73E, GuidRef,   0x82, 0xFFFF},
     /*  2 */ {0x74A, GuidRef,   0x82, 0xFFFF},
@@ -175,7 +175,7 @@ inline constexpr auto Table8Columns = std::to_array<ColumnSpec>({
     /* 10 */ {0x82,  StringRef, 0x01, 1024},
 });
 
-inline constexpr auto Table9Columns = std::to_array<ColumnSpec>({
+inline constexpr auto Table9Columns = std::to_array<ColumnDefinition>({
     //        name   type       flags limit
     /*  1 */ {0x73E, GuidRef,   0x82, 0xFFFF},
     /*  2 */ {0x74A, GuidRef,   0x82, 0xFFFF},
@@ -183,7 +183,7 @@ inline constexpr auto Table9Columns = std::to_array<ColumnSpec>({
     /*  4 */ {0x760, BlobRef,   0x01, 0xFFFF},
 });
 
-inline constexpr auto Table10Columns = std::to_array<ColumnSpec>({
+inline constexpr auto Table10Columns = std::to_array<ColumnDefinition>({
     //        name   type       flags limit
     /*  1 */ {0x73E, GuidRef,   0x82, 0xFFFF},
     /*  2 */ {0x74A, GuidRef,   0x82, 0xFFFF},
@@ -196,14 +196,14 @@ inline constexpr auto Table10Columns = std::to_array<ColumnSpec>({
     /*  9 */ {0x82,  StringRef, 0x01, 1024},
 });
 
-inline constexpr auto Table11Columns = std::to_array<ColumnSpec>({
+inline constexpr auto Table11Columns = std::to_array<ColumnDefinition>({
     //        name   type       flags limit
     /*  1 */ {0x4A4, GuidRef,   0x82, 0xFFFF},
     /*  2 */ {0x6A6, StringRef, 0x82, 512},
     /*  3 */ {0x69A, GuidRef,   0x00, 0xFFFF},
 });
 
-inline constexpr auto Table12Columns = std::to_array<ColumnSpec>({
+inline constexpr auto Table12Columns = std::to_array<ColumnDefinition>({
     //        name   type       flags limit
     /*  1 */ {0x895, GuidRef,   0x82, 0xFFFF},
     /*  2 */ {0x8A5, GuidRef,   0x82, 0xFFFF},
@@ -211,7 +211,7 @@ inline constexpr auto Table12Columns = std::to_array<ColumnSpec>({
 
 // Table, name reference, kind, bucket count, key columns; in index order
 // within each table, an index's ordinal being its place there.
-inline constexpr auto Indexes = std::to_array<IndexSpec>({
+inline constexpr auto Indexes = std::to_array<IndexDefinition>({
     {0,  0x1E4, 0x6E, 17, {1}},
     {1,  0x216, 0x6E, 17, {1}},
     {2,  0x26C, 0x0E,  5, {1, 2, 3}},
@@ -235,7 +235,7 @@ inline constexpr auto Indexes = std::to_array<IndexSpec>({
 });
 
 // Table k is stream "3_k".
-inline constexpr auto Tables = std::to_array<TableSpec>({
+inline constexpr auto Tables = std::to_array<TableDefinition>({
     {0x1,   Table0Columns},
     {0x1FD, Table1Columns},
     {0x230, Table2Columns},

@@ -17,9 +17,9 @@
 #include "image/table_description.h"
 
 template <std::size_t N>
-constexpr std::array<TableDescription, N> DescribeTables(const std::array<TableSpec, N>& tables,
-                                                         std::span<const IndexSpec> indexes) {
-  for (const IndexSpec& index : indexes) Require(index.table < N, "an index names no table");
+constexpr std::array<TableDescription, N> DescribeTables(
+    const std::array<TableDefinition, N>& tables, std::span<const IndexDefinition> indexes) {
+  for (const IndexDefinition& index : indexes) Require(index.table < N, "an index names no table");
   std::array<TableDescription, N> descriptions{};
   for (std::size_t k = 0; k < N; ++k) {
     descriptions[k] = DescribeTable(static_cast<std::uint16_t>(k), tables[k], indexes);

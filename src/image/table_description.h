@@ -13,7 +13,7 @@
 #include "image/description_check.h"
 
 // What the description of a column gives; its place in the record follows.
-struct ColumnSpec {
+struct ColumnDefinition {
   std::uint32_t name_ref;
   ColumnType type;
   std::uint8_t flags;
@@ -23,7 +23,7 @@ struct ColumnSpec {
 
 // What the description of an index gives; its ordinal is its position among
 // its table's indexes, its link offset follows from the layout.
-struct IndexSpec {
+struct IndexDefinition {
   std::uint8_t table;
   std::uint32_t name_ref;
   std::uint8_t kind;
@@ -31,9 +31,9 @@ struct IndexSpec {
   std::array<std::uint8_t, MaxIndexKeys> keys;  // column ordinals, 0 past the last
 };
 
-struct TableSpec {
+struct TableDefinition {
   std::uint32_t name_ref;
-  std::span<const ColumnSpec> columns;
+  std::span<const ColumnDefinition> columns;
 };
 
 inline constexpr std::size_t MaxColumns = 64;
@@ -55,27 +55,27 @@ constexpr std::uint8_t KeyOrdinal(const IndexDescriptor& index, std::size_t k) {
   return keys[k];
 }
 
-constexpr IndexDescriptor DescribeIndex(const IndexSpec& spec, std::uint8_t ordinal,
+constexpr IndexDescriptor DescribeIndex(const IndexDefinition& definition, std::uint8_t ordinal,
                                         std::size_t column_count) {
   std::uint8_t key_count = 0;
-  while (key_count < MaxIndexKeys && spec.keys[key_count] != 0) ++key_count;
+  while (key_count < MaxIndexKeys && definition.keys[key_count] != 0) ++key_count;
   Require(key_count > 0, "an index has no key column");
   for (std::size_t k = 0; k < key_count; ++k) {
-    Require(spec.keys[k] <= column_count, "an index key names no column of its table");
+    Require(definition.keys[k] <= column_count, "an index key names no column of its table");
   }
   return IndexDescriptor{
-      .name_ref = spec.name_ref,
-      .kind = spec.kind,
-      .unnamed_5 = IndexUnnamed5(spec.kind),
+      .name_ref = definition.name_ref,
+      .kind = definition.kind,
+      .unnamed_5 = IndexUnnamed5(definition.kind),
       .ordinal = ordinal,
       .unnamed_7 = IndexUnnamed7,
-      .bucket_count = spec.bucket_count,
-      .unnamed_9 = IndexUnnamed9(spec.kind),
+      .bucket_count = definition.bucket_count,
+      .unnamed_9 = IndexUnnamed9(definition.kind),
       .link_offset = 0,  // placed by the record layout
       .key_count = key_count,
-      .key1 = spec.keys[0],
-      .key2 = spec.keys[1],
-      .key3_or_tag = key_count == MaxIndexKeys ? spec.keys[2] : IndexTag,
+      .key1 = definition.keys[0],
+      .key2 = definition.keys[1],
+      .key3_or_tag = key_count == MaxIndexKeys ? definition.keys[2] : IndexTag,
   };
 }
 
@@ -84,13 +84,13 @@ constexpr IndexDescriptor DescribeIndex(const IndexSpec& spec, std::uint8_t ordi
 // record size is rounded up to 4 when it holds a Number32 column or a bit
 // area, else to 2. Indexes that are not stored get link offsets from
 // 4 × (column count) on, 4 apart.
-constexpr TableDescription DescribeTable(std::uint16_t number, const TableSpec& spec,
-                                         std::span<const IndexSpec> all_indexes) {
-  Require(spec.columns.size() <= MaxColumns, "a table has too many columns");
+constexpr TableDescription DescribeTable(std::uint16_t number, const TableDefinition& definition,
+                                         std::span<const IndexDefinition> all_indexes) {
+  Require(definition.columns.size() <= MaxColumns, "a table has too many columns");
   TableDescription d{};
-  const std::size_t column_count = spec.columns.size();
+  const std::size_t column_count = definition.columns.size();
   std::size_t index_count = 0;
-  for (const IndexSpec& index : all_indexes) {
+  for (const IndexDefinition& index : all_indexes) {
     if (index.table != number) continue;
     Require(index_count < MaxIndexes, "a table has too many indexes");
     d.indexes[index_count] =
@@ -103,7 +103,7 @@ constexpr TableDescription DescribeTable(std::uint16_t number, const TableSpec& 
   std::size_t bit_columns = 0;
   bool has_number = false;
   for (std::size_t c = 0; c < column_count; ++c) {
-    const ColumnSpec& column = spec.columns[c];
+    const ColumnDefinition& column = definition.columns[c];
     d.columns[c] = ColumnDescriptor{
         .name_ref = column.name_ref,
         .ordinal = static_cast<std::uint8_t>(c + 1),
@@ -150,7 +150,7 @@ constexpr TableDescription DescribeTable(std::uint16_t number, const TableSpec& 
 
   const bool sole_key = index_count > 0 && d.indexes[0].kind == IndexKindSoleKeyIndex;
   d.table = TableDescriptor{
-      .name_ref = spec.name_ref,
+      .name_ref = definition.name_ref,
       .table_number = number,
       .index_count = static_cast<std::uint8_t>(index_count),
       .table_flags = static_cast<std::uint8_t>(TableFlagAlways | (sole_key ? TableFlagSoleKey : 0)),

@@ -18,7 +18,7 @@ constexpr std::string_view Texts[] = {"", "IRegister"};
 
 #if BROKEN == 1  // a GUID cell whose value is not the one its entry holds
 constexpr auto Description = [] {
-  constexpr ColumnSpec columns[] = {{0x1, ColumnType::GuidRef, 0x00, 0xFFFF}};
+  constexpr ColumnDefinition columns[] = {{0x1, ColumnType::GuidRef, 0x00, 0xFFFF}};
   return DescribeTable(0, {0x1, columns}, {});
 }();
 constexpr auto Grid = Rows<1>({{GuidCell("{00000000-0000-0000-0000-000000000002}", 1)}});
