@@ -133,8 +133,7 @@ inline constexpr std::string_view Administrators = "S-1-5-32-544";
 inline constexpr std::string_view Everyone = "S-1-1-0";
 inline constexpr std::string_view LocalSystem = "S-1-5-18";
 
-// Each descriptor is owned by LocalSystem with group LocalSystem; each entry of
-// its discretionary ACL allows access mask 1.
+// Every entry of the descriptors' discretionary ACLs allows access mask 1.
 constexpr Ace Allow(std::uint8_t flags, std::string_view sid) {
   return Ace{.type = AccessAllowedAceType, .flags = flags, .mask = 1, .sid = sid};
 }
@@ -170,6 +169,7 @@ constexpr BlobDefinition SidBlob(BlobName name, std::string_view sid) {
   return BlobDefinition{.name = name, .sid = sid, .descriptor = {}};
 }
 
+// Every descriptor has LocalSystem for owner and group and no system ACL.
 constexpr BlobDefinition DescriptorBlob(BlobName name, std::uint16_t control, DescriptorOrder order,
                                         std::uint8_t acl_revision,
                                         std::initializer_list<Ace> aces) {
