@@ -46,10 +46,6 @@ struct TableDescription {
   std::array<IndexDescriptor, MaxIndexes> indexes;
 };
 
-constexpr std::uint8_t KeyCount(const IndexDescriptor& index) {
-  return index.key_count;
-}
-
 constexpr std::uint8_t KeyOrdinal(const IndexDescriptor& index, std::size_t k) {
   const std::uint8_t keys[MaxIndexKeys] = {index.key1, index.key2, index.key3_or_tag};
   return keys[k];
