@@ -174,17 +174,22 @@ std::string TextRows(const Catalog& catalog, std::optional<std::uint32_t> only) 
   return out;
 }
 
+std::string Plural(std::size_t count, const char* one, const char* many) {
+  return Decimal(count) + " " + (count == 1 ? one : many);
+}
+
 std::string TextSummary(const Inspection& in) {
   const Catalog& catalog = *in.catalog;
-  std::string out = in.file_name + ": " + Decimal(catalog.file.size()) + " bytes";
+  std::string out = PrintableText(in.file_name) + ": " + Decimal(catalog.file.size()) + " bytes";
   if (catalog.header) {
     out += ", format " + Decimal(catalog.header->major_version) + "." +
            Decimal(catalog.header->minor_version);
   }
   out += "\nstreams:\n";
   for (const DirectoryEntry& entry : catalog.directory.entries) {
-    out += "  " + Padded(entry.name, 10) + " offset " + RightAligned(entry.entry.offset, 6) +
-           "  size " + RightAligned(entry.entry.size, 6) + "\n";
+    out += "  " + Padded(PrintableText(entry.name), 10) + " offset " +
+           RightAligned(entry.entry.offset, 6) + "  size " + RightAligned(entry.entry.size, 6) +
+           "\n";
   }
   out += "tables:\n";
   for (std::uint32_t t = 0; catalog.schema && t < catalog.tables.size(); ++t) {
@@ -195,10 +200,10 @@ std::string TextSummary(const Inspection& in) {
     }
     const TableSchema& schema = *catalog.schema->tables[t];
     const TableStreamHeader& head = catalog.tables[t]->head;
-    out += "  " + Padded(name, 5) + RightAligned(head.row_count, 4) + " rows of " +
-           RightAligned(head.record_size, 3) + " bytes, " + Decimal(schema.columns.size()) +
-           " columns, " + Decimal(schema.indexes.size()) +
-           (schema.indexes.size() == 1 ? " index" : " indexes") + " (" +
+    out += "  " + Padded(name, 5) + RightAligned(head.row_count, 4) +
+           (head.row_count == 1 ? " row  of " : " rows of ") + RightAligned(head.record_size, 3) +
+           " bytes, " + Plural(schema.columns.size(), "column", "columns") + ", " +
+           Plural(schema.indexes.size(), "index", "indexes") + " (" +
            Decimal(StoredIndexCount(schema)) + " stored)\n";
   }
   out += "heaps:\n";
@@ -216,10 +221,6 @@ std::string TextSummary(const Inspection& in) {
            Decimal(catalog.guids->size() / 16) + " entries\n";
   }
   return out;
-}
-
-std::string Plural(std::size_t count, const char* one, const char* many) {
-  return Decimal(count) + " " + (count == 1 ? one : many);
 }
 
 }  // namespace
@@ -244,7 +245,7 @@ std::string TextReport(const Inspection& in) {
                ? "differences from the default image: none\n"
                : "differences from the default image (default -> file): " + Decimal(count) + "\n";
     for (const Difference& d : diff.listed) {
-      out += "  " + d.what + ": " + d.expected + " -> " + d.actual + "\n";
+      out += "  " + PrintableText(d.what + ": " + d.expected + " -> " + d.actual) + "\n";
     }
     if (diff.omitted != 0)
       out += "  ... and " + Plural(diff.omitted, "more difference", "more differences") + "\n";
@@ -252,8 +253,9 @@ std::string TextReport(const Inspection& in) {
   const std::size_t findings = FindingCount(in.findings);
   if (findings != 0) {
     out += "findings: " + Decimal(findings) + "\n";
-    for (const Finding& f : in.findings.listed)
-      out += "  " + PlaceText(f.place) + ": " + f.rule + "\n";
+    for (const Finding& f : in.findings.listed) {
+      out += "  " + PrintableText(PlaceText(f.place) + ": " + f.rule) + "\n";
+    }
     if (in.findings.omitted != 0) {
       out += "  ... and " + Plural(in.findings.omitted, "more finding", "more findings") + "\n";
     }

@@ -215,8 +215,8 @@ std::string BlobText(ByteSpan blob) {
   return std::to_string(blob.size()) + " bytes" + (blob.empty() ? "" : ": " + HexBytes(blob));
 }
 
-std::string QuotedText(std::string_view text) {
-  std::string out = "\"";
+std::string PrintableText(std::string_view text) {
+  std::string out;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x20 && byte <= 0x7E) {
@@ -226,5 +226,9 @@ std::string QuotedText(std::string_view text) {
       AppendHexDigits(out, byte, 2);
     }
   }
-  return out + "\"";
+  return out;
+}
+
+std::string QuotedText(std::string_view text) {
+  return "\"" + PrintableText(text) + "\"";
 }

@@ -32,5 +32,9 @@ std::string BlobText(ByteSpan blob);
 // they are: catalog texts such as paths read as stored.
 std::string QuotedText(std::string_view text);
 
+// The same without the quotes: for lines that carry names and texts read from
+// a file.
+std::string PrintableText(std::string_view text);
+
 // "0x1F" style hexadecimal, upper-case digits.
 std::string Hex(std::uint32_t value);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes the catalog reader, validator and reports for SECONDS (default 60)
-# under AddressSanitizer and UndefinedBehaviorSanitizer, starting from the
-# default image and small variants. Exits non-zero on any crash, leak,
-# sanitizer report or timeout; the input that caused it is left in build/fuzz/.
-# Usage: tests/fuzz/run.sh [SECONDS]
+# Fuzzes the catalog reader, validator, comparison and reports for SECONDS
+# (default 60) under AddressSanitizer and UndefinedBehaviorSanitizer, starting
+# from the default image and small variants of it. Exits non-zero on any
+# crash, leak, sanitizer report or timeout; the log and the input that caused
+# it stay in build/fuzz/run/. Usage: tests/fuzz/run.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -14,5 +14,11 @@ work=build/fuzz/run
 rm -rf "$work/seeds" && mkdir -p "$work/seeds" "$work/corpus"
 build/fuzz/tests/fuzz/catalog_fuzz_seeds "$work/seeds"
 cd "$work"
-../tests/fuzz/catalog_fuzz -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -max_len=20000 -print_final_stats=1 corpus seeds 2>&1 | tail -n 20
+if ! ../tests/fuzz/catalog_fuzz -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=20000 -print_final_stats=1 corpus seeds >fuzz.log 2>&1; then
+  tail -n 40 fuzz.log
+  echo "fuzz: FAILED after $(grep -c '' fuzz.log) log lines; see $work/fuzz.log" >&2
+  exit 1
+fi
+grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)' fuzz.log
+echo "fuzz: ${seconds} s without a crash, leak or sanitizer report"
