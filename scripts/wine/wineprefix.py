@@ -1,0 +1,305 @@
+"""Throwaway Wine prefixes that report a chosen Windows version, and runs of a
+Windows program in them.
+
+A template prefix is made once (about two minutes) with the native 64-bit
+wine; each case then gets a clone of it in a fraction of a second, set to its
+Windows version with the native wine64 as well. The i686 program is run by the
+32-bit wine, which on a kernel without 32-bit support runs under qemu-user
+(see enable-i386.sh) at about 10 s a run; the x86_64 program takes 2-5 s.
+
+Usable as a module (the end-to-end tests) and from the command line:
+    wineprefix.py template DIR          make a template prefix (keeps a complete one)
+    wineprefix.py clone TEMPLATE DIR    clone it
+    wineprefix.py version DIR CSD [VERSION [BUILD]]
+    wineprefix.py run DIR EXE {i686|x86_64}   prints the status, boxes and calls
+    wineprefix.py stop DIR              end the prefix's wineserver and its processes
+"""
+
+from __future__ import annotations
+
+import dataclasses
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import relay  # noqa: E402
+
+WINE64 = "/usr/lib/wine/wine64"
+WINE32 = "/usr/lib/wine/wine"
+WINESERVER = "/usr/lib/wine/wineserver"
+
+# What the relay trace shows: every call the restore tool makes that matters
+# to what it does to the disk and to what the user sees.
+TRACED_CALLS = [
+    "kernel32.GetVersionExA", "kernel32.GetWindowsDirectoryA", "kernel32.GetFileAttributesA",
+    "kernel32.CreateFileA", "kernel32.WriteFile", "kernel32.CloseHandle",
+    "kernel32.DeleteFileA", "kernel32.GetLastError", "kernel32.FormatMessageA",
+    "kernel32.LocalFree", "kernel32.ExitProcess", "user32.MessageBoxA",
+]
+
+CURRENT_VERSION_KEYS = [
+    r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion",
+    # The 32-bit view of HKLM\Software, which an i686 program reads.
+    r"HKEY_LOCAL_MACHINE\Software\Wow6432Node\Microsoft\Windows NT\CurrentVersion",
+]
+
+# The parts of a prefix that a run only reads and that make up nearly all of
+# its 1.3 GB: a clone shares them by hard links and copies everything else.
+SHARED_DIRS = {"drive_c/windows/system32", "drive_c/windows/syswow64", "drive_c/windows/winsxs"}
+
+ARCHES = ("i686", "x86_64")
+
+
+class WineError(Exception):
+    """Wine could not do what was asked; the message says what and why."""
+
+
+def check_installed(arch: str) -> None:
+    loader = WINE32 if arch == "i686" else WINE64
+    if not os.access(loader, os.X_OK):
+        package = "wine32:i386" if arch == "i686" else "wine64"
+        raise WineError(f"{loader} is missing: install Debian's {package} "
+                        f"(scripts/wine/install.sh does it)")
+
+
+def environment(prefix: pathlib.Path, trace: bool = False) -> dict[str, str]:
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WINEDEBUG", "WINEARCH", "WINELOADER")}
+    env["WINEPREFIX"] = str(prefix.resolve())
+    # No Mono and no Gecko: nothing here needs them, and their installers ask.
+    env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
+    env["WINEDEBUG"] = "-all,+pid,+loaddll,+relay" if trace else "-all"
+    # The guest address space of qemu-user for the 32-bit wine (ignored
+    # elsewhere). Wine needs memory above 2 GiB; at start-up it reserves what
+    # lies above in 64 KiB steps, each step costing qemu time in proportion to
+    # this size: 0xf7000000 makes a run take 45-95 s, 0x82000000 about 10 s.
+    env["QEMU_RESERVED_VA"] = "0x82000000"
+    return env
+
+
+def _run_to_file(command: list[str], env: dict[str, str], timeout: float) -> tuple[int, str]:
+    """Runs a command with its output in a file, not a pipe: the prefix's
+    services, started by the first wine process, inherit its output and would
+    hold a pipe open for as long as they live."""
+    with tempfile.TemporaryFile() as output:
+        status = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, stdout=output,
+                                stderr=subprocess.STDOUT, timeout=timeout).returncode
+        output.seek(0)
+        return status, output.read().decode("latin-1")
+
+
+def _wine(prefix: pathlib.Path, *args: str, timeout: float = 120) -> None:
+    status, output = _run_to_file([WINE64, *args], environment(prefix), timeout)
+    if status != 0:
+        raise WineError(f"wine64 {' '.join(args)} failed with status {status}: "
+                        f"{output.strip()[-2000:]}")
+
+
+def _reg_text(value: str) -> str:
+    return '"' + value.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def import_registry(prefix: pathlib.Path, keys: dict[str, dict[str, str | None]]) -> None:
+    """Sets string values, {key path: {value name: text}}, in one regedit run;
+    a text of None deletes the value."""
+    lines = ["REGEDIT4", ""]
+    for key, values in keys.items():
+        lines.append(f"[{key}]")
+        lines += [f"{_reg_text(name)}={'-' if text is None else _reg_text(text)}"
+                  for name, text in values.items()]
+        lines.append("")
+    with tempfile.NamedTemporaryFile("w", suffix=".reg", dir=prefix / "drive_c",
+                                     encoding="latin-1", newline="\r\n", delete=False) as file:
+        file.write("\n".join(lines) + "\n")
+    try:
+        _wine(prefix, "regedit", "/S", "C:\\" + pathlib.Path(file.name).name)
+    finally:
+        os.unlink(file.name)
+
+
+TEMPLATE_MARK = "template-complete"
+
+
+def create_template(prefix: pathlib.Path) -> bool:
+    """Makes a prefix with relay tracing set up for TRACED_CALLS, to be cloned
+    for each run. A complete template already there is kept: returns False
+    then, True when it made one."""
+    if (prefix / TEMPLATE_MARK).is_file():
+        return False
+    check_installed("x86_64")
+    partial = prefix.with_name(prefix.name + ".partial")
+    for stale in (prefix, partial):
+        stop(stale)
+        shutil.rmtree(stale, ignore_errors=True)
+    partial.parent.mkdir(parents=True, exist_ok=True)
+    try:
+        _wine(partial, "wineboot", "-i", timeout=900)
+        import_registry(partial, {r"HKEY_CURRENT_USER\Software\Wine\Debug":
+                                  {"RelayInclude": ";".join(TRACED_CALLS)}})
+    finally:
+        stop(partial)
+    if not (partial / "drive_c" / "windows" / "syswow64").is_dir():
+        raise WineError(f"{partial} has no syswow64 folder: install wine32:i386 before making "
+                        f"the template, or it cannot run i686 programs")
+    (partial / TEMPLATE_MARK).touch()
+    partial.rename(prefix)
+    return True
+
+
+def clone(template: pathlib.Path, dest: pathlib.Path) -> None:
+    """Copies a stopped template prefix, sharing its read-only DLL folders."""
+    if not (template / "system.reg").is_file():
+        raise WineError(f"{template} is not a Wine prefix (no system.reg)")
+
+    def copy_dir(src: pathlib.Path, dst: pathlib.Path, rel: str) -> None:
+        dst.mkdir()
+        shutil.copystat(src, dst)
+        for entry in os.scandir(src):
+            path = f"{rel}/{entry.name}" if rel else entry.name
+            target = dst / entry.name
+            if path in SHARED_DIRS:
+                subprocess.run(["cp", "-al", entry.path, str(target)], check=True)
+            elif entry.is_dir(follow_symlinks=False) and any(
+                    shared.startswith(path + "/") for shared in SHARED_DIRS):
+                copy_dir(pathlib.Path(entry.path), target, path)
+            else:
+                subprocess.run(["cp", "-a", entry.path, str(target)], check=True)
+
+    copy_dir(template, dest, "")
+
+
+def windows_dir(prefix: pathlib.Path) -> pathlib.Path:
+    return prefix / "drive_c" / "windows"
+
+
+def set_version(prefix: pathlib.Path, csd: str, version: str = "5.0", build: str = "2195",
+                wine_version: str | None = None) -> None:
+    """Makes GetVersionExA report platform NT at `version` with the
+    service-pack text `csd`, in both registry views. `wine_version` (such as
+    "win98" or "win31") instead names one of Wine's built-in versions, which
+    then decides platform id, version and text."""
+    keys: dict[str, dict[str, str | None]] = {
+        key: {"CurrentVersion": version, "CurrentBuildNumber": build, "CSDVersion": csd}
+        for key in CURRENT_VERSION_KEYS}
+    keys[r"HKEY_CURRENT_USER\Software\Wine"] = {"Version": wine_version}
+    start(prefix)
+    import_registry(prefix, keys)
+
+
+def start(prefix: pathlib.Path) -> None:
+    """Starts the prefix's wineserver, to stay until stop(), and its services
+    with the native wine, so that a run (above all an emulated one) has only
+    the program itself to start."""
+    # The server goes on in the background: give it no pipe to hold open.
+    # Status 2 means that it is running already.
+    with tempfile.TemporaryFile() as errors:
+        status = subprocess.run([WINESERVER, "-p"], env=environment(prefix),
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=errors, timeout=60).returncode
+        if status not in (0, 2):
+            errors.seek(0)
+            raise WineError(f"wineserver -p failed with status {status}: "
+                            f"{errors.read().decode(errors='replace').strip()}")
+    _wine(prefix, "cmd", "/c", "exit")
+
+
+def stop(prefix: pathlib.Path) -> None:
+    """Ends the prefix's wineserver and every process of the prefix."""
+    if not prefix.exists():
+        return
+    env = environment(prefix)
+    subprocess.run([WINESERVER, "-k"], env=env, capture_output=True, timeout=60)
+    subprocess.run([WINESERVER, "-w"], env=env, capture_output=True, timeout=60)
+
+
+@dataclasses.dataclass
+class Box:
+    owner: int
+    text: str
+    caption: str
+    style: int
+
+
+@dataclasses.dataclass
+class Run:
+    status: int
+    calls: list[relay.Call]
+    trace: str
+
+    def named(self, function: str) -> list[relay.Call]:
+        return [c for c in self.calls if c.function == function]
+
+    @property
+    def boxes(self) -> list[Box]:
+        boxes = []
+        for call in self.named("MessageBoxA"):
+            owner, text, caption, style = call.args
+            if text.truncated or caption.truncated:
+                raise relay.RelayError(f"the trace cut a box text short: {text.text!r}")
+            boxes.append(Box(owner.value, text.text or "", caption.text or "", style.u32))
+        return boxes
+
+    def describe(self) -> str:
+        """A few lines for a failure message: status, boxes and calls."""
+        lines = [f"exit status {self.status}"]
+        for call in self.calls:
+            args = ", ".join(repr(a.text) if a.text is not None else hex(a.u32)
+                             for a in call.args)
+            result = "?" if call.retval is None else hex(call.retval)
+            lines.append(f"  {call.function}({args}) -> {result}")
+        return "\n".join(lines)
+
+
+def run(prefix: pathlib.Path, exe: pathlib.Path, arch: str, timeout: float | None = None) -> Run:
+    """Runs exe in the prefix with no display (a message box returns at once)
+    and returns its exit status and the calls it made."""
+    check_installed(arch)
+    loader = WINE32 if arch == "i686" else WINE64
+    timeout = timeout or (600 if arch == "i686" else 120)
+    start(prefix)
+    try:
+        status, trace = _run_to_file([loader, str(exe)], environment(prefix, trace=True), timeout)
+    except subprocess.TimeoutExpired:
+        stop(prefix)
+        raise WineError(f"{exe.name} did not end within {timeout:.0f} s "
+                        f"(a message box waiting on a display?)") from None
+    return Run(status, relay.program_calls(trace, exe.name), trace)
+
+
+def _main(argv: list[str]) -> int:
+    usage = __doc__.split("Usable", 1)[1]
+    if not argv:
+        print(usage, file=sys.stderr)
+        return 2
+    command, args = argv[0], argv[1:]
+    try:
+        if command == "template" and len(args) == 1:
+            made = create_template(pathlib.Path(args[0]).resolve())
+            print(f"{'made' if made else 'kept'} the template prefix {args[0]}")
+        elif command == "clone" and len(args) == 2:
+            clone(pathlib.Path(args[0]), pathlib.Path(args[1]))
+        elif command == "version" and 2 <= len(args) <= 4:
+            set_version(pathlib.Path(args[0]), *args[1:])
+        elif command == "run" and len(args) == 3 and args[2] in ARCHES:
+            outcome = run(pathlib.Path(args[0]), pathlib.Path(args[1]).resolve(), args[2])
+            for box in outcome.boxes:
+                print(f"box {box.caption!r} style {box.style:#x}: {box.text!r}")
+            print(outcome.describe())
+            return outcome.status
+        elif command == "stop" and len(args) == 1:
+            stop(pathlib.Path(args[0]))
+        else:
+            print(usage, file=sys.stderr)
+            return 2
+    except (WineError, relay.RelayError, subprocess.TimeoutExpired) as error:
+        print(f"wineprefix: {error}", file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(_main(sys.argv[1:]))

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""The relay trace reader on a trace as Wine prints it: two processes, escaped
+and cut texts, 64-bit argument slots, nested and unfinished calls."""
+
+import pathlib
+import sys
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts" / "wine"))
+import relay  # noqa: E402
+
+TRACE = r'''0028:002c:trace:loaddll:build_module Loaded L"C:\\windows\\system32\\services.exe" at 0000000140000000: builtin
+0028:002c:Call KERNEL32.CreateFileA(010a2d30 "\\\\.\\pipe\\svcctl",c0000000,00000000,00000000,200000003,240000000,00000000) ret=368459245
+0020:0024:trace:loaddll:build_module Loaded L"Z:\\tmp\\build\\Catalog-Restore.exe" at 0000000140000000: native
+0020:0024:Call PE DLL (proc=000000007B62F500,module=000000007B600000 L"kernel32.dll",reason=PROCESS_ATTACH,res=000000000021FB00)
+0028:002c:Ret  KERNEL32.CreateFileA() retval=00000074 ret=368459245
+0020:0024:Call KERNEL32.CreateFileA(0021fae0 "C:\\windows\\Registration\\R0000000000cd.clb",c0000000,00000000,00000000,676e697400000001,00000080,00000000) ret=1400015f3
+0020:0024:Ret  KERNEL32.CreateFileA() retval=ffffffffffffffff ret=1400015f3
+0020:0024:Call user32.MessageBoxA(00000000,0021fbf0 "say \"hi\",\r\n\x01\\",140004034 "Error",00000010) ret=1400015a8
+0020:0024:Call window proc 00000002169EF630 (hwnd=000000000001003C,msg=WM_NCCREATE,wp=00000000,lp=0021f138)
+0020:0024:Call KERNEL32.GetLastError() ret=140001600
+0020:0024:Ret  KERNEL32.GetLastError() retval=00000003 ret=140001600
+0020:0024:Ret  user32.MessageBoxA() retval=ffffffff ret=1400015a8
+0020:0030:Call user32.MessageBoxA(00000000,0021fbf0 "abc"...,00000000,00000010) ret=1400015a8
+0020:0024:Call KERNEL32.ExitProcess(00000001) ret=140001700
+'''
+
+
+class ProgramCalls(unittest.TestCase):
+    def setUp(self) -> None:
+        self.calls = relay.program_calls(TRACE, "catalog-restore.exe")
+
+    def test_only_the_program_process_in_order(self) -> None:
+        self.assertEqual([c.function for c in self.calls],
+                         ["CreateFileA", "MessageBoxA", "GetLastError", "MessageBoxA",
+                          "ExitProcess"])
+
+    def test_arguments(self) -> None:
+        path, access, _, security, disposition, flags, _ = self.calls[0].args
+        self.assertEqual(path.text, "C:\\windows\\Registration\\R0000000000cd.clb")
+        self.assertEqual((access.u32, security.value, flags.u32), (0xC0000000, 0, 0x80))
+        # A 32-bit argument in a 64-bit slot: the upper half is the caller's leftover.
+        self.assertEqual((disposition.value, disposition.u32), (0x676E697400000001, 1))
+
+        _, text, caption, style = self.calls[1].args
+        self.assertEqual((text.text, text.truncated), ('say "hi",\r\n\x01\\', False))
+        self.assertEqual((caption.text, style.u32), ("Error", 0x10))
+
+        _, cut, missing, _ = self.calls[3].args
+        self.assertEqual((cut.text, cut.truncated), ("abc", True))
+        self.assertEqual((missing.value, missing.text), (0, None))
+
+    def test_results_pair_with_their_call(self) -> None:
+        self.assertEqual([c.retval for c in self.calls],
+                         [0xFFFFFFFFFFFFFFFF, 0xFFFFFFFF, 3, None, None])
+
+
+class Failures(unittest.TestCase):
+    def test_program_not_in_trace(self) -> None:
+        with self.assertRaisesRegex(relay.RelayError, "no process loaded other.exe"):
+            relay.program_calls(TRACE, "other.exe")
+
+    def test_malformed_arguments(self) -> None:
+        for bad in ['0021fae0 "open', "zz", '00000001 "a" 2', r'00000001 "\q"']:
+            with self.subTest(bad=bad), self.assertRaises(relay.RelayError):
+                relay.parse_args(bad)
+
+
+if __name__ == "__main__":
+    unittest.main()
