@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, builds all targets, then runs the
-# host tests (unit and end to end under Wine) and the unit tests again under
+# host tests (unit and end to end under Wine), fuzzes the catalog reader and
+# catalog-inspect for a minute, and runs the unit tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,6 +9,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh win32 win64 host
 ctest --preset host -j2
+
+tests/fuzz/run.sh 60
 
 scripts/build.sh host-sanitize
 ctest --preset host-sanitize -j2

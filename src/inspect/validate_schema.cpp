@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "image/record_codec.h"
+#include "image/table_description.h"
 #include "inspect/validate_parts.h"
 
 namespace {
@@ -16,11 +17,6 @@ std::string Decimal(std::uint64_t value) {
 bool IsKnownType(ColumnType type) {
   return type == ColumnType::Number32 || type == ColumnType::StringRef ||
          type == ColumnType::BlobRef || type == ColumnType::GuidRef;
-}
-
-std::uint8_t Key(const IndexDescriptor& index, std::size_t k) {
-  const std::uint8_t keys[MaxIndexKeys] = {index.key1, index.key2, index.key3_or_tag};
-  return keys[k];
 }
 
 // Where the layout rules put a table's columns, links and bit area.
@@ -87,7 +83,7 @@ std::uint8_t KeyFlags(const TableSchema& t, std::uint32_t ordinal) {
   std::uint8_t flags = 0;
   for (const IndexDescriptor& index : t.indexes) {
     for (std::size_t k = 0; k < std::min<std::size_t>(index.key_count, MaxIndexKeys); ++k) {
-      if (Key(index, k) != ordinal) continue;
+      if (KeyOrdinal(index, k) != ordinal) continue;
       if ((index.kind & IndexKindSoleKey) != 0) {
         flags |= ColumnFlagSoleKey;
       } else {
@@ -161,9 +157,9 @@ void ValidateIndexes(const TableSchema& t, const Layout* layout, const Place& pl
       continue;
     }
     for (std::size_t k = 0; k < index.key_count; ++k) {
-      if (Key(index, k) == 0 || Key(index, k) > t.columns.size()) {
+      if (KeyOrdinal(index, k) == 0 || KeyOrdinal(index, k) > t.columns.size()) {
         AddFinding(findings, index_place,
-                   "key " + Decimal(k + 1) + " names column " + Decimal(Key(index, k)) +
+                   "key " + Decimal(k + 1) + " names column " + Decimal(KeyOrdinal(index, k)) +
                        ", which the table does not have");
       }
     }

@@ -8,6 +8,7 @@
 
 #include "image/catalog_hash.h"
 #include "image/record_codec.h"
+#include "image/table_description.h"
 #include "inspect/validate_parts.h"
 
 namespace {
@@ -18,11 +19,6 @@ std::string Decimal(std::uint64_t value) {
 
 bool AllZero(ByteSpan bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; });
-}
-
-std::uint8_t Key(const IndexDescriptor& index, std::size_t k) {
-  const std::uint8_t keys[MaxIndexKeys] = {index.key1, index.key2, index.key3_or_tag};
-  return keys[k];
 }
 
 // One cell of a table; its Place is made only for a finding.
@@ -168,8 +164,8 @@ void CheckIndexHash(Context& cx, const TableStream& table, std::uint32_t t,
   if (index.bucket_count == 0 || index.key_count == 0 || index.key_count > MaxIndexKeys) return;
   if (std::uint32_t{index.link_offset} + 2 > table.head.record_size) return;
   for (std::size_t k = 0; k < index.key_count; ++k) {
-    if (Key(index, k) == 0 || Key(index, k) > schema.columns.size()) return;
-    const ColumnType type = schema.columns[Key(index, k) - 1u].type;
+    if (KeyOrdinal(index, k) == 0 || KeyOrdinal(index, k) > schema.columns.size()) return;
+    const ColumnType type = schema.columns[KeyOrdinal(index, k) - 1u].type;
     if ((type == ColumnType::GuidRef && !cx.catalog.guids) ||
         (type == ColumnType::StringRef && !cx.catalog.strings)) {
       WalkChains(table, t, index, block, cx.findings);  // the reader said why the heap is missing
@@ -180,7 +176,7 @@ void CheckIndexHash(Context& cx, const TableStream& table, std::uint32_t t,
   for (std::uint32_t row = 0; row < table.head.row_count; ++row) {
     std::array<std::uint32_t, MaxIndexKeys> hashes{};
     for (std::size_t k = 0; k < index.key_count; ++k) {
-      const ColumnDescriptor& column = schema.columns[Key(index, k) - 1u];
+      const ColumnDescriptor& column = schema.columns[KeyOrdinal(index, k) - 1u];
       const Resolved<std::uint32_t> hash = KeyCellHash(cx.catalog, table, row, column);
       if (!hash.error.empty()) {
         Place place = CellPlace(table, t, row, column);
