@@ -105,7 +105,7 @@ std::string ReadWholeFile(const std::string& name, std::vector<unsigned char>& b
 
 }  // namespace
 
-int RunCatalogInspect(std::span<const std::string> arguments, std::string& out, std::string& err) {
+int RunCatalogInspect(std::span<const std::string> arguments, Output& out, std::string& err) {
   Options options;
   if (const std::string error = ParseArguments(arguments, options); !error.empty()) {
     err += "catalog-inspect: " + error + "\nTry 'catalog-inspect --help'.\n";
@@ -150,7 +150,11 @@ int RunCatalogInspect(std::span<const std::string> arguments, std::string& out, 
     default_catalog = ReadCatalog(DefaultCatalogImage, ignored);
     inspection.differences = DiffCatalogs(*default_catalog, catalog);
   }
-  out += options.json ? JsonReport(inspection) : TextReport(inspection);
+  if (options.json) {
+    WriteJsonReport(inspection, out);
+  } else {
+    WriteTextReport(inspection, out);
+  }
   const bool valid = FindingCount(inspection.findings) == 0;
   const bool equal = !inspection.differences || (inspection.differences->listed.empty() &&
                                                  inspection.differences->omitted == 0);

@@ -8,10 +8,11 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  std::string out;
+  Output out;
+  out.write = [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); };
   std::string err;
   const int status = RunCatalogInspect(arguments, out, err);
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  Flush(out);
   std::fflush(stdout);
   std::fwrite(err.data(), 1, err.size(), stderr);
   return status;

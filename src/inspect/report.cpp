@@ -101,8 +101,8 @@ std::string JsonList(const std::vector<Item>& items,
   return out + (items.empty() ? "]" : "\n  ]");
 }
 
-std::string JsonRows(const Catalog& catalog, std::optional<std::uint32_t> only) {
-  std::string out = "[";
+void JsonRows(const Catalog& catalog, std::optional<std::uint32_t> only, Output& out) {
+  out += "[";
   bool first = true;
   ForEachTable(
       catalog, only, [&](std::uint32_t t, const TableStream& table, const TableSchema& schema) {
@@ -137,13 +137,12 @@ std::string JsonRows(const Catalog& catalog, std::optional<std::uint32_t> only) 
           out += "]}";
         }
       });
-  return out + (first ? "]" : "\n  ]");
+  out += first ? "]" : "\n  ]";
 }
 
 // ---- Text ----------------------------------------------------------------------
 
-std::string TextRows(const Catalog& catalog, std::optional<std::uint32_t> only) {
-  std::string out;
+void TextRows(const Catalog& catalog, std::optional<std::uint32_t> only, Output& out) {
   ForEachTable(
       catalog, only, [&](std::uint32_t, const TableStream& table, const TableSchema& schema) {
         out += table.name + ": " + Decimal(table.head.row_count) + " rows\n";
@@ -171,7 +170,6 @@ std::string TextRows(const Catalog& catalog, std::optional<std::uint32_t> only) 
           }
         }
       });
-  return out;
 }
 
 std::string Plural(std::size_t count, const char* one, const char* many) {
@@ -235,9 +233,25 @@ std::string PlaceText(const Place& place) {
   return out;
 }
 
-std::string TextReport(const Inspection& in) {
-  std::string out = TextSummary(in);
-  if (in.list_rows) out += "rows:\n" + TextRows(*in.catalog, in.only_table);
+Output& operator+=(Output& out, std::string_view text) {
+  constexpr std::size_t kChunk = 1 << 16;
+  out.pending += text;
+  if (out.write && out.pending.size() >= kChunk) Flush(out);
+  return out;
+}
+
+void Flush(Output& out) {
+  if (!out.write || out.pending.empty()) return;
+  out.write(out.pending);
+  out.pending.clear();
+}
+
+void WriteTextReport(const Inspection& in, Output& out) {
+  out += TextSummary(in);
+  if (in.list_rows) {
+    out += "rows:\n";
+    TextRows(*in.catalog, in.only_table, out);
+  }
   if (in.differences) {
     const Differences& diff = *in.differences;
     const std::size_t count = diff.listed.size() + diff.omitted;
@@ -268,14 +282,13 @@ std::string TextReport(const Inspection& in) {
                ? "; equal to the default image"
                : "; " + Plural(count, "difference", "differences") + " from the default image";
   }
-  return out + "\n";
+  out += "\n";
 }
 
-std::string JsonReport(const Inspection& in) {
+void WriteJsonReport(const Inspection& in, Output& out) {
   const Catalog& catalog = *in.catalog;
-  std::string out =
-      "{\n  \"file\": " + Json(in.file_name) + ",\n  \"size\": " + Decimal(catalog.file.size()) +
-      ",\n  \"valid\": " + (FindingCount(in.findings) == 0 ? "true" : "false") + ",\n";
+  out += "{\n  \"file\": " + Json(in.file_name) + ",\n  \"size\": " + Decimal(catalog.file.size()) +
+         ",\n  \"valid\": " + (FindingCount(in.findings) == 0 ? "true" : "false") + ",\n";
   out += "  \"findings\": " +
          JsonList<Finding>(in.findings.listed,
                            [](const Finding& f) {
@@ -313,7 +326,10 @@ std::string JsonReport(const Inspection& in) {
                      : std::string("null")) +
       ", \"guids\": " +
       (catalog.guids ? Decimal(catalog.guids->size() / 16) : std::string("null")) + "}";
-  if (in.list_rows) out += ",\n  \"rows\": " + JsonRows(catalog, in.only_table);
+  if (in.list_rows) {
+    out += ",\n  \"rows\": ";
+    JsonRows(catalog, in.only_table, out);
+  }
   if (in.differences) {
     out += ",\n  \"equal_to_default\": " +
            std::string(in.differences->listed.empty() && in.differences->omitted == 0 ? "true"
@@ -325,5 +341,5 @@ std::string JsonReport(const Inspection& in) {
            });
     out += ",\n  \"omitted_differences\": " + Decimal(in.differences->omitted);
   }
-  return out + "\n}\n";
+  out += "\n}\n";
 }

@@ -5,8 +5,10 @@
 // for a person or as JSON for scripts.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "image/catalog_reader.h"
 #include "inspect/diff.h"
@@ -20,8 +22,20 @@ struct Inspection {
   std::optional<Differences> differences;   // with --diff-default
 };
 
+// Where a report goes. Text gathers in `pending` and is handed to `write`
+// whenever a chunk is full, so that listing the rows of a file of any size
+// takes no more memory than a chunk; without `write` it all stays in `pending`.
+struct Output {
+  std::string pending;
+  std::function<void(std::string_view)> write;
+};
+
+Output& operator+=(Output& out, std::string_view text);
+// Hands what is pending to `write`.
+void Flush(Output& out);
+
 // "3_8, offset 2672 (0xA70), table 8, row 12, column 6"
 std::string PlaceText(const Place& place);
 
-std::string TextReport(const Inspection& inspection);
-std::string JsonReport(const Inspection& inspection);
+void WriteTextReport(const Inspection& inspection, Output& out);
+void WriteJsonReport(const Inspection& inspection, Output& out);

@@ -34,8 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size % 4 != 0) return 0;
   inspection.list_rows = true;
   inspection.only_table = static_cast<std::uint32_t>(size / 4 % 16);
-  const std::string text = TextReport(inspection);
-  const std::string json = JsonReport(inspection);
+  Output text_output;
+  Output json_output;
+  WriteTextReport(inspection, text_output);
+  WriteJsonReport(inspection, json_output);
+  const std::string& text = text_output.pending;
+  const std::string& json = json_output.pending;
   // Every report ends in its verdict line, every JSON report in its closing brace.
   if (text.empty() || text.back() != '\n' || json.size() < 3 || json[json.size() - 2] != '}') {
     __builtin_trap();

@@ -24,7 +24,9 @@ struct Outcome {
 
 Outcome Inspect(std::vector<std::string> arguments) {
   Outcome run{};
-  run.status = RunCatalogInspect(arguments, run.out, run.err);
+  Output out;
+  run.status = RunCatalogInspect(arguments, out, run.err);
+  run.out = out.pending;
   return run;
 }
 
