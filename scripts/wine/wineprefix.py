@@ -286,9 +286,11 @@ def _main(argv: list[str]) -> int:
             set_version(pathlib.Path(args[0]), *args[1:])
         elif command == "run" and len(args) == 3 and args[2] in ARCHES:
             outcome = run(pathlib.Path(args[0]), pathlib.Path(args[1]).resolve(), args[2])
+            print("message boxes:" + ("" if outcome.boxes else " none"))
             for box in outcome.boxes:
-                print(f"box {box.caption!r} style {box.style:#x}: {box.text!r}")
-            print(outcome.describe())
+                print(f"  {box.caption!r}, style {box.style:#x}: {box.text!r}")
+            print("calls (from Wine's relay trace):")
+            print("\n".join(outcome.describe().splitlines()[1:]))
             return outcome.status
         elif command == "stop" and len(args) == 1:
             stop(pathlib.Path(args[0]))
