@@ -245,11 +245,17 @@ class Run:
 
     def describe(self) -> str:
         """A few lines for a failure message: status, boxes and calls."""
+        def shown(text: str) -> str:
+            escaped = "".join({"\r": "\\r", "\n": "\\n", "\t": "\\t", '"': '\\"'}.get(c, c)
+                              if c.isprintable() or c in "\r\n\t" else f"\\x{ord(c):02x}"
+                              for c in text)
+            return f'"{escaped}"'
+
         lines = [f"exit status {self.status}"]
         for call in self.calls:
-            args = ", ".join(repr(a.text) if a.text is not None else hex(a.u32)
+            args = ", ".join(shown(a.text) if a.text is not None else hex(a.u32)
                              for a in call.args)
-            result = "?" if call.retval is None else hex(call.retval)
+            result = "(no return)" if call.retval is None else hex(call.retval)
             lines.append(f"  {call.function}({args}) -> {result}")
         return "\n".join(lines)
 
@@ -288,7 +294,8 @@ def _main(argv: list[str]) -> int:
             outcome = run(pathlib.Path(args[0]), pathlib.Path(args[1]).resolve(), args[2])
             print("message boxes:" + ("" if outcome.boxes else " none"))
             for box in outcome.boxes:
-                print(f"  {box.caption!r}, style {box.style:#x}: {box.text!r}")
+                print(f"  caption \"{box.caption}\", style {box.style:#x}, text:")
+                print("".join(f"    {line}\n" for line in box.text.split("\r\n")), end="")
             print("calls (from Wine's relay trace):")
             print("\n".join(outcome.describe().splitlines()[1:]))
             return outcome.status
