@@ -142,9 +142,6 @@ def create_template(prefix: pathlib.Path) -> bool:
                                   {"RelayInclude": ";".join(TRACED_CALLS)}})
     finally:
         stop(partial)
-    if not (partial / "drive_c" / "windows" / "syswow64").is_dir():
-        raise WineError(f"{partial} has no syswow64 folder: install wine32:i386 before making "
-                        f"the template, or it cannot run i686 programs")
     (partial / TEMPLATE_MARK).touch()
     partial.rename(prefix)
     return True
@@ -264,6 +261,9 @@ def run(prefix: pathlib.Path, exe: pathlib.Path, arch: str, timeout: float | Non
     """Runs exe in the prefix with no display (a message box returns at once)
     and returns its exit status and the calls it made."""
     check_installed(arch)
+    if arch == "i686" and not (windows_dir(prefix) / "syswow64").is_dir():
+        raise WineError(f"{prefix} was made without wine32:i386 (it has no syswow64 folder) "
+                        f"and cannot run i686 programs: make it again")
     loader = WINE32 if arch == "i686" else WINE64
     timeout = timeout or (600 if arch == "i686" else 120)
     start(prefix)
