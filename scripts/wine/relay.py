@@ -52,10 +52,6 @@ class Call:
     args: list[Arg]
     retval: int | None = None  # None when the call never returned
 
-    @property
-    def name(self) -> str:
-        return self.function
-
 
 def unescape(body: str) -> str:
     """Turns the inside of Wine's quoted text back into the bytes it showed,
