@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,9 +29,11 @@ class SimulatedRun : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    // One flat folder per test: parameterised names hold slashes.
+    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
     root_ = std::filesystem::temp_directory_path() /
-            ("catalog-restore-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" +
-             test->name());
+            ("catalog-restore-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(root_);
     sim::Reset(root_);
     std::filesystem::create_directories(sim::HostPath("C:\\WINNT\\Registration"));
