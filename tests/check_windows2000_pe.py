@@ -34,6 +34,8 @@ def main() -> int:
         major, minor = int(field(f"Major{kind}Version")), int(field(f"Minor{kind}Version"))
         if (major, minor) > (5, 0):
             problems.append(f"{kind} version {major}.{minor} is above 5.0")
+    if int(field("AddressOfEntryPoint"), 16) == 0:
+        problems.append("no entry point")
     wanted_subsystem = {"gui": "00000002", "console": "00000003"}[subsystem]
     if field("Subsystem") != wanted_subsystem:
         problems.append(f"subsystem {field('Subsystem')}, expected {wanted_subsystem} ({subsystem})")
