@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/byte_writer.h"
-#include "image/catalog_format.h"
-#include "image/description_check.h"
+#include "format/byte_writer.h"
+#include "format/catalog_format.h"
+#include "format/description_check.h"
 
 inline constexpr std::size_t MaxBlobLength = 127;  // lengths are single bytes below 128
 

@@ -10,8 +10,8 @@
 
 #include <array>
 
-#include "image/catalog_format.h"
-#include "image/table_description.h"
+#include "format/catalog_format.h"
+#include "format/table_description.h"
 
 namespace default_catalog {
 

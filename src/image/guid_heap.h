@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "image/byte_writer.h"
-#include "image/description_check.h"
-#include "image/guid.h"
-#include "image/record_codec.h"
+#include "format/byte_writer.h"
+#include "format/description_check.h"
+#include "format/guid.h"
+#include "format/record_codec.h"
 
 // The entries first, first + step, ... up to last.
 struct EntryRun {

@@ -11,10 +11,10 @@
 #include <span>
 #include <string_view>
 
-#include "image/byte_writer.h"
-#include "image/catalog_format.h"
-#include "image/description_check.h"
-#include "image/record_codec.h"
+#include "format/byte_writer.h"
+#include "format/catalog_format.h"
+#include "format/description_check.h"
+#include "format/record_codec.h"
 
 // A stream's name, held by value so that computed names need no storage.
 struct StreamName {

@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <span>
 
-#include "image/byte_writer.h"
-#include "image/catalog_format.h"
-#include "image/description_check.h"
-#include "image/record_codec.h"
-#include "image/table_description.h"
+#include "format/byte_writer.h"
+#include "format/catalog_format.h"
+#include "format/description_check.h"
+#include "format/record_codec.h"
+#include "format/table_description.h"
 
 template <std::size_t N>
 constexpr std::array<TableDescription, N> DescribeTables(

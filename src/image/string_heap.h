@@ -12,9 +12,9 @@
 #include <span>
 #include <string_view>
 
-#include "image/byte_writer.h"
-#include "image/catalog_format.h"
-#include "image/description_check.h"
+#include "format/byte_writer.h"
+#include "format/catalog_format.h"
+#include "format/description_check.h"
 
 // Whether `text` ends with `tail`, compared from the last character (most
 // texts differ there).

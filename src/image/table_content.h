@@ -12,8 +12,8 @@
 #include <span>
 #include <string_view>
 
-#include "image/catalog_format.h"
-#include "image/description_check.h"
+#include "format/catalog_format.h"
+#include "format/description_check.h"
 
 enum class CellKind : std::uint8_t { Unset, Absent, Number, Text, Guid, Blob };
 

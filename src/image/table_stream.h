@@ -12,17 +12,17 @@
 #include <string_view>
 #include <vector>
 
-#include "image/byte_writer.h"
-#include "image/catalog_format.h"
-#include "image/catalog_hash.h"
-#include "image/description_check.h"
-#include "image/guid.h"
+#include "format/byte_writer.h"
+#include "format/catalog_format.h"
+#include "format/catalog_hash.h"
+#include "format/description_check.h"
+#include "format/guid.h"
+#include "format/little_endian.h"
+#include "format/record_codec.h"
+#include "format/table_description.h"
 #include "image/guid_heap.h"
-#include "image/little_endian.h"
-#include "image/record_codec.h"
 #include "image/string_heap.h"
 #include "image/table_content.h"
-#include "image/table_description.h"
 
 // What cells refer to: the stored texts, each blob's reference by its place in
 // the list of blobs, and the GUID heap's entries.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "image/catalog_reader.h"
+#include "inspect/catalog_reader.h"
 
 struct CellValue {
   enum class Kind { None, Number, Text, Guid, Blob, Unresolved };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "image/catalog_reader.h"
+#include "inspect/catalog_reader.h"
 
 struct Difference {
   Place place;           // where, in the file

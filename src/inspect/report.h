@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "image/catalog_reader.h"
+#include "inspect/catalog_reader.h"
 #include "inspect/diff.h"
 
 struct Inspection {

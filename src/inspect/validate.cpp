@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "image/record_codec.h"
+#include "format/record_codec.h"
 #include "inspect/validate_parts.h"
 
 namespace {

@@ -6,6 +6,6 @@
 // schema, every cell's reference, the links and hash blocks against the hash
 // rule, and the heaps. Every broken rule becomes one finding with its place.
 
-#include "image/catalog_reader.h"
+#include "inspect/catalog_reader.h"
 
 void ValidateCatalog(const Catalog& catalog, Findings& findings);

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "image/catalog_format.h"
+#include "format/catalog_format.h"
 #include "inspect/validate_parts.h"
 #include "inspect/value_text.h"
 

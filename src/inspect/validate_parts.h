@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "image/catalog_reader.h"
+#include "inspect/catalog_reader.h"
 
 // The cells that refer into one heap, by heap offset (strings, blobs) or entry
 // number (GUIDs). `first_cell` keeps, per referred-to offset, one cell that

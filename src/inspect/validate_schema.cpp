@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "image/record_codec.h"
-#include "image/table_description.h"
+#include "format/record_codec.h"
+#include "format/table_description.h"
 #include "inspect/validate_parts.h"
 
 namespace {

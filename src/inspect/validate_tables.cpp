@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <array>
 
-#include "image/catalog_hash.h"
-#include "image/record_codec.h"
-#include "image/table_description.h"
+#include "format/catalog_hash.h"
+#include "format/record_codec.h"
+#include "format/table_description.h"
 #include "inspect/validate_parts.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "image/little_endian.h"
+#include "format/little_endian.h"
 
 namespace {
 

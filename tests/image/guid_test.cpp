@@ -1,6 +1,6 @@
 // The GUID text form and the stored layout.
 
-#include "image/guid.h"
+#include "format/guid.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "image/little_endian.h"
-#include "image/record_codec.h"
+#include "format/little_endian.h"
+#include "format/record_codec.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/catalog_format.h"
+#include "format/catalog_format.h"
 #include "image/default_catalog_image.h"
 #include "image_view.h"
 

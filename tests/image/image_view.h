@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "image/catalog_format.h"
+#include "format/catalog_format.h"
+#include "format/little_endian.h"
+#include "format/record_codec.h"
 #include "image/default_catalog_image.h"
-#include "image/little_endian.h"
-#include "image/record_codec.h"
 
 using ByteView = std::span<const unsigned char>;
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "image/catalog_format.h"
+#include "format/catalog_format.h"
 #include "image_view.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "image/catalog_format.h"
+#include "format/catalog_format.h"
 #include "image_view.h"
 
 namespace {

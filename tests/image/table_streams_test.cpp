@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/catalog_format.h"
-#include "image/catalog_hash.h"
-#include "image/guid.h"
+#include "format/catalog_format.h"
+#include "format/catalog_hash.h"
+#include "format/guid.h"
 #include "image_view.h"
 
 namespace {

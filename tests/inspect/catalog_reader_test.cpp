@@ -1,7 +1,7 @@
 // The reader on the built default image: the directory walk, every chain of
 // every stored index, every heap reference.
 
-#include "image/catalog_reader.h"
+#include "inspect/catalog_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "image/catalog_format.h"
+#include "format/catalog_format.h"
 
 using ByteSpan = std::span<const unsigned char>;
 

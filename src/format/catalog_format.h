@@ -17,7 +17,7 @@
 #include <tuple>
 #include <type_traits>
 
-#include "image/guid.h"
+#include "format/guid.h"
 
 // A record type, or the same type const: lets one Fields function serve both.
 template <class R, class Record>

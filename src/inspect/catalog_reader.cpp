@@ -1,10 +1,10 @@
-#include "image/catalog_reader.h"
+#include "inspect/catalog_reader.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "image/little_endian.h"
-#include "image/record_codec.h"
+#include "format/little_endian.h"
+#include "format/record_codec.h"
 
 namespace {
 

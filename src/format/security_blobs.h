@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "image/byte_writer.h"
-#include "image/description_check.h"
+#include "format/byte_writer.h"
+#include "format/description_check.h"
 
 inline constexpr std::uint8_t SidRevision = 1;
 inline constexpr std::uint8_t SecurityDescriptorRevision = 1;

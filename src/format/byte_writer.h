@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <span>
 
-#include "image/description_check.h"
-#include "image/little_endian.h"
+#include "format/description_check.h"
+#include "format/little_endian.h"
 
 struct ByteWriter {
   std::span<unsigned char> buffer;

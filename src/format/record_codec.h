@@ -11,10 +11,10 @@
 #include <tuple>
 #include <type_traits>
 
-#include "image/byte_writer.h"
-#include "image/catalog_format.h"
-#include "image/guid.h"
-#include "image/little_endian.h"
+#include "format/byte_writer.h"
+#include "format/catalog_format.h"
+#include "format/guid.h"
+#include "format/little_endian.h"
 
 template <class T>
 constexpr std::size_t FieldSize() {

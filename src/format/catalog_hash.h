@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "image/guid.h"
+#include "format/guid.h"
 
 inline constexpr std::uint32_t Djb2Seed = 5381;
 

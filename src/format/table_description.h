@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <span>
 
-#include "image/catalog_format.h"
-#include "image/description_check.h"
+#include "format/catalog_format.h"
+#include "format/description_check.h"
 
 // What the description of a column gives; its place in the record follows.
 struct ColumnDefinition {
