@@ -1,28 +1,108 @@
-// Every platform call the run makes, made to fail in turn: each run ends with
-// the right status and box, leaves what was there untouched and leaves no
-// partial catalog file behind.
+// Every platform call of a run that can fail, made to fail in turn: for each
+// faulted run, the status, the box the user sees and what is left at the
+// catalog path, including the calls whose failure the run does not report.
+// Each scenario lists the calls it must sweep, so a sweep that skips a call,
+// or that sweeps nothing, fails.
 
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "restore/catalog_restore.h"
 #include "simulated_run.h"
 
 namespace {
 
-// The name a failure of each reported call shows in the "Error" box.
-const std::map<sim::Call, std::string> kReportedName = {
-    {sim::Call::GetVersionExA, "GetVersionEx"},
-    {sim::Call::GetWindowsDirectoryA, "GetWindowsDirectory"},
-    {sim::Call::CreateFileA, "CreateFile"},
-    {sim::Call::WriteFile, "WriteFile"},
+enum class Start { FileMissing, FilePresent, DiskFull };
+
+// What a run leaves at the catalog path.
+enum class Left {
+  Nothing,
+  Image,      // the whole default image
+  FirstPart,  // the 4096 bytes a full disk took, which could not be removed
+  Untouched,  // the file that was there before the run, as it was
 };
 
-enum class Start { FileMissing, FilePresent, DiskFull };
+struct Result {
+  int status;
+  const char* box;  // the "Error" box's text; nullptr when no box is asked for
+  bool boxShown;    // false when the box itself failed: the user sees nothing
+  Left left;
+};
+
+struct SweptCall {
+  sim::Call call;
+  int nth;
+  Result result;
+};
 
 struct Scenario {
   const char* name;
   Start start;
+  Result goodRun;
+  std::vector<SweptCall> sweep;  // in the order of the good run
+};
+
+constexpr const char* kDiskFull = "WriteFile: There is not enough space on the disk.\r\n";
+
+const Scenario kScenarios[] = {
+    {"file_missing",
+     Start::FileMissing,
+     {0, nullptr, false, Left::Image},
+     {
+         {sim::Call::GetVersionExA,
+          1,
+          {1, "GetVersionEx: Access is denied.\r\n", true, Left::Nothing}},
+         {sim::Call::GetWindowsDirectoryA,
+          1,
+          {1, "GetWindowsDirectory: Access is denied.\r\n", true, Left::Nothing}},
+         // Nothing is seen at the path, as before: the create goes ahead.
+         {sim::Call::GetFileAttributesA, 1, {0, nullptr, false, Left::Image}},
+         {sim::Call::CreateFileA, 1, {1, "CreateFile: Access is denied.\r\n", true, Left::Nothing}},
+         {sim::Call::WriteFile, 1, {1, "WriteFile: Access is denied.\r\n", true, Left::Nothing}},
+         // The image is written; the close's result is not examined.
+         {sim::Call::CloseHandle, 1, {0, nullptr, false, Left::Image}},
+     }},
+    {"file_present",
+     Start::FilePresent,
+     {0, nullptr, false, Left::Untouched},
+     {
+         {sim::Call::GetVersionExA,
+          1,
+          {1, "GetVersionEx: Access is denied.\r\n", true, Left::Untouched}},
+         {sim::Call::GetWindowsDirectoryA,
+          1,
+          {1, "GetWindowsDirectory: Access is denied.\r\n", true, Left::Untouched}},
+         // Present but unseen: the create-new refuses to touch it.
+         {sim::Call::GetFileAttributesA,
+          1,
+          {1, "CreateFile: The file exists.\r\n", true, Left::Untouched}},
+     }},
+    {"disk_full",
+     Start::DiskFull,
+     {1, kDiskFull, true, Left::Nothing},
+     {
+         {sim::Call::GetVersionExA,
+          1,
+          {1, "GetVersionEx: Access is denied.\r\n", true, Left::Nothing}},
+         {sim::Call::GetWindowsDirectoryA,
+          1,
+          {1, "GetWindowsDirectory: Access is denied.\r\n", true, Left::Nothing}},
+         {sim::Call::GetFileAttributesA, 1, {1, kDiskFull, true, Left::Nothing}},
+         {sim::Call::CreateFileA, 1, {1, "CreateFile: Access is denied.\r\n", true, Left::Nothing}},
+         // Failed before a byte was written.
+         {sim::Call::WriteFile, 1, {1, "WriteFile: Access is denied.\r\n", true, Left::Nothing}},
+         // A failing close still releases the handle, so the delete succeeds.
+         {sim::Call::CloseHandle, 1, {1, kDiskFull, true, Left::Nothing}},
+         // The one loss the run cannot prevent: the partial file stays. The
+         // box still names the write.
+         {sim::Call::DeleteFileA, 1, {1, kDiskFull, true, Left::FirstPart}},
+         // No system text: the box names the code.
+         {sim::Call::FormatMessageA, 1, {1, "WriteFile: error 112", true, Left::Nothing}},
+         // The box cannot be shown: the status is the only sign of the failure.
+         {sim::Call::MessageBoxA, 1, {1, kDiskFull, false, Left::Nothing}},
+     }},
 };
 
 class FaultSweepTest : public SimulatedRun, public ::testing::WithParamInterface<Scenario> {
@@ -33,71 +113,84 @@ class FaultSweepTest : public SimulatedRun, public ::testing::WithParamInterface
     if (GetParam().start == Start::FilePresent) WriteFile(CatalogPath(), "present");
     if (GetParam().start == Start::DiskFull) sim::LimitWrite(4096, ERROR_DISK_FULL);
   }
-};
 
-TEST_P(FaultSweepTest, EachCallFailingInTurnLosesNothing) {
-  Prepare();
-  const int baselineStatus = Run();
-  const std::vector<sim::Call> baselineCalls = sim::Calls();
-  const std::vector<sim::MessageBoxShown> baselineBoxes = sim::MessageBoxes();
-
-  std::map<sim::Call, int> uses;
-  for (const sim::Call call : baselineCalls) {
-    const int nth = ++uses[call];
-    if (!sim::CanFail(call)) continue;
-    SCOPED_TRACE(std::string(sim::CallName(call)) + " use " + std::to_string(nth) + " fails");
-
-    Prepare();
-    sim::FailCall(call, nth, ERROR_ACCESS_DENIED);
-    const int status = Run();
-
-    const auto reported = kReportedName.find(call);
-    if (reported != kReportedName.end()) {
-      EXPECT_EQ(status, 1);
-      EXPECT_EQ(OnlyBox().caption, "Error");
-      EXPECT_EQ(OnlyBox().text, reported->second + ": Access is denied.\r\n");
-    } else if (call == sim::Call::GetFileAttributesA && GetParam().start == Start::FilePresent) {
-      // Present but unseen: the create-new refuses to touch it.
-      EXPECT_EQ(status, 1);
-      EXPECT_EQ(OnlyBox().text, "CreateFile: The file exists.\r\n");
+  void ExpectResult(const Result& expected, int status) {
+    EXPECT_EQ(status, expected.status);
+    const auto& boxes = sim::MessageBoxes();
+    if (expected.box == nullptr) {
+      EXPECT_TRUE(boxes.empty()) << "box: " << boxes.front().text;
     } else {
-      // Failures the run does not examine change neither status nor box.
-      EXPECT_EQ(status, baselineStatus);
-      ASSERT_EQ(sim::MessageBoxes().size(), baselineBoxes.size());
-      if (!baselineBoxes.empty()) {
-        EXPECT_EQ(OnlyBox().caption, baselineBoxes.front().caption);
-      }
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].caption, "Error");
+      EXPECT_EQ(boxes[0].text, expected.box);
+      EXPECT_EQ(boxes[0].type, 0x10u);
+      EXPECT_EQ(boxes[0].shown, expected.boxShown);
     }
 
-    switch (GetParam().start) {
-      case Start::FilePresent:
+    const std::vector<unsigned char> image = DefaultImage();
+    switch (expected.left) {
+      case Left::Nothing:
+        EXPECT_FALSE(std::filesystem::exists(CatalogPath())) << "something was left";
+        break;
+      case Left::Image:
+        EXPECT_EQ(ReadFile(CatalogPath()), image);
+        break;
+      case Left::FirstPart:
+        EXPECT_EQ(ReadFile(CatalogPath()),
+                  std::vector<unsigned char>(image.begin(), image.begin() + 4096));
+        break;
+      case Left::Untouched:
         EXPECT_EQ(ReadFile(CatalogPath()),
                   (std::vector<unsigned char>{'p', 'r', 'e', 's', 'e', 'n', 't'}));
-        break;
-      case Start::FileMissing:
-      case Start::DiskFull:
-        if (call == sim::Call::DeleteFileA) {
-          // The one loss the run cannot prevent: the partial file could not
-          // be removed. It is still reported as a failed write.
-          EXPECT_EQ(OnlyBox().text, "WriteFile: There is not enough space on the disk.\r\n");
-        } else if (status == 0) {
-          EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
-        } else {
-          EXPECT_FALSE(std::filesystem::exists(CatalogPath())) << "a partial catalog was left";
-        }
         break;
     }
     EXPECT_EQ(sim::OpenHandles(), 0);
     EXPECT_EQ(sim::LiveAllocations(), 0);
     EXPECT_EQ(sim::BadFrees(), 0);
   }
+};
+
+TEST_P(FaultSweepTest, EachCallFailingInTurnLosesNothing) {
+  const std::vector<SweptCall>& sweep = GetParam().sweep;
+  Prepare();
+  {
+    SCOPED_TRACE("the run without a fault");
+    ExpectResult(GetParam().goodRun, Run());
+  }
+  const std::vector<sim::Call> goodRunCalls = sim::Calls();
+
+  std::map<sim::Call, int> uses;
+  std::size_t swept = 0;
+  for (const sim::Call call : goodRunCalls) {
+    const int nth = ++uses[call];
+    if (!sim::CanFail(call)) continue;
+    SCOPED_TRACE(std::string(sim::CallName(call)) + " use " + std::to_string(nth) + " fails");
+    ASSERT_LT(swept, sweep.size()) << "a call the scenario does not list";
+    const SweptCall& expected = sweep[swept++];
+    ASSERT_EQ(sim::CallName(call), sim::CallName(expected.call));
+    ASSERT_EQ(nth, expected.nth);
+
+    Prepare();
+    sim::FailCall(call, nth, ERROR_ACCESS_DENIED);
+    ExpectResult(expected.result, Run());
+  }
+  EXPECT_EQ(swept, sweep.size()) << "calls of the good run failed in turn";
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, FaultSweepTest,
-                         ::testing::Values(Scenario{"file_missing", Start::FileMissing},
-                                           Scenario{"file_present", Start::FilePresent},
-                                           Scenario{"disk_full", Start::DiskFull}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Starts, FaultSweepTest, ::testing::ValuesIn(kScenarios), CaseName());
+
+TEST(FaultSweepScenarios, TogetherSweepEveryCallThatCanFail) {
+  std::set<std::string_view> swept;
+  for (const Scenario& scenario : kScenarios) {
+    for (const SweptCall& s : scenario.sweep) swept.insert(sim::CallName(s.call));
+  }
+  std::set<std::string_view> canFail;
+  for (int i = 0; i <= static_cast<int>(sim::Call::MessageBoxA); ++i) {
+    const auto call = static_cast<sim::Call>(i);
+    if (sim::CanFail(call)) canFail.insert(sim::CallName(call));
+  }
+  EXPECT_EQ(swept, canFail);
+}
 
 struct WriteCase {
   const char* name;

@@ -143,7 +143,6 @@ struct DirectoryFailureCase {
 
 const DirectoryFailureCase kDirectoryFailures[] = {
     {"query_fails", "C:\\WINNT", true, "GetWindowsDirectory: Access is denied.\r\n"},
-    {"empty", "", false, "GetWindowsDirectory: The operation completed successfully.\r\n"},
     {"does_not_fit_buffer", LongDirectory(300), false,
      "GetWindowsDirectory: The data area passed to a system call is too small.\r\n"},
     {"one_too_long", LongDirectory(229), false,

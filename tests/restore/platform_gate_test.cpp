@@ -101,7 +101,7 @@ TEST_P(OsVersionReportTest, ShowsTheRecordAsItCame) {
   EXPECT_EQ(box.owner, nullptr);
   EXPECT_EQ(box.caption, "OS Version");
   EXPECT_EQ(box.text, c.text);
-  EXPECT_EQ(box.type, MB_OK | MB_ICONERROR);
+  EXPECT_EQ(box.type, 0x10u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, OsVersionReportTest, ::testing::ValuesIn(kReportCases), CaseName());

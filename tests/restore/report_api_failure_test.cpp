@@ -20,7 +20,7 @@ TEST_F(ReportTest, ShowsTheNameAndTheSystemTextAsDeliveredThenReleasesIt) {
   EXPECT_EQ(box.owner, nullptr);
   EXPECT_EQ(box.caption, "Error");
   EXPECT_EQ(box.text, "CreateFile: The file exists.\r\n");
-  EXPECT_EQ(box.type, MB_OK | MB_ICONERROR);
+  EXPECT_EQ(box.type, 0x10u);
 
   ASSERT_EQ(sim::FormatMessageCalls().size(), 1u);
   const sim::FormatMessageArguments& lookup = sim::FormatMessageCalls().front();
@@ -80,7 +80,7 @@ TEST_P(LongSystemTextTest, IsCutToFitTheBoxBuffer) {
     sim::Reset(root_);
     sim::SetMessageText(ERROR_ACCESS_DENIED, std::string(length, 'a'));
     ReportApiFailure(GetParam().apiName, ERROR_ACCESS_DENIED);
-    EXPECT_EQ(OnlyBox().text, prefix + std::string(std::min(length, room), 'a'))
+    EXPECT_EQ(OnlyBox().text, prefix + std::string(room, 'a'))
         << "system text of " << length << " characters";
     EXPECT_EQ(sim::LiveAllocations(), 0);
   }

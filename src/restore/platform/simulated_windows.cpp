@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <system_error>
 
 #include "restore/platform/simulated_windows_control.h"
@@ -234,7 +235,6 @@ void SetLastError(DWORD errorCode) {
 UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) {
   if (Enter(sim::Call::GetWindowsDirectoryA) != nullptr) return 0;
   const std::string& text = State().windowsDirectory;
-  if (text.empty()) return 0;
   if (text.size() >= size) {
     // Too small: Windows returns the size needed and defines nothing in the
     // buffer. Leave it full of letters without a NUL to catch a reader.
@@ -404,8 +404,10 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
 }
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  State().messageBoxes.push_back({owner, text, caption, type});
+  auto& boxes = State().messageBoxes;
+  boxes.push_back({owner, text, caption, type, false});
   if (Enter(sim::Call::MessageBoxA) != nullptr) return 0;
+  boxes.back().shown = true;
   return IDOK;
 }
 
@@ -489,6 +491,8 @@ void SetServicePackField(const CHAR (&field)[128]) {
 }
 
 void SetWindowsDirectory(std::string text) {
+  // Windows always has one; a query that fails is a fault, which sets a code.
+  if (text.empty()) throw std::invalid_argument("the Windows directory is never empty");
   State().windowsDirectory = std::move(text);
 }
 
@@ -497,6 +501,10 @@ void SetMessageText(DWORD code, std::string text) {
 }
 
 void FailCall(Call call, int nth, DWORD errorCode) {
+  // A call that cannot fail has no fault to deliver, and a real call that
+  // fails always leaves a code.
+  if (!CanFail(call)) throw std::invalid_argument(std::string(CallName(call)) + " cannot fail");
+  if (errorCode == ERROR_SUCCESS) throw std::invalid_argument("a failed call sets a code");
   State().faults.push_back({call, nth, errorCode});
 }
 

@@ -41,6 +41,7 @@ struct MessageBoxShown {
   std::string text;
   std::string caption;
   UINT type;
+  bool shown;  // false when the call failed: the user saw nothing
 };
 
 struct CreateFileArguments {
@@ -70,11 +71,13 @@ void SetVersion(DWORD platformId, DWORD majorVersion, DWORD minorVersion,
                 std::string_view servicePack);
 // The whole 128-byte service-pack field, NUL or not.
 void SetServicePackField(const CHAR (&field)[128]);
+// Never empty: a query that fails is set with FailCall.
 void SetWindowsDirectory(std::string text);
 // A system message text for a code, replacing or adding to the built-in ones.
 void SetMessageText(DWORD code, std::string text);
 
-// The nth use (counted from 1) of call fails with errorCode.
+// The nth use (counted from 1) of call fails with errorCode, which is never 0;
+// only a call that CanFail can be made to fail.
 void FailCall(Call call, int nth, DWORD errorCode);
 // Writes stop after maxBytes; with errorCode 0 the write still reports success
 // with the short count, otherwise it fails with that code.

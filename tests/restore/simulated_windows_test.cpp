@@ -1,0 +1,121 @@
+// The test harness itself: a fault set on a call is delivered to that call,
+// which then fails the way the real one does and leaves the code it was given.
+
+#include <string>
+
+#include "simulated_run.h"
+
+namespace {
+
+constexpr char kProbe[] = "C:\\WINNT\\Registration\\probe";
+
+HANDLE CreateProbe() {
+  return CreateFileA(kProbe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Each call that can fail, made once where it would succeed; true when it
+// reported success. Whatever it made is removed again.
+struct CallCase {
+  const char* name;
+  sim::Call call;
+  bool (*succeeds)();
+};
+
+const CallCase kCallCases[] = {
+    {"GetVersionExA", sim::Call::GetVersionExA,
+     [] {
+       OSVERSIONINFOA version{};
+       version.dwOSVersionInfoSize = sizeof version;
+       return GetVersionExA(&version) != 0;
+     }},
+    {"GetWindowsDirectoryA", sim::Call::GetWindowsDirectoryA,
+     [] {
+       CHAR directory[MAX_PATH];
+       return GetWindowsDirectoryA(directory, MAX_PATH) != 0;
+     }},
+    {"GetFileAttributesA", sim::Call::GetFileAttributesA,
+     [] { return GetFileAttributesA("C:\\WINNT") != INVALID_FILE_ATTRIBUTES; }},
+    {"CreateFileA", sim::Call::CreateFileA,
+     [] {
+       const HANDLE file = CreateProbe();
+       if (file == INVALID_HANDLE_VALUE) return false;
+       CloseHandle(file);
+       DeleteFileA(kProbe);
+       return true;
+     }},
+    {"WriteFile", sim::Call::WriteFile,
+     [] {
+       const HANDLE file = CreateProbe();
+       DWORD written = 0;
+       const BOOL wrote = WriteFile(file, "abc", 3, &written, nullptr);
+       CloseHandle(file);
+       DeleteFileA(kProbe);
+       return wrote != 0 && written == 3;
+     }},
+    {"CloseHandle", sim::Call::CloseHandle,
+     [] {
+       const BOOL closed = CloseHandle(CreateProbe());
+       DeleteFileA(kProbe);
+       return closed != 0;
+     }},
+    {"DeleteFileA", sim::Call::DeleteFileA,
+     [] {
+       CloseHandle(CreateProbe());
+       const BOOL deleted = DeleteFileA(kProbe);
+       std::filesystem::remove(sim::HostPath(kProbe));
+       return deleted != 0;
+     }},
+    {"FormatMessageA", sim::Call::FormatMessageA,
+     [] {
+       LPSTR text = nullptr;
+       const DWORD length = FormatMessageA(0x1100, nullptr, ERROR_FILE_EXISTS, 0x400,
+                                           reinterpret_cast<LPSTR>(&text), 0, nullptr);
+       if (text != nullptr) LocalFree(text);
+       return length != 0;
+     }},
+    {"MessageBoxA", sim::Call::MessageBoxA,
+     [] { return MessageBoxA(nullptr, "text", "caption", 0x10) == IDOK; }},
+};
+
+class FaultDeliveryTest : public SimulatedRun, public ::testing::WithParamInterface<CallCase> {};
+
+TEST_P(FaultDeliveryTest, FailsTheCallWithTheCodeGiven) {
+  ASSERT_TRUE(GetParam().succeeds()) << "without a fault";
+
+  sim::Reset(root_);
+  sim::FailCall(GetParam().call, 1, 1234);
+  SetLastError(0);
+  EXPECT_FALSE(GetParam().succeeds()) << "with a fault";
+  EXPECT_EQ(GetLastError(), 1234u);
+  EXPECT_FALSE(std::filesystem::exists(sim::HostPath(kProbe)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, FaultDeliveryTest, ::testing::ValuesIn(kCallCases), CaseName());
+
+TEST_F(SimulatedRun, EveryCallThatCanFailHasADeliveryCase) {
+  for (int i = 0; i <= static_cast<int>(sim::Call::MessageBoxA); ++i) {
+    const auto call = static_cast<sim::Call>(i);
+    int cases = 0;
+    for (const CallCase& c : kCallCases) cases += c.call == call ? 1 : 0;
+    EXPECT_EQ(cases, sim::CanFail(call) ? 1 : 0) << sim::CallName(call);
+  }
+}
+
+TEST_F(SimulatedRun, AFaultHitsTheNthUseAlone) {
+  sim::FailCall(sim::Call::GetFileAttributesA, 2, ERROR_ACCESS_DENIED);
+  EXPECT_NE(GetFileAttributesA("C:\\WINNT"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesA("C:\\WINNT"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_NE(GetFileAttributesA("C:\\WINNT"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(SimulatedRun, RefusesAFaultThatCouldNotBeDelivered) {
+  // A call with no failure of its own, or a failure that leaves no code.
+  EXPECT_THROW(sim::FailCall(sim::Call::lstrlenA, 1, ERROR_ACCESS_DENIED), std::invalid_argument);
+  EXPECT_THROW(sim::FailCall(sim::Call::WriteFile, 1, ERROR_SUCCESS), std::invalid_argument);
+  // Windows always has its directory; a query that fails is a fault.
+  EXPECT_THROW(sim::SetWindowsDirectory(""), std::invalid_argument);
+}
+
+}  // namespace
