@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,13 +47,15 @@ class InspectFile : public testing::Test {
     return {DefaultCatalogImage.begin(), DefaultCatalogImage.end()};
   }
 
-  fs::path path_ = fs::path(testing::TempDir()) /
-                   ("catalog-inspect-" +
-                    std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-};
+  // Named after the test; a parameterised test's name holds a '/'.
+  static fs::path TestFilePath() {
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return fs::path(testing::TempDir()) / ("catalog-inspect-" + name);
+  }
 
-// 3_6 row 1 column 2 holds "Reader" (string offset 1561); 1779 is "Administrator".
-constexpr std::size_t kCell3_6Row1Column2 = 2556 + 8 + 8 + 2;
+  fs::path path_ = TestFilePath();
+};
 
 TEST_F(InspectFile, TheDefaultImageIsValidAndEqual) {
   const Outcome run = Inspect({"--diff-default", Write(Default())});
@@ -62,19 +65,48 @@ TEST_F(InspectFile, TheDefaultImageIsValidAndEqual) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST_F(InspectFile, ADiffNamesTheChangedCellWithBothValues) {
+struct Change {
+  const char* name;
+  std::size_t at;  // image offset of a 16- or 32-bit field
+  unsigned width;
+  std::uint32_t value;
+  std::string difference;  // the line that names it
+};
+
+void PrintTo(const Change& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Comparison : public InspectFile, public testing::WithParamInterface<Change> {};
+
+// One changed field, one difference that names it with both values.
+TEST_P(Comparison, NamesTheChangeWithBothValues) {
+  const Change& c = GetParam();
   std::vector<unsigned char> image = Default();
-  image[kCell3_6Row1Column2] = 0xF3;
-  image[kCell3_6Row1Column2 + 1] = 0x06;
+  for (unsigned b = 0; b < c.width; ++b)
+    image[c.at + b] = static_cast<unsigned char>(c.value >> (8 * b));
   const Outcome run = Inspect({"--diff-default", Write(image)});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("differences from the default image (default -> file): 1\n"
-                         "  3_6 row 1 column 2 (string): \"Reader\" -> \"Administrator\"\n"),
+  EXPECT_NE(run.out.find("differences from the default image (default -> file): 1\n  " +
+                         c.difference + "\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("valid: no finding; 1 difference from the default image"),
-            std::string::npos);
+  EXPECT_NE(run.out.find("; 1 difference from the default image\n"), std::string::npos) << run.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, Comparison,
+    testing::Values(
+        Change{"number", 536, 4, 8257, "3_0 row 2 column 26 (number): 8256 -> 8257"},
+        Change{"string", 2574, 2, 1779,
+               "3_6 row 1 column 2 (string): \"Reader\" -> \"Administrator\""},
+        Change{"guid_entry", 5606, 2, 125,
+               "3_12 row 3 column 2 (GUID): {51372AF3-CAE7-11CF-BE81-00AA00A2FA25} [127] -> "
+               "{51372AF3-CAE7-11CF-BE81-00AA00A2FA25} [125]"},
+        Change{"blob", 2570, 2, 159,
+               "3_6 row 0 column 4 (blob): 0x3: SID S-1-5-32-544 -> 0x9F: SID S-1-1-0"},
+        Change{"row_count", 5584, 4, 3, "3_12 head row count: 4 -> 3"}),
+    [](const testing::TestParamInfo<Change>& param) { return param.param.name; });
 
 TEST_F(InspectFile, ADamagedFileExitsWithOneAndListsItsFindingsAsJson) {
   std::vector<unsigned char> image = Default();
@@ -102,6 +134,34 @@ TEST_F(InspectFile, RowsOfOneTableAreDecoded) {
   EXPECT_EQ(run.out.find("3_8:"), std::string::npos);
 }
 
+TEST_F(InspectFile, RowsOfEveryTableInTableOrder) {
+  const Outcome run = Inspect({"--rows", Write(Default())});
+  EXPECT_EQ(run.status, 0);
+  const std::pair<const char*, int> tables[] = {
+      {"3_0", 3}, {"3_1", 1},  {"3_2", 22}, {"3_3", 1},   {"3_4", 10},  {"3_5", 5}, {"3_6", 4},
+      {"3_7", 5}, {"3_8", 57}, {"3_9", 5},  {"3_10", 19}, {"3_11", 22}, {"3_12", 4}};
+  std::size_t at = 0;
+  for (const auto& [name, rows] : tables) {
+    const std::string heading = "\n" + std::string(name) + ": " + std::to_string(rows) + " row";
+    const std::size_t found = run.out.find(heading, at);
+    ASSERT_NE(found, std::string::npos) << heading << " after offset " << at << ":\n" << run.out;
+    at = found + heading.size();
+  }
+  // The last row of 3_12, behind the last heading.
+  EXPECT_NE(run.out.find("  row 3\n"
+                         "    column 1  GUID   {7B4E1F3C-A702-11D2-A336-00C04F7978E0} [126]\n"
+                         "    column 2  GUID   {51372AF3-CAE7-11CF-BE81-00AA00A2FA25} [127]\n",
+                         at),
+            std::string::npos);
+}
+
+TEST_F(InspectFile, RowsOfATableTheFileLacksAreAUsageError) {
+  const Outcome run = Inspect({"--rows", "3_13", Write(Default())});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("has no table 3_13"), std::string::npos) << run.err;
+}
+
 TEST_F(InspectFile, AFileOverTheCapIsRefused) {
   Write({});
   fs::resize_file(path_, kMaxCatalogFileSize + 1);
@@ -114,7 +174,7 @@ TEST_F(InspectFile, AFileOverTheCapIsRefused) {
 struct Usage {
   std::vector<std::string> arguments;
   int status;
-  std::string err;  // a part of standard error, "" for none
+  std::string err;  // a part of standard error
 };
 
 TEST(InspectCommandLine, UsageErrorsAndInformation) {
@@ -124,21 +184,38 @@ TEST(InspectCommandLine, UsageErrorsAndInformation) {
       {{"a", "b"}, 2, "more than one file named ('a', 'b')"},
       {{"--rows=8", "x"}, 2, "'8' is not a table name such as 3_8"},
       {{"/nonexistent/catalog.clb"}, 2, "cannot open '/nonexistent/catalog.clb'"},
-      {{"--help"}, 0, ""},
-      {{"--version"}, 0, ""},
   };
   for (const Usage& c : cases) {
     const Outcome run = Inspect(c.arguments);
     const std::string line = c.arguments.empty() ? "(none)" : c.arguments.front();
     EXPECT_EQ(run.status, c.status) << line;
-    if (c.err.empty()) {
-      EXPECT_EQ(run.err, "") << line;
-      EXPECT_NE(run.out, "") << line;
-    } else {
-      EXPECT_NE(run.err.find(c.err), std::string::npos) << line << ": " << run.err;
-      EXPECT_EQ(run.out, "") << line;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << line << ": " << run.err;
+    EXPECT_EQ(run.out, "") << line;
+  }
+}
+
+TEST(InspectCommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
+  for (const char* option : {"--help", "-h"}) {
+    const Outcome run = Inspect({option});
+    EXPECT_EQ(run.status, 0) << option;
+    EXPECT_EQ(run.err, "") << option;
+    EXPECT_TRUE(run.out.starts_with(
+        "Usage: catalog-inspect [--rows [TABLE]] [--diff-default] [--json] FILE\n"))
+        << run.out;
+    for (const char* line : {"\n  --rows [TABLE]  ", "\n  --diff-default  ", "\n  --json  ",
+                             "\n  --help  ", "\n  --version  ",
+                             "\nExit status: 0 valid (and equal to the default image with "
+                             "--diff-default),\n1 invalid or different, 2 usage or I/O error.\n"}) {
+      EXPECT_NE(run.out.find(line), std::string::npos) << option << " lacks: " << line;
     }
   }
+}
+
+TEST(InspectCommandLine, VersionIsTheProjectVersion) {
+  const Outcome run = Inspect({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "catalog-inspect " PROJECT_VERSION_TEXT "\n");
 }
 
 }  // namespace
