@@ -20,7 +20,7 @@ import ntpath
 import re
 
 _PREFIX = re.compile(r"^([0-9a-f]{4,8}):([0-9a-f]{4,8}):(.*)$")
-_LOADED = re.compile(r'^trace:loaddll:\w+ Loaded L"(.*)" at [0-9A-Fa-f]+: \w+')
+_LOADED = re.compile(r'^trace:loaddll:\w+ Loaded L"(.*)" at ([0-9A-Fa-f]+): \w+')
 _CALL = re.compile(r"^Call ([\w.]+)\.(\w+)\((.*)\) ret=([0-9a-f]+)$")
 _RET = re.compile(r"^Ret  ([\w.]+)\.(\w+)\(\) retval=([0-9a-f]+) ret=([0-9a-f]+)$")
 _SIMPLE_ESCAPES = {"n": "\n", "r": "\r", "t": "\t", '"': '"', "\\": "\\"}
@@ -50,6 +50,7 @@ class Call:
     module: str
     function: str
     args: list[Arg]
+    caller: int  # the address the call returns to
     retval: int | None = None  # None when the call never returned
 
 
@@ -109,22 +110,25 @@ def parse_args(text: str) -> list[Arg]:
     return args
 
 
-def program_pid(trace: str, exe_name: str) -> str:
-    """The process id of the process that loaded exe_name as its executable."""
+def program_process(trace: str, exe_name: str) -> tuple[str, int]:
+    """The process id of the process that loaded exe_name as its executable,
+    and the address the executable was loaded at."""
     for line in trace.splitlines():
         m = _PREFIX.match(line)
         if not m:
             continue
         loaded = _LOADED.match(m.group(3))
         if loaded and ntpath.basename(unescape(loaded.group(1))).lower() == exe_name.lower():
-            return m.group(1)
+            return m.group(1), int(loaded.group(2), 16)
     raise RelayError(f"no process loaded {exe_name} in the trace (is +loaddll in WINEDEBUG?)")
 
 
-def program_calls(trace: str, exe_name: str) -> list[Call]:
+def program_calls(trace: str, exe_name: str, image_size: int | None = None) -> list[Call]:
     """The traced calls of the program's own process, in the order they were
-    made, each with its result."""
-    pid = program_pid(trace, exe_name)
+    made, each with its result. Given the size of the program's image, only
+    the calls made from the program's own code: Wine itself makes some of the
+    traced calls in the process (a 9x version reads the version at start-up)."""
+    pid, base = program_process(trace, exe_name)
     calls: list[Call] = []
     open_calls: dict[str, list[Call]] = {}  # per thread, innermost last
     for line in trace.splitlines():
@@ -136,8 +140,10 @@ def program_calls(trace: str, exe_name: str) -> list[Call]:
             continue
         call = _CALL.match(rest)
         if call:
-            entry = Call(call.group(1), call.group(2), parse_args(call.group(3)))
-            calls.append(entry)
+            entry = Call(call.group(1), call.group(2), parse_args(call.group(3)),
+                         int(call.group(4), 16))
+            if image_size is None or base <= entry.caller < base + image_size:
+                calls.append(entry)
             open_calls.setdefault(thread, []).append(entry)
             continue
         ret = _RET.match(rest)

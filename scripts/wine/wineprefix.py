@@ -73,6 +73,8 @@ def environment(prefix: pathlib.Path, trace: bool = False) -> dict[str, str]:
     # No Mono and no Gecko: nothing here needs them, and their installers ask.
     env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
     env["WINEDEBUG"] = "-all,+pid,+loaddll,+relay" if trace else "-all"
+    # Wine's message texts in English, whatever the user's locale.
+    env["LC_ALL"] = "C.UTF-8"
     # The guest address space of qemu-user for the 32-bit wine (ignored
     # elsewhere). Wine needs memory above 2 GiB; at start-up it reserves what
     # lies above in 64 KiB steps, each step costing qemu time in proportion to
@@ -273,7 +275,18 @@ def run(prefix: pathlib.Path, exe: pathlib.Path, arch: str, timeout: float | Non
         stop(prefix)
         raise WineError(f"{exe.name} did not end within {timeout:.0f} s "
                         f"(a message box waiting on a display?)") from None
-    return Run(status, relay.program_calls(trace, exe.name), trace)
+    return Run(status, relay.program_calls(trace, exe.name, image_size(exe)), trace)
+
+
+def image_size(exe: pathlib.Path) -> int:
+    """SizeOfImage from the PE optional header: how much memory the loaded
+    executable spans."""
+    with exe.open("rb") as file:
+        head = file.read(4096)
+    pe = int.from_bytes(head[0x3C:0x40], "little")
+    if head[:2] != b"MZ" or head[pe:pe + 4] != b"PE\0\0":
+        raise WineError(f"{exe} is not a Windows executable")
+    return int.from_bytes(head[pe + 24 + 56:pe + 24 + 60], "little")
 
 
 def _main(argv: list[str]) -> int:

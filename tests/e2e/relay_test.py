@@ -54,6 +54,14 @@ class ProgramCalls(unittest.TestCase):
         self.assertEqual([c.retval for c in self.calls],
                          [0xFFFFFFFFFFFFFFFF, 0xFFFFFFFF, 3, None, None])
 
+    def test_only_calls_from_the_program_image(self) -> None:
+        # Loaded at 0x140000000: a call returning to 0x140001600 or beyond
+        # comes from outside an image of 0x1600 bytes; the pairing still holds.
+        own = relay.program_calls(TRACE, "catalog-restore.exe", image_size=0x1600)
+        self.assertEqual([(c.function, c.retval) for c in own],
+                         [("CreateFileA", 0xFFFFFFFFFFFFFFFF), ("MessageBoxA", 0xFFFFFFFF),
+                          ("MessageBoxA", None)])
+
 
 class Failures(unittest.TestCase):
     def test_program_not_in_trace(self) -> None:

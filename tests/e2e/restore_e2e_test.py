@@ -4,11 +4,13 @@ the Windows version of each case, judged by its exit status, the files on disk
 and the calls that Wine's relay trace shows (boxes, create, write, delete).
 
 usage: restore_e2e_test.py --arch {i686|x86_64} --exe EXE --image-writer PROGRAM
-                           --template DIR --work DIR [--cases NAME,...] [-v]
+                           --template DIR --work DIR [--cases NAME,...]
+                           [--kind {plain,full-volume}] [-v]
 
 Each case runs in its own clone of the template prefix (made by
 `wineprefix.py template`), placed under --work, which must be on the template's
-file system.
+file system. The full-volume cases mount a tmpfs and need root; where they
+cannot run, they are skipped and the exit status is SKIPPED (77), never 0.
 """
 
 from __future__ import annotations
@@ -28,10 +30,38 @@ import wineprefix  # noqa: E402
 
 CATALOG_RELATIVE = pathlib.PurePosixPath("Registration", "R0000000000cd.clb")
 CATALOG_WINDOWS_PATH = "C:\\windows\\Registration\\R0000000000cd.clb"
+FILLER = "filler"  # what fills a full volume
 IMAGE_SIZE = 15300
 INVALID_HANDLE_VALUES = (0xFFFFFFFF, 0xFFFFFFFFFFFFFFFF)
+INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF
+FILE_ATTRIBUTE_DIRECTORY = 0x10
 ERROR_PATH_NOT_FOUND = 3
+ERROR_WRITE_FAULT = 29
+ERROR_DISK_FULL = 112
 MB_OK_ICONERROR = 0x10
+SKIPPED = 77  # the exit status that CTest's SKIP_RETURN_CODE reports as a skip
+
+# Wine's own message texts (English: wineprefix runs Wine in the C locale) for
+# the codes the cases provoke. Windows words them differently.
+WINE_MESSAGE_TEXTS = {
+    ERROR_PATH_NOT_FOUND: "Path not found.\r\n",
+    ERROR_WRITE_FAULT: "Write fault.\r\n",
+    ERROR_DISK_FULL: "Disk full.\r\n",
+}
+
+# The calls of each kind of run, in order, as the relay trace shows them; the
+# GetLastError reads are checked on their own.
+VERSION_READ = ["GetVersionExA"]
+PATH_TESTED = VERSION_READ + ["GetWindowsDirectoryA", "GetFileAttributesA"]
+REPORTED = ["FormatMessageA", "MessageBoxA", "LocalFree"]
+RUN_STORIES = {
+    "created": PATH_TESTED + ["CreateFileA", "WriteFile", "CloseHandle"],
+    "untouched": PATH_TESTED,
+    "os_version": VERSION_READ + ["MessageBoxA"],
+    "create_error": PATH_TESTED + ["CreateFileA"] + REPORTED,
+    "write_error": PATH_TESTED + ["CreateFileA", "WriteFile", "CloseHandle", "DeleteFileA"]
+    + REPORTED,
+}
 
 
 def os_version_text(platform: int, major: int, minor: int, csd: str) -> str:
@@ -49,12 +79,17 @@ class Case:
     build: str = "2195"
     wine_version: str | None = None
     # What is at the catalog path before the run: nothing, an empty file, a
-    # directory; or the Registration folder is missing, or full.
+    # directory; or the Registration folder is missing, on a volume too small
+    # for the image (full_volume) or on a volume already full (filled_volume).
     before: str = "nothing"
-    # created | untouched | os_version (box text) | create_error (code) | write_error
+    # created | untouched | os_version (box text) | create_error (code) | write_error (code)
     expect: str = "created"
     box_text: str | None = None
     error_code: int | None = None
+
+    @property
+    def kind(self) -> str:
+        return "full-volume" if self.before in ("full_volume", "filled_volume") else "plain"
 
 
 CASES = [
@@ -81,7 +116,13 @@ CASES = [
          box_text=os_version_text(1, 4, 10, " A ")),
     Case("platform_id_0_is_refused", wine_version="win31", expect="os_version",
          box_text=os_version_text(0, 3, 10, "Win32s 1.3")),
-    Case("full_volume_leaves_no_partial_file", before="full_volume", expect="write_error"),
+    # The write stops when the volume fills: Wine reports success with a short
+    # count, which carries no code of its own, so the tool reports a write fault.
+    Case("full_volume_leaves_no_partial_file", before="full_volume", expect="write_error",
+         error_code=ERROR_WRITE_FAULT),
+    # No room at all: the write fails with the system's code for a full disk.
+    Case("filled_volume_reports_disk_full", before="filled_volume", expect="write_error",
+         error_code=ERROR_DISK_FULL),
 ]
 
 
@@ -136,17 +177,47 @@ class RestoreEndToEnd(unittest.TestCase):
 
     # The run and the facts every run must show.
 
-    def run_exe(self) -> wineprefix.Run:
+    def run_exe(self, story: str) -> wineprefix.Run:
+        """Runs the program and checks the calls that every run of this kind
+        makes, in order: the version read, the catalog path's test and what
+        follows from it. A program that does nothing fails here."""
         run = wineprefix.run(self.prefix, OPTIONS.exe, OPTIONS.arch)
         self.last = run
+        calls = [c.function for c in run.calls if c.function != "GetLastError"]
+        self.check(calls == RUN_STORIES[story] + ["ExitProcess"],
+                   f"the calls of a run that is {story}: {', '.join(RUN_STORIES[story])}, "
+                   f"ExitProcess")
+        self.check(run.calls[0].retval not in (None, 0), "the version was read")
+        self.check(run.calls[-1].args[0].u32 == run.status, "the exit status is ExitProcess's")
         for box in run.boxes:
             self.assertEqual((box.owner, box.style), (0, MB_OK_ICONERROR),
                              f"box without owner, with OK and the error icon\n{run.describe()}")
         return run
 
+    def check_catalog_tested(self, run: wineprefix.Run, found: str) -> None:
+        """The catalog path's attributes were asked for and showed `found`:
+        nothing, a file or a directory."""
+        [test] = run.named("GetFileAttributesA")
+        self.check(test.args[0].text == CATALOG_WINDOWS_PATH, "the catalog path was tested")
+        attributes = test.retval
+        seen = ("nothing" if attributes == INVALID_FILE_ATTRIBUTES else
+                "directory" if attributes & FILE_ATTRIBUTE_DIRECTORY else "file")
+        self.check(seen == found, f"the test found {found}, not {seen}")
+
     def check(self, condition: bool, what: str) -> None:
         if not condition:
             self.fail(f"{what}\n{self.last.describe()}")
+
+    def mount_small_volume(self, folder: pathlib.Path) -> None:
+        """Mounts a tmpfs of two pages, less than the image needs, on folder;
+        skips the case where that cannot be done."""
+        if os.geteuid() != 0:
+            self.skipTest("mounting a small tmpfs on the Registration folder needs root")
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=8k,mode=0755", "tmpfs",
+                                  str(folder)], capture_output=True, text=True)
+        if mounted.returncode != 0:
+            self.skipTest(f"a tmpfs cannot be mounted here: {mounted.stderr.strip()}")
+        self.mounted = folder
 
     def prepare(self, case: Case) -> None:
         wineprefix.set_version(self.prefix, case.csd, case.version, case.build,
@@ -160,19 +231,17 @@ class RestoreEndToEnd(unittest.TestCase):
             self.catalog.touch()
         elif case.before == "directory":
             self.catalog.mkdir()
-        elif case.before == "full_volume":
-            if os.geteuid() != 0:
-                self.skipTest("mounting a small tmpfs on the Registration folder needs root")
-            # Two pages: less than the image needs.
-            subprocess.run(["mount", "-t", "tmpfs", "-o", "size=8k,mode=0755", "tmpfs",
-                            str(registration)], check=True)
-            self.mounted = registration
+        elif case.before in ("full_volume", "filled_volume"):
+            self.mount_small_volume(registration)
+            if case.before == "filled_volume":
+                (registration / FILLER).write_bytes(bytes(8192))
 
     # What each kind of outcome must look like.
 
     def expect_created(self) -> None:
-        run = self.run_exe()
+        run = self.run_exe("created")
         self.check(run.status == 0 and not run.boxes, "status 0 and no box")
+        self.check_catalog_tested(run, "nothing")
         creates = run.named("CreateFileA")
         self.check(len(creates) == 1, "exactly one create")
         path, access, share, security, disposition, flags, template = creates[0].args
@@ -190,7 +259,6 @@ class RestoreEndToEnd(unittest.TestCase):
         self.assertEqual(writes[0].args[4].value, 0, "no overlapped record")
         self.check([c.args[0].value for c in run.named("CloseHandle")] == [handle],
                    "the file is closed once")
-        self.check(not run.named("DeleteFileA"), "nothing deleted")
         content = self.catalog.read_bytes()
         self.assertEqual(len(content), IMAGE_SIZE)
         if content != OPTIONS.image:
@@ -198,71 +266,71 @@ class RestoreEndToEnd(unittest.TestCase):
             self.fail(f"the catalog file differs from DefaultCatalogImage from byte {first}")
 
         before = Snapshot.of(self.catalog)
-        second = self.run_exe()
+        second = self.run_exe("untouched")
         self.check(second.status == 0 and not second.boxes, "second run: status 0, no box")
-        self.check(not second.named("CreateFileA") and not second.named("WriteFile"),
-                   "second run: no create and no write")
+        self.check_catalog_tested(second, "file")
         self.assertEqual(Snapshot.of(self.catalog), before, "second run: file untouched")
 
     def expect_untouched(self) -> None:
         before = Snapshot.of(self.catalog)
-        run = self.run_exe()
+        assert before is not None
+        run = self.run_exe("untouched")
         self.check(run.status == 0 and not run.boxes, "status 0 and no box")
-        self.check(not run.named("CreateFileA") and not run.named("WriteFile"),
-                   "nothing created or written")
+        self.check_catalog_tested(run, before.kind)
         self.assertEqual(Snapshot.of(self.catalog), before, "what was there is untouched")
 
     def expect_os_version(self, text: str) -> None:
-        run = self.run_exe()
+        run = self.run_exe("os_version")
         self.check(run.status == 1, "status 1")
         self.assertEqual([(b.caption, b.text) for b in run.boxes], [("OS Version", text)])
-        self.check(not run.named("CreateFileA"), "no create")
         self.assertFalse(os.path.lexists(self.catalog), "no catalog file")
 
-    def expect_failure_report(self, api: str, code: int | None = None) -> None:
+    def expect_failure_report(self, api: str, code: int) -> None:
         """One "Error" box "API: system text", the text being what the
-        system's message lookup delivered for the code, released after the box."""
+        system's message lookup delivered for the code, released after the box
+        (the order is the run's story)."""
         run = self.last
         self.check(run.status == 1, "status 1")
-        self.check(len(run.boxes) == 1 and run.boxes[0].caption == "Error", "one Error box")
-        text = run.boxes[0].text
-        self.check(text.startswith(f"{api}: "), f"the box names {api}")
-        lookups = run.named("FormatMessageA")
-        self.check(len(lookups) == 1, "one message lookup")
-        flags, source, looked_up, language, _, size, arguments = lookups[0].args
-        self.assertEqual((flags.u32, source.value, language.u32, size.u32, arguments.value),
-                         (0x1100, 0, 0x400, 0, 0),
+        self.assertEqual([(b.caption, b.text) for b in run.boxes],
+                         [("Error", f"{api}: {WINE_MESSAGE_TEXTS[code]}")],
+                         "one Error box: the call's name and the system text for "
+                         f"code {code}, its line break kept")
+        [lookup] = run.named("FormatMessageA")
+        flags, source, looked_up, language, _, size, arguments = lookup.args
+        self.assertEqual((flags.u32, source.value, looked_up.u32, language.u32, size.u32,
+                          arguments.value), (0x1100, 0, code, 0x400, 0, 0),
                          "FormatMessageA(FROM_SYSTEM|ALLOCATE_BUFFER, -, code, 0x400, &p, 0, -)")
-        if code is not None:
-            self.assertEqual(looked_up.u32, code, "the code looked up")
-        system_text = text[len(api) + 2:]
-        self.assertEqual(len(system_text), lookups[0].retval,
-                         f"the box holds the system text as delivered: {system_text!r}")
-        self.assertTrue(system_text.endswith("\r\n"), "with its line break kept")
-        order = [c.function for c in run.calls if c.function in ("MessageBoxA", "LocalFree")]
-        self.assertEqual(order, ["MessageBoxA", "LocalFree"], "the text is released after the box")
+        self.assertEqual(lookup.retval, len(WINE_MESSAGE_TEXTS[code]),
+                         "the box holds the system text as delivered")
 
     def expect_create_error(self, code: int) -> None:
-        run = self.run_exe()
-        creates = run.named("CreateFileA")
-        self.check(len(creates) == 1 and creates[0].retval in INVALID_HANDLE_VALUES,
-                   "one create, and it fails")
+        run = self.run_exe("create_error")
+        self.check_catalog_tested(run, "nothing")
+        self.check(run.named("CreateFileA")[0].retval in INVALID_HANDLE_VALUES, "the create fails")
         errors = [c.retval for c in run.named("GetLastError")]
-        self.check(errors[:1] == [code], f"the create's last error is {code}")
+        self.check(errors == [code], f"the create's last error is {code}")
         self.expect_failure_report("CreateFile", code)
         self.assertFalse(self.catalog.parent.exists(), "no folder made")
 
-    def expect_write_error(self) -> None:
-        run = self.run_exe()
-        self.check(len(run.named("WriteFile")) == 1, "one write")
-        self.expect_failure_report("WriteFile")
+    def expect_write_error(self, code: int) -> None:
+        before = sorted(p.name for p in self.catalog.parent.iterdir())
+        run = self.run_exe("write_error")
+        self.check_catalog_tested(run, "nothing")
+        [create], [write] = run.named("CreateFileA"), run.named("WriteFile")
+        self.check(write.args[0].value == create.retval and write.args[2].u32 == IMAGE_SIZE,
+                   "one write of the whole image to the created file")
+        # A failed write leaves its code; a short one, which Wine reports as
+        # success, has none and the tool reports a write fault.
+        errors = [c.retval for c in run.named("GetLastError")]
+        self.check(errors == ([] if write.retval else [code]),
+                   "the write's last error is read only when the write fails")
+        self.expect_failure_report("WriteFile", code)
         closes, deletes = run.named("CloseHandle"), run.named("DeleteFileA")
-        self.check(len(closes) == 1 and [d.args[0].text for d in deletes] == [CATALOG_WINDOWS_PATH],
-                   "the file is closed and deleted")
-        self.check(run.calls.index(closes[0]) < run.calls.index(deletes[0]) <
-                   run.calls.index(run.named("MessageBoxA")[0]),
-                   "closed, then deleted, then reported")
-        self.assertEqual(list(self.catalog.parent.iterdir()), [], "no partial catalog file")
+        self.check([c.args[0].value for c in closes] == [create.retval] and
+                   [d.args[0].text for d in deletes] == [CATALOG_WINDOWS_PATH],
+                   "the created file is closed and deleted")
+        self.assertEqual(sorted(p.name for p in self.catalog.parent.iterdir()), before,
+                         "no partial catalog file")
 
     def run_case(self, case: Case) -> None:
         self.prepare(case)
@@ -277,18 +345,23 @@ class RestoreEndToEnd(unittest.TestCase):
             assert case.error_code is not None
             self.expect_create_error(case.error_code)
         elif case.expect == "write_error":
-            self.expect_write_error()
+            assert case.error_code is not None
+            self.expect_write_error(case.error_code)
         else:
             raise ValueError(f"unknown outcome {case.expect!r} in case {case.name}")
 
 
-def add_case_tests(names: list[str]) -> None:
+def add_case_tests(names: list[str] | None, kind: str | None) -> None:
     known = {case.name: case for case in CASES}
-    unknown = [name for name in names if name not in known]
+    unknown = [name for name in names or [] if name not in known]
     if unknown:
         raise SystemExit(f"restore_e2e_test: unknown case(s): {', '.join(unknown)}")
-    for name in names:
-        case = known[name]
+    chosen = [known[name] for name in names] if names else CASES
+    chosen = [case for case in chosen if kind is None or case.kind == kind]
+    if not chosen:
+        raise SystemExit("restore_e2e_test: no case chosen")
+    for case in chosen:
+        name = case.name
         setattr(RestoreEndToEnd, f"test_{name}", lambda self, case=case: self.run_case(case))
 
 
@@ -301,6 +374,8 @@ def main() -> int:
     parser.add_argument("--template", type=pathlib.Path, required=True)
     parser.add_argument("--work", type=pathlib.Path, required=True)
     parser.add_argument("--cases", help="comma-separated case names (default: all)")
+    parser.add_argument("--kind", choices=("plain", "full-volume"),
+                        help="only the cases of this kind (full-volume: they need root)")
     parser.add_argument("-v", "--verbose", action="store_true")
     args = parser.parse_args()
 
@@ -328,10 +403,15 @@ def main() -> int:
         subprocess.run([str(args.image_writer), str(image_file)], check=True)
         OPTIONS.image = image_file.read_bytes()
 
-    add_case_tests(args.cases.split(",") if args.cases else [case.name for case in CASES])
+    add_case_tests(args.cases.split(",") if args.cases else None, args.kind)
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(RestoreEndToEnd)
     result = unittest.TextTestRunner(verbosity=2 if args.verbose else 1).run(suite)
-    return 0 if result.wasSuccessful() else 1
+    if not result.wasSuccessful():
+        return 1
+    for test, reason in result.skipped:
+        print(f"restore_e2e_test: SKIPPED {test.id().rsplit('.', 1)[-1]}: {reason}",
+              file=sys.stderr)
+    return SKIPPED if result.skipped else 0
 
 
 if __name__ == "__main__":
