@@ -1,5 +1,7 @@
 """Throwaway Wine prefixes that report a chosen Windows version, and runs of a
-Windows program in them.
+Windows program in them: the lifecycle of a prefix (template, clone, version,
+start, run, stop). What a run showed is run_result.py's; the relay trace it
+comes from, relay.py's.
 
 A template prefix is made once (about two minutes) with the native 64-bit
 wine; each case then gets a clone of it in a fraction of a second, set to its
@@ -7,17 +9,15 @@ Windows version with the native wine64 as well. The i686 program is run by the
 32-bit wine, which on a kernel without 32-bit support runs under qemu-user
 (see enable-i386.sh) at about 10 s a run; the x86_64 program takes 2-5 s.
 
-Usable as a module (the end-to-end tests) and from the command line:
-    wineprefix.py template DIR          make a template prefix (keeps a complete one)
-    wineprefix.py clone TEMPLATE DIR    clone it
-    wineprefix.py version DIR CSD [VERSION [BUILD]]
-    wineprefix.py run DIR EXE {i686|x86_64}   prints the status, boxes and calls
-    wineprefix.py stop DIR              end the prefix's wineserver and its processes
+Every function takes the prefix it works on and keeps no state of its own, so
+that many prefixes, each cloned from one template, can be set up and run at
+the same time from one Python program (one thread per prefix). Usable as a
+module (the end-to-end tests) and from the command line (wineprefix.py --help).
 """
 
 from __future__ import annotations
 
-import dataclasses
+import argparse
 import os
 import pathlib
 import shutil
@@ -27,6 +27,7 @@ import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import relay  # noqa: E402
+import run_result  # noqa: E402
 
 WINE64 = "/usr/lib/wine/wine64"
 WINE32 = "/usr/lib/wine/wine"
@@ -215,51 +216,8 @@ def stop(prefix: pathlib.Path) -> None:
     subprocess.run([WINESERVER, "-w"], env=env, capture_output=True, timeout=60)
 
 
-@dataclasses.dataclass
-class Box:
-    owner: int
-    text: str
-    caption: str
-    style: int
-
-
-@dataclasses.dataclass
-class Run:
-    status: int
-    calls: list[relay.Call]
-    trace: str
-
-    def named(self, function: str) -> list[relay.Call]:
-        return [c for c in self.calls if c.function == function]
-
-    @property
-    def boxes(self) -> list[Box]:
-        boxes = []
-        for call in self.named("MessageBoxA"):
-            owner, text, caption, style = call.args
-            if text.truncated or caption.truncated:
-                raise relay.RelayError(f"the trace cut a box text short: {text.text!r}")
-            boxes.append(Box(owner.value, text.text or "", caption.text or "", style.u32))
-        return boxes
-
-    def describe(self) -> str:
-        """A few lines for a failure message: status, boxes and calls."""
-        def shown(text: str) -> str:
-            escaped = "".join({"\r": "\\r", "\n": "\\n", "\t": "\\t", '"': '\\"'}.get(c, c)
-                              if c.isprintable() or c in "\r\n\t" else f"\\x{ord(c):02x}"
-                              for c in text)
-            return f'"{escaped}"'
-
-        lines = [f"exit status {self.status}"]
-        for call in self.calls:
-            args = ", ".join(shown(a.text) if a.text is not None else hex(a.u32)
-                             for a in call.args)
-            result = "(no return)" if call.retval is None else hex(call.retval)
-            lines.append(f"  {call.function}({args}) -> {result}")
-        return "\n".join(lines)
-
-
-def run(prefix: pathlib.Path, exe: pathlib.Path, arch: str, timeout: float | None = None) -> Run:
+def run(prefix: pathlib.Path, exe: pathlib.Path, arch: str,
+        timeout: float | None = None) -> run_result.RunResult:
     """Runs exe in the prefix with no display (a message box returns at once)
     and returns its exit status and the calls it made."""
     check_installed(arch)
@@ -275,48 +233,62 @@ def run(prefix: pathlib.Path, exe: pathlib.Path, arch: str, timeout: float | Non
         stop(prefix)
         raise WineError(f"{exe.name} did not end within {timeout:.0f} s "
                         f"(a message box waiting on a display?)") from None
-    return Run(status, relay.program_calls(trace, exe.name, image_size(exe)), trace)
+    return run_result.from_trace(status, trace, exe)
 
 
-def image_size(exe: pathlib.Path) -> int:
-    """SizeOfImage from the PE optional header: how much memory the loaded
-    executable spans."""
-    with exe.open("rb") as file:
-        head = file.read(4096)
-    pe = int.from_bytes(head[0x3C:0x40], "little")
-    if head[:2] != b"MZ" or head[pe:pe + 4] != b"PE\0\0":
-        raise WineError(f"{exe} is not a Windows executable")
-    return int.from_bytes(head[pe + 24 + 56:pe + 24 + 60], "little")
+def _command_line() -> argparse.ArgumentParser:
+    parser = argparse.ArgumentParser(
+        prog="wineprefix.py",
+        description="Wine prefixes that report a chosen Windows version, and runs in them.")
+    commands = parser.add_subparsers(dest="command", required=True, metavar="COMMAND")
+
+    template = commands.add_parser("template", help="make a template prefix (a complete one "
+                                   "already there is kept)")
+    template.add_argument("prefix", type=pathlib.Path, metavar="DIR")
+
+    clone_ = commands.add_parser("clone", help="clone a stopped template prefix")
+    clone_.add_argument("template", type=pathlib.Path, metavar="TEMPLATE")
+    clone_.add_argument("prefix", type=pathlib.Path, metavar="DIR")
+
+    version = commands.add_parser("version", help="make the prefix report Windows NT at "
+                                  "VERSION with the service-pack text CSD")
+    version.add_argument("prefix", type=pathlib.Path, metavar="DIR")
+    version.add_argument("csd", metavar="CSD", help='the service-pack text, e.g. "Service Pack 1"')
+    version.add_argument("version", nargs="?", default="5.0", metavar="VERSION",
+                         help="major.minor (default: 5.0)")
+    version.add_argument("build", nargs="?", default="2195", metavar="BUILD",
+                         help="the build number (default: 2195)")
+    version.add_argument("--wine-version", metavar="NAME",
+                         help="one of Wine's own versions instead (win98, win31, ...), which "
+                              "then decides platform id, version and text")
+
+    run_ = commands.add_parser("run", help="run EXE in the prefix with no display; print "
+                               "the boxes and calls, and exit with its status")
+    run_.add_argument("prefix", type=pathlib.Path, metavar="DIR")
+    run_.add_argument("exe", type=pathlib.Path, metavar="EXE")
+    run_.add_argument("arch", choices=ARCHES, help="the executable's architecture")
+
+    stop_ = commands.add_parser("stop", help="end the prefix's wineserver and its processes")
+    stop_.add_argument("prefix", type=pathlib.Path, metavar="DIR")
+    return parser
 
 
 def _main(argv: list[str]) -> int:
-    usage = __doc__.split("Usable", 1)[1]
-    if not argv:
-        print(usage, file=sys.stderr)
-        return 2
-    command, args = argv[0], argv[1:]
+    args = _command_line().parse_args(argv)
     try:
-        if command == "template" and len(args) == 1:
-            made = create_template(pathlib.Path(args[0]).resolve())
-            print(f"{'made' if made else 'kept'} the template prefix {args[0]}")
-        elif command == "clone" and len(args) == 2:
-            clone(pathlib.Path(args[0]), pathlib.Path(args[1]))
-        elif command == "version" and 2 <= len(args) <= 4:
-            set_version(pathlib.Path(args[0]), *args[1:])
-        elif command == "run" and len(args) == 3 and args[2] in ARCHES:
-            outcome = run(pathlib.Path(args[0]), pathlib.Path(args[1]).resolve(), args[2])
-            print("message boxes:" + ("" if outcome.boxes else " none"))
-            for box in outcome.boxes:
-                print(f"  caption \"{box.caption}\", style {box.style:#x}, text:")
-                print("".join(f"    {line}\n" for line in box.text.split("\r\n")), end="")
-            print("calls (from Wine's relay trace):")
-            print("\n".join(outcome.describe().splitlines()[1:]))
+        if args.command == "template":
+            made = create_template(args.prefix.resolve())
+            print(f"{'made' if made else 'kept'} the template prefix {args.prefix}")
+        elif args.command == "clone":
+            clone(args.template, args.prefix)
+        elif args.command == "version":
+            set_version(args.prefix, args.csd, args.version, args.build, args.wine_version)
+        elif args.command == "run":
+            outcome = run(args.prefix, args.exe.resolve(), args.arch)
+            print(outcome.report())
             return outcome.status
-        elif command == "stop" and len(args) == 1:
-            stop(pathlib.Path(args[0]))
-        else:
-            print(usage, file=sys.stderr)
-            return 2
+        elif args.command == "stop":
+            stop(args.prefix)
     except (WineError, relay.RelayError, subprocess.TimeoutExpired) as error:
         print(f"wineprefix: {error}", file=sys.stderr)
         return 2

@@ -26,6 +26,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts" / "wine"))
+import run_result  # noqa: E402
 import wineprefix  # noqa: E402
 
 CATALOG_RELATIVE = pathlib.PurePosixPath("Registration", "R0000000000cd.clb")
@@ -177,7 +178,7 @@ class RestoreEndToEnd(unittest.TestCase):
 
     # The run and the facts every run must show.
 
-    def run_exe(self, story: str) -> wineprefix.Run:
+    def run_exe(self, story: str) -> run_result.RunResult:
         """Runs the program and checks the calls that every run of this kind
         makes, in order: the version read, the catalog path's test and what
         follows from it. A program that does nothing fails here."""
@@ -194,7 +195,7 @@ class RestoreEndToEnd(unittest.TestCase):
                              f"box without owner, with OK and the error icon\n{run.describe()}")
         return run
 
-    def check_catalog_tested(self, run: wineprefix.Run, found: str) -> None:
+    def check_catalog_tested(self, run: run_result.RunResult, found: str) -> None:
         """The catalog path's attributes were asked for and showed `found`:
         nothing, a file or a directory."""
         [test] = run.named("GetFileAttributesA")

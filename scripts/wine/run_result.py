@@ -1,0 +1,87 @@
+"""What one run of a Windows program under Wine showed: its exit status, the
+calls its own code made (from Wine's relay trace, see relay.py) and the
+message boxes among them."""
+
+from __future__ import annotations
+
+import dataclasses
+import pathlib
+
+import relay
+
+
+@dataclasses.dataclass
+class Box:
+    owner: int
+    text: str
+    caption: str
+    style: int
+
+
+@dataclasses.dataclass
+class RunResult:
+    status: int
+    calls: list[relay.Call]
+    trace: str
+
+    def named(self, function: str) -> list[relay.Call]:
+        return [c for c in self.calls if c.function == function]
+
+    @property
+    def boxes(self) -> list[Box]:
+        boxes = []
+        for call in self.named("MessageBoxA"):
+            owner, text, caption, style = call.args
+            if text.truncated or caption.truncated:
+                raise relay.RelayError(f"the trace cut a box text short: {text.text!r}")
+            boxes.append(Box(owner.value, text.text or "", caption.text or "", style.u32))
+        return boxes
+
+    def call_lines(self) -> list[str]:
+        """One line per call: its arguments, texts quoted and escaped, and its result."""
+        def shown(text: str) -> str:
+            escaped = "".join({"\r": "\\r", "\n": "\\n", "\t": "\\t", '"': '\\"'}.get(c, c)
+                              if c.isprintable() or c in "\r\n\t" else f"\\x{ord(c):02x}"
+                              for c in text)
+            return f'"{escaped}"'
+
+        lines = []
+        for call in self.calls:
+            args = ", ".join(shown(a.text) if a.text is not None else hex(a.u32)
+                             for a in call.args)
+            result = "(no return)" if call.retval is None else hex(call.retval)
+            lines.append(f"{call.function}({args}) -> {result}")
+        return lines
+
+    def describe(self) -> str:
+        """A few lines for a failure message: status and calls."""
+        return "\n".join([f"exit status {self.status}"] +
+                         [f"  {line}" for line in self.call_lines()])
+
+    def report(self) -> str:
+        """The boxes, each text line on its own, then the calls: for a person."""
+        lines = ["message boxes:" + ("" if self.boxes else " none")]
+        for box in self.boxes:
+            lines.append(f"  caption \"{box.caption}\", style {box.style:#x}, text:")
+            lines += [f"    {line}" for line in box.text.split("\r\n")]
+        lines.append("calls (from Wine's relay trace):")
+        lines += [f"  {line}" for line in self.call_lines()]
+        return "\n".join(lines)
+
+
+def image_size(exe: pathlib.Path) -> int:
+    """SizeOfImage from the PE optional header: how much memory the loaded
+    executable spans."""
+    with exe.open("rb") as file:
+        head = file.read(4096)
+    pe = int.from_bytes(head[0x3C:0x40], "little")
+    if head[:2] != b"MZ" or head[pe:pe + 4] != b"PE\0\0":
+        raise relay.RelayError(f"{exe} is not a Windows executable")
+    return int.from_bytes(head[pe + 24 + 56:pe + 24 + 60], "little")
+
+
+def from_trace(status: int, trace: str, exe: pathlib.Path) -> RunResult:
+    """The run of exe that left this trace: only the calls made from the
+    program's own code, since Wine makes some of the traced calls itself in
+    the program's process (a 9x version reads the version at start-up)."""
+    return RunResult(status, relay.program_calls(trace, exe.name, image_size(exe)), trace)
