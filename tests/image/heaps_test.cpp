@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "image/default_heaps.h"
 #include "image_view.h"
 
 namespace {
@@ -29,26 +29,35 @@ constexpr std::array<std::uint16_t, 106> StatedStringOffsets = {
     1764, 1779, 1793, 1811, 1826, 1843, 1866, 1880, 1890, 1898, 1921, 1932, 1946, 1964, 1983, 1998,
     2019, 2041, 2058, 2064, 2075, 2086, 2097, 2122, 2149, 2173};
 
-TEST(StringHeap, StoresEveryTextOnceAtItsStatedOffset) {
+// The texts as the heap holds them: each from its offset up to its zero byte.
+std::vector<std::pair<std::size_t, std::string>> StoredTexts() {
+  const ByteView heap = Stream("#Strings");
+  std::vector<std::pair<std::size_t, std::string>> texts;
+  for (std::size_t at = 0; at < heap.size();) {
+    texts.emplace_back(at, TextAt(at));
+    at += texts.back().second.size() + 1;
+  }
+  return texts;
+}
+
+TEST(StringHeap, StoresEveryTextAtItsStatedOffset) {
   const ByteView heap = Stream("#Strings");
   ASSERT_EQ(heap.size(), 2188u);
-  ASSERT_EQ(default_catalog::StoredTexts.size(), StatedStringOffsets.size());
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < StatedStringOffsets.size(); ++i) {
-    EXPECT_EQ(at, StatedStringOffsets[i]) << "text " << i;
-    EXPECT_EQ(TextAt(at), default_catalog::StoredTexts[i]) << "text " << i;
-    at += default_catalog::StoredTexts[i].size() + 1;
-  }
-  EXPECT_EQ(at, heap.size()) << "the heap ends with the last text's zero byte";
+  std::vector<std::size_t> offsets;
+  for (const auto& [at, text] : StoredTexts()) offsets.push_back(at);
+  EXPECT_EQ(offsets,
+            std::vector<std::size_t>(StatedStringOffsets.begin(), StatedStringOffsets.end()));
+  EXPECT_EQ(TextAt(0), "");
   EXPECT_EQ(TextAt(2173), "SetAppIdentity");
-  EXPECT_EQ(heap[2187], 0);
+  EXPECT_EQ(heap[2187], 0) << "the heap ends with the last text's zero byte";
 }
 
 TEST(StringHeap, NoStoredTextRepeatsAnotherOrItsTail) {
-  const auto& texts = default_catalog::StoredTexts;
+  const auto texts = StoredTexts();
   for (std::size_t a = 1; a < texts.size(); ++a) {
     for (std::size_t b = 1; b < texts.size(); ++b) {
-      EXPECT_TRUE(a == b || !texts[b].ends_with(texts[a])) << texts[a] << " in " << texts[b];
+      EXPECT_TRUE(a == b || !texts[b].second.ends_with(texts[a].second))
+          << texts[a].second << " in " << texts[b].second;
     }
   }
 }

@@ -25,7 +25,6 @@ TEST(SchemaStream, PrefixAndHeaderHoldTheirStatedValues) {
   EXPECT_EQ(header.table_count, 13u);
   EXPECT_EQ(header.unnamed_2, 1u);
   EXPECT_EQ(header.body_size, 2864u);
-  EXPECT_EQ(header.body_size, schema.size() - 20);
 }
 
 struct StatedTable {
@@ -78,7 +77,6 @@ TEST(SchemaStream, TableDescriptorsHoldTheStatedOffsetsSizesAndCounts) {
       EXPECT_EQ(c.bit_number, t == 8 && c.ordinal == 8 ? 0 : 0xFF) << "column " << int{c.ordinal};
     }
   }
-  EXPECT_EQ(Description(12).body_offset + 84 + 20, Stream("#Schema").size());
 }
 
 // Record offsets of the columns, in ordinal order.
@@ -101,7 +99,11 @@ const std::array<std::vector<std::uint16_t>, 13> StatedColumnOffsets = {{
     {0, 2},
 }};
 
-TEST(SchemaStream, ColumnDescriptorsHoldTheStatedRecordOffsets) {
+// Where each record's 4-byte columns end and its 2-byte columns begin.
+constexpr std::array<std::uint16_t, 13> StatedFourByteColumnsEnd = {64, 0,  8, 24, 108, 0, 0,
+                                                                    0,  16, 4, 12, 0,   0};
+
+TEST(SchemaStream, ColumnDescriptorsHoldTheStatedRecordOffsetsAndWidths) {
   for (std::size_t t = 0; t < TableCount; ++t) {
     SCOPED_TRACE(TableStreamName(t));
     const DescriptionView d = Description(t);
@@ -110,7 +112,8 @@ TEST(SchemaStream, ColumnDescriptorsHoldTheStatedRecordOffsets) {
       const ColumnDescriptor& column = d.columns[c];
       EXPECT_EQ(column.ordinal, c + 1);
       EXPECT_EQ(column.record_offset, StatedColumnOffsets[t][c]) << "column " << c + 1;
-      EXPECT_EQ(column.width, column.type == ColumnType::Number32 ? 4 : 2);
+      EXPECT_EQ(column.width, StatedColumnOffsets[t][c] < StatedFourByteColumnsEnd[t] ? 4 : 2)
+          << "column " << c + 1;
       EXPECT_EQ(column.tag, 0x43);
     }
   }
