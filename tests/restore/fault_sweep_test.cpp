@@ -43,6 +43,9 @@ struct Scenario {
   Result goodRun;
   std::vector<SweptCall> sweep;  // in the order of the good run
 };
+void PrintTo(const Scenario& scenario, std::ostream* out) {
+  *out << scenario.name;
+}
 
 constexpr const char* kDiskFull = "WriteFile: There is not enough space on the disk.\r\n";
 
@@ -185,9 +188,8 @@ TEST(FaultSweepScenarios, TogetherSweepEveryCallThatCanFail) {
     for (const SweptCall& s : scenario.sweep) swept.insert(sim::CallName(s.call));
   }
   std::set<std::string_view> canFail;
-  for (int i = 0; i <= static_cast<int>(sim::Call::MessageBoxA); ++i) {
-    const auto call = static_cast<sim::Call>(i);
-    if (sim::CanFail(call)) canFail.insert(sim::CallName(call));
+  for (const sim::CallInfo& call : sim::kCalls) {
+    if (call.failure == sim::Failure::Fails) canFail.insert(call.name);
   }
   EXPECT_EQ(swept, canFail);
 }
@@ -198,6 +200,9 @@ struct WriteCase {
   DWORD errorCode;
   const char* text;
 };
+void PrintTo(const WriteCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class FailedWriteTest : public SimulatedRun, public ::testing::WithParamInterface<WriteCase> {};
 

@@ -38,6 +38,9 @@ struct PresentCase {
   bool directory;
   std::string content;
 };
+void PrintTo(const PresentCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class PresentTest : public SimulatedRun, public ::testing::WithParamInterface<PresentCase> {};
 
@@ -96,6 +99,9 @@ struct PathCase {
   std::string windowsDirectory;
   std::string catalogPath;
 };
+void PrintTo(const PathCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 std::string LongDirectory(std::size_t length) {
   std::string directory = "C:";
@@ -140,6 +146,9 @@ struct DirectoryFailureCase {
   bool queryFails;
   std::string text;
 };
+void PrintTo(const DirectoryFailureCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const DirectoryFailureCase kDirectoryFailures[] = {
     {"query_fails", "C:\\WINNT", true, "GetWindowsDirectory: Access is denied.\r\n"},

@@ -14,6 +14,9 @@ struct GateCase {
   std::string servicePack;  // the field's bytes; the rest of the 128 are NUL
   bool passes;
 };
+void PrintTo(const GateCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 void Fill(CHAR (&field)[128], const std::string& bytes) {
   std::memset(field, 0, sizeof field);
@@ -73,6 +76,9 @@ struct ReportCase {
   std::string servicePack;
   std::string text;
 };
+void PrintTo(const ReportCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const ReportCase kReportCases[] = {
     {"version_5_1", 2, 5, 1, "Service Pack 1",

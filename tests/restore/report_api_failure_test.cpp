@@ -47,6 +47,9 @@ struct NoTextCase {
   bool lookupFails;
   const char* text;
 };
+void PrintTo(const NoTextCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class NoSystemTextTest : public SimulatedRun, public ::testing::WithParamInterface<NoTextCase> {};
 
@@ -66,20 +69,23 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 struct LongTextCase {
-  const char* apiName;
+  const char* name;  // of the failed call
   std::size_t room;  // characters of system text that fit beside the name
 };
+void PrintTo(const LongTextCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class LongSystemTextTest : public SimulatedRun,
                            public ::testing::WithParamInterface<LongTextCase> {};
 
 TEST_P(LongSystemTextTest, IsCutToFitTheBoxBuffer) {
-  const std::string prefix = std::string(GetParam().apiName) + ": ";
+  const std::string prefix = std::string(GetParam().name) + ": ";
   const std::size_t room = GetParam().room;
   for (const std::size_t length : {room, room + 1, std::size_t{1000}}) {
     sim::Reset(root_);
     sim::SetMessageText(ERROR_ACCESS_DENIED, std::string(length, 'a'));
-    ReportApiFailure(GetParam().apiName, ERROR_ACCESS_DENIED);
+    ReportApiFailure(GetParam().name, ERROR_ACCESS_DENIED);
     EXPECT_EQ(OnlyBox().text, prefix + std::string(room, 'a'))
         << "system text of " << length << " characters";
     EXPECT_EQ(sim::LiveAllocations(), 0);
@@ -90,6 +96,6 @@ INSTANTIATE_TEST_SUITE_P(Names, LongSystemTextTest,
                          ::testing::Values(LongTextCase{"GetVersionEx", 245},
                                            LongTextCase{"CreateFile", 247},
                                            LongTextCase{"WriteFile", 248}),
-                         [](const auto& param) { return std::string(param.param.apiName); });
+                         CaseName());
 
 }  // namespace

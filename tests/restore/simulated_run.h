@@ -16,14 +16,7 @@
 
 #include "image/default_catalog_image.h"
 #include "restore/platform/simulated_windows_control.h"
-
-// Names a parameterised case by its `name` field.
-struct CaseName {
-  template <class Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
-    return param.param.name;
-  }
-};
+#include "test_case_name.h"
 
 class SimulatedRun : public ::testing::Test {
  protected:

@@ -21,6 +21,9 @@ struct CallCase {
   sim::Call call;
   bool (*succeeds)();
 };
+void PrintTo(const CallCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const CallCase kCallCases[] = {
     {"GetVersionExA", sim::Call::GetVersionExA,
@@ -88,18 +91,28 @@ TEST_P(FaultDeliveryTest, FailsTheCallWithTheCodeGiven) {
   SetLastError(0);
   EXPECT_FALSE(GetParam().succeeds()) << "with a fault";
   EXPECT_EQ(GetLastError(), 1234u);
+  EXPECT_EQ(sim::CallCount(GetParam().call), 1) << "the failed call is in the record";
   EXPECT_FALSE(std::filesystem::exists(sim::HostPath(kProbe)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, FaultDeliveryTest, ::testing::ValuesIn(kCallCases), CaseName());
 
 TEST_F(SimulatedRun, EveryCallThatCanFailHasADeliveryCase) {
-  for (int i = 0; i <= static_cast<int>(sim::Call::MessageBoxA); ++i) {
-    const auto call = static_cast<sim::Call>(i);
+  for (const sim::CallInfo& call : sim::kCalls) {
     int cases = 0;
-    for (const CallCase& c : kCallCases) cases += c.call == call ? 1 : 0;
-    EXPECT_EQ(cases, sim::CanFail(call) ? 1 : 0) << sim::CallName(call);
+    for (const CallCase& c : kCallCases) cases += c.call == call.call ? 1 : 0;
+    EXPECT_EQ(cases, call.failure == sim::Failure::Fails ? 1 : 0) << call.name;
   }
+}
+
+TEST_F(SimulatedRun, TheTableOfCallsNamesEachCallInItsPlace) {
+  // The enum indexes the table: each entry sits at its own enum value.
+  for (std::size_t i = 0; i < sim::kCallCount; ++i) {
+    EXPECT_EQ(static_cast<std::size_t>(sim::kCalls[i].call), i) << sim::kCalls[i].name;
+  }
+  EXPECT_EQ(sim::CallName(sim::Call::WriteFile), "WriteFile");
+  EXPECT_TRUE(sim::CanFail(sim::Call::DeleteFileA));
+  EXPECT_FALSE(sim::CanFail(sim::Call::GetLastError));
 }
 
 TEST_F(SimulatedRun, AFaultHitsTheNthUseAlone) {
@@ -110,10 +123,24 @@ TEST_F(SimulatedRun, AFaultHitsTheNthUseAlone) {
   EXPECT_NE(GetFileAttributesA("C:\\WINNT"), INVALID_FILE_ATTRIBUTES);
 }
 
+TEST_F(SimulatedRun, APersistentFaultHitsEveryUseFromTheNth) {
+  // Like a disk that stays full: once it fails, every later use fails too.
+  sim::FailEveryCallFrom(sim::Call::GetFileAttributesA, 2, ERROR_DISK_FULL);
+  EXPECT_NE(GetFileAttributesA("C:\\WINNT"), INVALID_FILE_ATTRIBUTES);
+  for (int use = 2; use <= 4; ++use) {
+    SetLastError(0);
+    EXPECT_EQ(GetFileAttributesA("C:\\WINNT"), INVALID_FILE_ATTRIBUTES) << "use " << use;
+    EXPECT_EQ(GetLastError(), ERROR_DISK_FULL) << "use " << use;
+  }
+}
+
 TEST_F(SimulatedRun, RefusesAFaultThatCouldNotBeDelivered) {
   // A call with no failure of its own, or a failure that leaves no code.
   EXPECT_THROW(sim::FailCall(sim::Call::lstrlenA, 1, ERROR_ACCESS_DENIED), std::invalid_argument);
   EXPECT_THROW(sim::FailCall(sim::Call::WriteFile, 1, ERROR_SUCCESS), std::invalid_argument);
+  EXPECT_THROW(sim::FailEveryCallFrom(sim::Call::LocalFree, 1, ERROR_ACCESS_DENIED),
+               std::invalid_argument);
+  EXPECT_THROW(sim::FailCall(sim::Call::WriteFile, 0, ERROR_ACCESS_DENIED), std::invalid_argument);
   // Windows always has its directory; a query that fails is a fault.
   EXPECT_THROW(sim::SetWindowsDirectory(""), std::invalid_argument);
 }

@@ -1,10 +1,44 @@
 #pragma once
 
-// Test control of the simulated Windows: what the platform answers, which call
-// fails and how, and a record of what the program called and showed.
+// The simulated Windows: the Win32 calls of simulated_windows.h, on the host,
+// for the tests of the restore logic, and the control through which a test
+// sets what the platform answers, makes calls fail and sees what the program
+// called, showed and left on the disk.
 //
-// Windows paths map onto a host folder: "C:\WINNT\x" is <root>/C/WINNT/x, so
-// files the program creates really land on disk.
+// The module, one job per file:
+//   simulated_calls.h      the table of calls: each call's enum, name and
+//                          whether it can fail, written once
+//   simulated_state.h/.cpp the registry: the one Platform state, the faults,
+//                          the record of calls, and this control
+//   host_paths.h/.cpp      Windows paths on the host: "C:\WINNT\x" is
+//                          <drive root>/C/WINNT/x
+//   simulated_system.cpp   GetVersionExA, GetWindowsDirectoryA, GetLastError
+//   simulated_files.cpp    the file calls on the disk
+//   simulated_text.cpp     lstrlenA, lstrcatA and wsprintfA
+//   simulated_messages.cpp FormatMessageA and its texts, LocalFree, MessageBoxA
+//
+// Each call records its arguments, then meets its fault, then takes effect
+// (simulated_state.h shows the pattern); a call that fails, by a fault or by
+// its own rules, always leaves the code the real one would.
+//
+// Faults: FailCall fails one use of a call (counted from 1 since Reset);
+// FailEveryCallFrom fails that use and every later one, like a disk that stays
+// full. Either way the call returns its failure result with the code given.
+//
+// The disk is a host folder: files the program creates really land there, and
+// every byte written reaches the host file at once (simulated_files.cpp holds
+// the open files). Nothing is cached, so there is no flush to model and a run
+// that ends early leaves exactly what was written. A call that changes the
+// disk in a new way (a flush, a rename) is a line in the table of calls and a
+// function in simulated_files.cpp; a crash model ("power cut after call N")
+// would keep, per open file, what is written but not yet flushed beside
+// OpenFile, and decide in RecordThenFault when the power goes.
+//
+// Adding a call: its line in simulated_calls.h, its declaration (and any
+// constants) in simulated_windows.h, its body in the file of its job, written
+// in the order above, its argument record here if tests look at its
+// arguments, and a case in tests/restore/simulated_windows_test.cpp that shows
+// a fault on it is delivered.
 
 #include <filesystem>
 #include <functional>
@@ -12,29 +46,10 @@
 #include <string_view>
 #include <vector>
 
+#include "restore/platform/simulated_calls.h"
 #include "restore/platform/simulated_windows.h"
 
 namespace sim {
-
-enum class Call {
-  GetVersionExA,
-  GetLastError,
-  GetWindowsDirectoryA,
-  lstrlenA,
-  lstrcatA,
-  GetFileAttributesA,
-  CreateFileA,
-  WriteFile,
-  CloseHandle,
-  DeleteFileA,
-  FormatMessageA,
-  LocalFree,
-  wsprintfA,
-  MessageBoxA,
-};
-std::string_view CallName(Call call);
-// Calls that report a failure of their own, and so can be made to fail.
-bool CanFail(Call call);
 
 struct MessageBoxShown {
   HWND owner;
@@ -79,6 +94,8 @@ void SetMessageText(DWORD code, std::string text);
 // The nth use (counted from 1) of call fails with errorCode, which is never 0;
 // only a call that CanFail can be made to fail.
 void FailCall(Call call, int nth, DWORD errorCode);
+// The nth use of call and every later one fail with errorCode.
+void FailEveryCallFrom(Call call, int nth, DWORD errorCode);
 // Writes stop after maxBytes; with errorCode 0 the write still reports success
 // with the short count, otherwise it fails with that code.
 void LimitWrite(DWORD maxBytes, DWORD errorCode);

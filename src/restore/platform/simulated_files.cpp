@@ -1,0 +1,137 @@
+// The file calls (kernel32) on the disk, which is a host folder: every path
+// goes through ToHostPath, every handle names an OpenFile, and every byte
+// written reaches the host file at once.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "restore/platform/host_paths.h"
+#include "restore/platform/simulated_state.h"
+
+namespace {
+
+bool ToHostPath(std::string_view windowsPath, std::filesystem::path& hostPath, DWORD& error) {
+  return sim::ToHostPath(sim::State().driveRoot, windowsPath, hostPath, error);
+}
+
+sim::OpenFile* FindOpenFile(HANDLE handle) {
+  auto& files = sim::State().openFiles;
+  const auto found = files.find(reinterpret_cast<std::uintptr_t>(handle));
+  return found == files.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+DWORD GetFileAttributesA(LPCSTR fileName) {
+  if (sim::RecordThenFault(sim::Call::GetFileAttributesA)) return INVALID_FILE_ATTRIBUTES;
+  std::filesystem::path hostPath;
+  DWORD error = 0;
+  if (!ToHostPath(fileName, hostPath, error)) return sim::FailWith(error, INVALID_FILE_ATTRIBUTES);
+  std::error_code ec;
+  const auto status = std::filesystem::status(hostPath, ec);
+  if (!std::filesystem::exists(status)) {
+    return sim::FailWith(sim::MissingError(hostPath), INVALID_FILE_ATTRIBUTES);
+  }
+  return std::filesystem::is_directory(status) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+}
+
+HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
+                   SECURITY_ATTRIBUTES* securityAttributes, DWORD creationDisposition,
+                   DWORD flagsAndAttributes, HANDLE templateFile) {
+  sim::Platform& p = sim::State();
+  p.createFileCalls.push_back({fileName, desiredAccess, shareMode, securityAttributes != nullptr,
+                               creationDisposition, flagsAndAttributes, templateFile != nullptr});
+  if (sim::RecordThenFault(sim::Call::CreateFileA)) return INVALID_HANDLE_VALUE;
+  if (p.beforeCreate) p.beforeCreate();
+  if (creationDisposition != CREATE_NEW) {  // the only disposition modelled
+    return sim::FailWith(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+  }
+  std::filesystem::path hostPath;
+  DWORD error = 0;
+  if (!ToHostPath(fileName, hostPath, error)) return sim::FailWith(error, INVALID_HANDLE_VALUE);
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(hostPath, ec))) {
+    return sim::FailWith(ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE);
+  }
+  if (!std::filesystem::is_directory(hostPath.parent_path(), ec)) {
+    return sim::FailWith(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
+  }
+  const int descriptor = ::open(hostPath.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0644);
+  if (descriptor < 0) {
+    return sim::FailWith(errno == EEXIST ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED,
+                         INVALID_HANDLE_VALUE);
+  }
+  const std::uintptr_t handle = p.nextHandle;
+  p.nextHandle += 4;
+  p.openFiles[handle] = {descriptor, hostPath};
+  return reinterpret_cast<HANDLE>(handle);
+}
+
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
+               OVERLAPPED* overlapped) {
+  sim::Platform& p = sim::State();
+  p.writeFileCounts.push_back(bytesToWrite);
+  if (bytesWritten != nullptr) *bytesWritten = 0;
+  if (sim::RecordThenFault(sim::Call::WriteFile)) return false;
+  const sim::OpenFile* open = FindOpenFile(file);
+  if (open == nullptr) return sim::FailWith(ERROR_INVALID_HANDLE, false);
+  if (bytesWritten == nullptr || overlapped != nullptr) {
+    return sim::FailWith(ERROR_INVALID_PARAMETER, false);
+  }
+  const DWORD count = std::min(bytesToWrite, p.writeLimit);
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  DWORD done = 0;
+  while (done < count) {
+    const ssize_t n = ::write(open->descriptor, bytes + done, count - done);
+    if (n <= 0) return sim::FailWith(ERROR_DISK_FULL, false);
+    done += static_cast<DWORD>(n);
+  }
+  *bytesWritten = done;
+  // Past the limit the volume is full: a short count, reported as success
+  // when the limit carries no code.
+  if (done < bytesToWrite && p.writeLimitError != 0) {
+    return sim::FailWith(p.writeLimitError, false);
+  }
+  return true;
+}
+
+BOOL CloseHandle(HANDLE object) {
+  const bool faulted = sim::RecordThenFault(sim::Call::CloseHandle);
+  sim::OpenFile* open = FindOpenFile(object);
+  if (open == nullptr) return sim::FailWith(ERROR_INVALID_HANDLE, false);
+  // Even a close that reports a failure releases the handle, as on Windows.
+  ::close(open->descriptor);
+  sim::State().openFiles.erase(reinterpret_cast<std::uintptr_t>(object));
+  return !faulted;
+}
+
+BOOL DeleteFileA(LPCSTR fileName) {
+  if (sim::RecordThenFault(sim::Call::DeleteFileA)) return false;
+  std::filesystem::path hostPath;
+  DWORD error = 0;
+  if (!ToHostPath(fileName, hostPath, error)) return sim::FailWith(error, false);
+  for (const auto& [handle, open] : sim::State().openFiles) {
+    // Opened without sharing: nobody may delete it until it is closed.
+    if (open.hostPath == hostPath) return sim::FailWith(ERROR_SHARING_VIOLATION, false);
+  }
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(hostPath, ec);
+  if (!std::filesystem::exists(status)) return sim::FailWith(sim::MissingError(hostPath), false);
+  if (std::filesystem::is_directory(status) || !std::filesystem::remove(hostPath, ec)) {
+    return sim::FailWith(ERROR_ACCESS_DENIED, false);
+  }
+  return true;
+}
+
+namespace sim {
+
+void CloseOpenFiles() {
+  for (const auto& [handle, open] : State().openFiles) ::close(open.descriptor);
+  State().openFiles.clear();
+}
+
+}  // namespace sim

@@ -1,0 +1,77 @@
+// The message calls: the system's texts for error codes with FormatMessageA
+// and LocalFree (kernel32), and the message boxes (user32).
+
+#include <cstring>
+
+#include "restore/platform/simulated_state.h"
+
+namespace sim {
+
+// The system's texts for the codes the restore tool can meet, as Windows
+// delivers them: one line ended by a carriage return and a line feed.
+std::map<DWORD, std::string> SystemMessageTexts() {
+  return {
+      {ERROR_SUCCESS, "The operation completed successfully.\r\n"},
+      {ERROR_FILE_NOT_FOUND, "The system cannot find the file specified.\r\n"},
+      {ERROR_PATH_NOT_FOUND, "The system cannot find the path specified.\r\n"},
+      {ERROR_ACCESS_DENIED, "Access is denied.\r\n"},
+      {ERROR_INVALID_HANDLE, "The handle is invalid.\r\n"},
+      {ERROR_NOT_ENOUGH_MEMORY, "Not enough storage is available to process this command.\r\n"},
+      {ERROR_WRITE_FAULT, "The system cannot write to the specified device.\r\n"},
+      {ERROR_SHARING_VIOLATION,
+       "The process cannot access the file because it is being used by another process.\r\n"},
+      {ERROR_FILE_EXISTS, "The file exists.\r\n"},
+      {ERROR_INVALID_PARAMETER, "The parameter is incorrect.\r\n"},
+      {ERROR_DISK_FULL, "There is not enough space on the disk.\r\n"},
+      {ERROR_INSUFFICIENT_BUFFER, "The data area passed to a system call is too small.\r\n"},
+      {ERROR_INVALID_NAME,
+       "The filename, directory name, or volume label syntax is incorrect.\r\n"},
+      {ERROR_FILENAME_EXCED_RANGE, "The filename or extension is too long.\r\n"},
+  };
+}
+
+void FreeAllocations() {
+  for (void* block : State().allocations) delete[] static_cast<char*>(block);
+  State().allocations.clear();
+}
+
+}  // namespace sim
+
+DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer,
+                     DWORD size, va_list_ptr arguments) {
+  sim::Platform& p = sim::State();
+  p.formatMessageCalls.push_back(
+      {flags, source != nullptr, messageId, languageId, size, arguments != nullptr});
+  if (sim::RecordThenFault(sim::Call::FormatMessageA)) return 0;
+  constexpr DWORD Modelled = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER;
+  if ((flags & Modelled) != Modelled) return sim::FailWith(ERROR_INVALID_PARAMETER, DWORD{0});
+  const auto found = p.messageTexts.find(messageId);
+  if (found == p.messageTexts.end()) return sim::FailWith(ERROR_MR_MID_NOT_FOUND, DWORD{0});
+
+  const std::string& text = found->second;
+  char* block = new char[text.size() + 1];
+  std::memcpy(block, text.c_str(), text.size() + 1);
+  p.allocations.insert(block);
+  *reinterpret_cast<char**>(buffer) = block;
+  return static_cast<DWORD>(text.size());
+}
+
+HLOCAL LocalFree(HLOCAL memory) {
+  sim::Record(sim::Call::LocalFree);
+  if (memory == nullptr) return nullptr;
+  sim::Platform& p = sim::State();
+  if (p.allocations.erase(memory) == 0) {
+    ++p.badFrees;
+    return sim::FailWith(ERROR_INVALID_HANDLE, memory);
+  }
+  delete[] static_cast<char*>(memory);
+  return nullptr;
+}
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  auto& boxes = sim::State().messageBoxes;
+  boxes.push_back({owner, text, caption, type, false});
+  if (sim::RecordThenFault(sim::Call::MessageBoxA)) return 0;
+  boxes.back().shown = true;
+  return IDOK;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+// The state of the simulated Windows, shared by the files that implement its
+// calls (not for the tests, which use simulated_windows_control.h): what the
+// platform answers, the faults set, the disk's open files, the blocks handed
+// out, and the record of what the program called and showed.
+//
+// Every call is written in one order:
+//   1. record: its arguments in its own record, if it has one;
+//   2. fault:  `if (RecordThenFault(Call::X)) return <its failure result>;`
+//              which adds the call to the list of calls and, when a fault is
+//              set for this use of it, sets the fault's code as the last
+//              error; a call that cannot fail only does `Record(Call::X)`;
+//   3. effect: what the real call does; each failing path ends in
+//              `return FailWith(code, <failure result>)`, so no call fails
+//              without leaving the code the real one would.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "restore/platform/simulated_windows_control.h"
+
+namespace sim {
+
+struct Fault {
+  Call call;
+  int nth;          // the use, counted from 1, that fails first
+  bool persistent;  // every later use fails too
+  DWORD errorCode;
+};
+
+// A file the program holds open: a host descriptor and the host path it was
+// opened by. Every byte written goes straight to the host file, so the disk is
+// the host folder: nothing is cached and a flush has nothing to do.
+struct OpenFile {
+  int descriptor;
+  std::filesystem::path hostPath;
+};
+
+struct Platform {
+  // What the platform answers, set by the tests.
+  std::filesystem::path driveRoot;
+  OSVERSIONINFOA version{};
+  std::string windowsDirectory;
+  std::map<DWORD, std::string> messageTexts;
+  DWORD writeLimit = 0xFFFFFFFF;
+  DWORD writeLimitError = 0;
+  std::function<void()> beforeCreate;
+  std::vector<Fault> faults;
+
+  // The running system.
+  DWORD lastError = 0;
+  std::map<std::uintptr_t, OpenFile> openFiles;  // by handle value
+  std::uintptr_t nextHandle = 0x100;
+  std::set<void*> allocations;  // blocks FormatMessageA handed out
+  int badFrees = 0;
+
+  // What the program called and showed.
+  std::vector<Call> calls;
+  int uses[kCallCount] = {};
+  std::vector<MessageBoxShown> messageBoxes;
+  std::vector<CreateFileArguments> createFileCalls;
+  std::vector<FormatMessageArguments> formatMessageCalls;
+  std::vector<DWORD> writeFileCounts;
+};
+
+Platform& State();
+
+// Adds the call to the list of calls.
+void Record(Call call);
+
+// Record, then tells whether a fault fails this use of the call; when one
+// does, the fault's code is already the last error.
+bool RecordThenFault(Call call);
+
+// Sets the last error and returns the call's failure result.
+template <class Result>
+Result FailWith(DWORD errorCode, Result failed) {
+  State().lastError = errorCode;
+  return failed;
+}
+
+// The system's own message texts, as a fresh platform has them.
+std::map<DWORD, std::string> SystemMessageTexts();
+
+// Closes what the program left open and frees what it left allocated.
+void CloseOpenFiles();
+void FreeAllocations();
+
+}  // namespace sim
