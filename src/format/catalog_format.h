@@ -16,16 +16,13 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "format/guid.h"
 
 // A record type, or the same type const: lets one Fields function serve both.
 template <class R, class Record>
 concept RecordOf = std::same_as<std::remove_const_t<R>, Record>;
-
-constexpr std::size_t RoundUp(std::size_t value, std::size_t multiple) {
-  return (value + multiple - 1) / multiple * multiple;
-}
 
 // ---------------------------------------------------------------------------
 // Container
@@ -49,6 +46,10 @@ constexpr auto Fields(R& r) {
   return std::tie(r.signature, r.major_version, r.minor_version, r.flags, r.reserved,
                   r.stream_count, r.extra_length);
 }
+constexpr auto FieldNames(const ImageHeader&) {
+  return std::array<std::string_view, 7>{"signature", "major version", "minor version", "flags",
+                                         "reserved",  "stream count",  "extra length"};
+}
 
 // The block behind the head. The format gives its values but no names: the
 // fields are named by their offset in the block.
@@ -64,6 +65,10 @@ template <RecordOf<ImageExtraHeader> R>
 constexpr auto Fields(R& r) {
   return std::tie(r.bytes_0, r.value_4, r.bytes_8, r.value_12, r.guid_16, r.value_32);
 }
+constexpr auto FieldNames(const ImageExtraHeader&) {
+  return std::array<std::string_view, 6>{"bytes at 0",  "value at 4", "bytes at 8",
+                                         "value at 12", "GUID at 16", "value at 32"};
+}
 
 // A directory entry: this fixed part, then the name field (the name, one zero
 // byte, zero bytes up to the next multiple of 4).
@@ -75,9 +80,8 @@ template <RecordOf<StreamEntry> R>
 constexpr auto Fields(R& r) {
   return std::tie(r.offset, r.size);
 }
-
-constexpr std::size_t StreamNameFieldSize(std::size_t name_length) {
-  return RoundUp(name_length + 1, 4);
+constexpr auto FieldNames(const StreamEntry&) {
+  return std::array<std::string_view, 2>{"offset", "size"};
 }
 
 inline constexpr std::string_view SchemaStreamName = "#Schema";
@@ -86,6 +90,9 @@ inline constexpr std::string_view BlobHeapName = "#Blob";
 inline constexpr std::string_view GuidHeapName = "#GUID";
 // Table stream k is named "3_" followed by k in decimal.
 inline constexpr std::string_view TableStreamNamePrefix = "3_";
+// The directory names the table streams in table order, then these.
+inline constexpr std::array<std::string_view, 4> StreamNamesAfterTables = {
+    SchemaStreamName, StringHeapName, BlobHeapName, GuidHeapName};
 
 // ---------------------------------------------------------------------------
 // Schema stream: SchemaPrefix, SchemaHeader with the description offsets, then
@@ -100,6 +107,9 @@ template <RecordOf<SchemaPrefix> R>
 constexpr auto Fields(R& r) {
   return std::tie(r.count);
 }
+constexpr auto FieldNames(const SchemaPrefix&) {
+  return std::array<std::string_view, 1>{"count"};
+}
 inline constexpr std::uint8_t SchemaPrefixByte = 0x03;
 inline constexpr std::array<std::uint8_t, 3> SchemaPrefixFiller = {0xB8, 0xBE, 0x0C};
 
@@ -113,6 +123,9 @@ struct SchemaHeader {
 template <RecordOf<SchemaHeader> R>
 constexpr auto Fields(R& r) {
   return std::tie(r.table_count, r.unnamed_2, r.body_size);
+}
+constexpr auto FieldNames(const SchemaHeader&) {
+  return std::array<std::string_view, 3>{"table count", "field at offset 2", "body size"};
 }
 inline constexpr std::uint16_t SchemaHeaderUnnamed2 = 1;
 
@@ -139,6 +152,20 @@ constexpr auto Fields(R& r) {
   return std::tie(r.name_ref, r.table_number, r.index_count, r.table_flags, r.column_count,
                   r.nullable_column_count, r.bit_column_count, r.tag, r.reserved, r.bit_area_offset,
                   r.record_size, r.description_size);
+}
+constexpr auto FieldNames(const TableDescriptor&) {
+  return std::array<std::string_view, 12>{"name reference",
+                                          "table number",
+                                          "index count",
+                                          "table flags",
+                                          "column count",
+                                          "count of columns flagged 0x01",
+                                          "count of columns with a bit number",
+                                          "tag",
+                                          "reserved",
+                                          "bit-area offset",
+                                          "record size",
+                                          "description size"};
 }
 
 inline constexpr std::uint8_t TableFlagAlways = 0x20;
@@ -175,6 +202,11 @@ constexpr auto Fields(R& r) {
   return std::tie(r.name_ref, r.ordinal, r.flags, r.type, r.record_offset, r.width, r.limit,
                   r.bit_number, r.tag);
 }
+constexpr auto FieldNames(const ColumnDescriptor&) {
+  return std::array<std::string_view, 9>{"name reference", "ordinal",       "flags",
+                                         "type",           "record offset", "width",
+                                         "limit",          "bit number",    "tag"};
+}
 
 inline constexpr std::uint8_t ColumnFlagNullable = 0x01;    // may hold no value
 inline constexpr std::uint8_t ColumnFlagHashKey = 0x02;     // key of an index of kind without 0x40
@@ -201,8 +233,20 @@ constexpr auto Fields(R& r) {
   return std::tie(r.name_ref, r.kind, r.unnamed_5, r.ordinal, r.unnamed_7, r.bucket_count,
                   r.unnamed_9, r.link_offset, r.key_count, r.key1, r.key2, r.key3_or_tag);
 }
+constexpr auto FieldNames(const IndexDescriptor&) {
+  return std::array<std::string_view, 12>{
+      "name reference",    "kind",         "field at offset 5", "ordinal",
+      "field at offset 7", "bucket count", "field at offset 9", "link offset",
+      "key count",         "first key",    "second key",        "third key or tag"};
+}
 
 inline constexpr std::size_t MaxIndexKeys = 3;
+
+// The ordinal of key k (from 0) of an index; meaningful for k < key_count.
+constexpr std::uint8_t KeyOrdinal(const IndexDescriptor& index, std::size_t k) {
+  const std::uint8_t keys[MaxIndexKeys] = {index.key1, index.key2, index.key3_or_tag};
+  return keys[k];
+}
 
 // Index kind bits.
 inline constexpr std::uint8_t IndexKindAlways = 0x08;     // set in every kind
@@ -235,16 +279,16 @@ constexpr std::uint8_t IndexUnnamed9(std::uint8_t kind) {
   return kind == IndexKindSoleKeyIndex ? 11 : 5;
 }
 
-constexpr std::size_t DescriptionSize(std::size_t column_count, std::size_t index_count) {
-  return 20 + 16 * (column_count + index_count);
-}
-
 // ---------------------------------------------------------------------------
 // Heaps
 
 // A 16-bit reference holding no value, in string, blob and GUID cells alike;
 // also ends a hash chain and marks an empty bucket.
 inline constexpr std::uint16_t NoValue = 0xFFFF;
+
+// A blob's length is one byte below 128; longer lengths are not part of the
+// format.
+inline constexpr std::size_t MaxBlobLength = 127;
 
 // ---------------------------------------------------------------------------
 // Table streams: TableStreamHeader, the rows, one HashIndexBlock per stored
@@ -259,6 +303,9 @@ template <RecordOf<TableStreamHeader> R>
 constexpr auto Fields(R& r) {
   return std::tie(r.row_count, r.record_size, r.hash_block_count);
 }
+constexpr auto FieldNames(const TableStreamHeader&) {
+  return std::array<std::string_view, 3>{"row count", "record size", "hash block count"};
+}
 
 // HashIndexBlock: this head, bucket_count 16-bit bucket heads (the highest row
 // of the bucket, NoValue when empty), zero fill up to a multiple of 4.
@@ -272,10 +319,74 @@ template <RecordOf<HashIndexBlock> R>
 constexpr auto Fields(R& r) {
   return std::tie(r.bucket_count, r.kind, r.ordinal, r.tag);
 }
-
-constexpr std::size_t HashIndexBlockSize(std::size_t bucket_count) {
-  return RoundUp(4 + 2 * bucket_count, 4);
+constexpr auto FieldNames(const HashIndexBlock&) {
+  return std::array<std::string_view, 4>{"bucket count", "kind", "index ordinal", "tag"};
 }
 
 // The bit area, where a table has one, is one 32-bit word.
 inline constexpr std::size_t BitAreaSize = 4;
+
+// ---------------------------------------------------------------------------
+// Sizes and offsets from the types: a record's encoded size is the sum of its
+// fields' widths, with no padding between them.
+
+template <class T>
+constexpr std::size_t FieldSize() {
+  if constexpr (std::is_same_v<T, Guid>) {
+    return GuidSize;
+  } else if constexpr (std::is_enum_v<T>) {
+    return sizeof(std::underlying_type_t<T>);
+  } else {
+    return sizeof(T);  // an unsigned integer or an array of bytes
+  }
+}
+
+template <class R>
+inline constexpr std::size_t RecordSize = [] {
+  R record{};
+  return std::apply(
+      [](const auto&... field) {
+        return (FieldSize<std::remove_cvref_t<decltype(field)>>() + ...);
+      },
+      Fields(record));
+}();
+
+static_assert(RecordSize<ImageHeader> == 16);
+static_assert(RecordSize<ImageExtraHeader> == 36);
+static_assert(RecordSize<StreamEntry> == 8);
+static_assert(RecordSize<SchemaPrefix> == 4);
+static_assert(RecordSize<SchemaHeader> == 8);
+static_assert(RecordSize<TableDescriptor> == 20);
+static_assert(RecordSize<ColumnDescriptor> == 16);
+static_assert(RecordSize<IndexDescriptor> == 16);
+static_assert(RecordSize<TableStreamHeader> == 8);
+static_assert(RecordSize<HashIndexBlock> == 4);
+
+// The offset of `member` inside the encoded record: the widths of the fields
+// before it.
+template <class R, class T>
+constexpr std::size_t FieldOffset(T R::*member) {
+  const R record{};
+  std::size_t offset = 0;
+  bool found = false;
+  std::apply(
+      [&](const auto&... field) {
+        ((found = found || static_cast<const void*>(&field) == &(record.*member),
+          offset += found ? 0 : FieldSize<std::remove_cvref_t<decltype(field)>>()),
+         ...);
+      },
+      Fields(record));
+  return offset;
+}
+static_assert(FieldOffset(&ImageHeader::stream_count) == 10);
+static_assert(FieldOffset(&ImageHeader::extra_length) == 12);
+
+// Every record names each of its fields.
+template <class R>
+inline constexpr bool FieldsNamed =
+    FieldNames(R{}).size() == std::tuple_size_v<decltype(Fields(std::declval<R&>()))>;
+static_assert(FieldsNamed<ImageHeader> && FieldsNamed<ImageExtraHeader> &&
+              FieldsNamed<StreamEntry> && FieldsNamed<SchemaPrefix> && FieldsNamed<SchemaHeader> &&
+              FieldsNamed<TableDescriptor> && FieldsNamed<ColumnDescriptor> &&
+              FieldsNamed<IndexDescriptor> && FieldsNamed<TableStreamHeader> &&
+              FieldsNamed<HashIndexBlock>);

@@ -1,8 +1,8 @@
 #pragma once
 
 // Turns a format record into its bytes and back, field by field in the order
-// of its Fields, each little-endian at its own width; a record's encoded size
-// is the sum of its fields' widths.
+// of its Fields, each little-endian at its own width (RecordSize in
+// catalog_format.h gives the number of bytes).
 
 #include <array>
 #include <cstddef>
@@ -15,17 +15,6 @@
 #include "format/catalog_format.h"
 #include "format/guid.h"
 #include "format/little_endian.h"
-
-template <class T>
-constexpr std::size_t FieldSize() {
-  if constexpr (std::is_same_v<T, Guid>) {
-    return GuidSize;
-  } else if constexpr (std::is_enum_v<T>) {
-    return sizeof(std::underlying_type_t<T>);
-  } else {
-    return sizeof(T);  // an unsigned integer or an array of bytes
-  }
-}
 
 constexpr void AppendField(ByteWriter& out, std::uint8_t value) {
   AppendByte(out, value);
@@ -54,27 +43,6 @@ template <class R>
 constexpr void AppendRecord(ByteWriter& out, const R& record) {
   std::apply([&](const auto&... field) { (AppendField(out, field), ...); }, Fields(record));
 }
-
-template <class R>
-inline constexpr std::size_t RecordSize = [] {
-  R record{};
-  return std::apply(
-      [](const auto&... field) {
-        return (FieldSize<std::remove_cvref_t<decltype(field)>>() + ...);
-      },
-      Fields(record));
-}();
-
-static_assert(RecordSize<ImageHeader> == 16);
-static_assert(RecordSize<ImageExtraHeader> == 36);
-static_assert(RecordSize<StreamEntry> == 8);
-static_assert(RecordSize<SchemaPrefix> == 4);
-static_assert(RecordSize<SchemaHeader> == 8);
-static_assert(RecordSize<TableDescriptor> == 20);
-static_assert(RecordSize<ColumnDescriptor> == 16);
-static_assert(RecordSize<IndexDescriptor> == 16);
-static_assert(RecordSize<TableStreamHeader> == 8);
-static_assert(RecordSize<HashIndexBlock> == 4);
 
 template <class T>
 constexpr T LoadField(std::span<const unsigned char> in, std::size_t at) {

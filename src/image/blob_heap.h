@@ -11,18 +11,11 @@
 #include "format/byte_writer.h"
 #include "format/catalog_format.h"
 #include "format/description_check.h"
-
-inline constexpr std::size_t MaxBlobLength = 127;  // lengths are single bytes below 128
+#include "format/layout.h"
 
 // The heap's first entry: the empty blob.
 constexpr void BeginBlobHeap(ByteWriter& heap) {
   AppendByte(heap, 0);
-}
-
-// Where the length byte of the next blob goes in a heap of `heap_size` bytes:
-// one below a multiple of 4, a filler taking the bytes before it.
-constexpr std::size_t NextBlobReference(std::size_t heap_size) {
-  return RoundUp(heap_size + 1, 4) - 1;
 }
 
 // Writes the filler that a blob of `length` bytes needs and its length byte,

@@ -11,8 +11,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "format/security_blobs.h"
 #include "image/guid_heap.h"
+#include "image/security_blobs.h"
 
 namespace default_catalog {
 

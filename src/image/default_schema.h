@@ -11,7 +11,7 @@
 #include <array>
 
 #include "format/catalog_format.h"
-#include "format/table_description.h"
+#include "image/table_description.h"
 
 namespace default_catalog {
 

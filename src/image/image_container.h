@@ -14,15 +14,8 @@
 #include "format/byte_writer.h"
 #include "format/catalog_format.h"
 #include "format/description_check.h"
+#include "format/layout.h"
 #include "format/record_codec.h"
-
-// A stream's name, held by value so that computed names need no storage.
-struct StreamName {
-  std::array<char, 16> chars{};
-  std::size_t length = 0;
-
-  constexpr std::string_view View() const { return std::string_view(chars.data(), length); }
-};
 
 constexpr StreamName NameOf(std::string_view text) {
   StreamName name;
@@ -34,7 +27,7 @@ constexpr StreamName NameOf(std::string_view text) {
 constexpr std::size_t DirectorySize(std::span<const StreamName> names) {
   std::size_t size = 0;
   for (const StreamName& name : names) {
-    size += RecordSize<StreamEntry> + StreamNameFieldSize(name.length);
+    size += DirectoryEntrySize(name.length);
   }
   return size;
 }

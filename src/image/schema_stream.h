@@ -13,8 +13,9 @@
 #include "format/byte_writer.h"
 #include "format/catalog_format.h"
 #include "format/description_check.h"
+#include "format/layout.h"
 #include "format/record_codec.h"
-#include "format/table_description.h"
+#include "image/table_description.h"
 
 template <std::size_t N>
 constexpr std::array<TableDescription, N> DescribeTables(
@@ -32,7 +33,7 @@ template <std::size_t N>
 constexpr std::array<std::uint32_t, N + 1> DescriptionOffsets(
     const std::array<TableDescription, N>& descriptions) {
   std::array<std::uint32_t, N + 1> offsets{};  // the last is the body size
-  offsets[0] = static_cast<std::uint32_t>(RecordSize<SchemaHeader> + 4 * N);
+  offsets[0] = static_cast<std::uint32_t>(FirstDescriptionOffset(N));
   for (std::size_t k = 0; k < N; ++k) {
     offsets[k + 1] = offsets[k] + descriptions[k].table.description_size;
   }
@@ -46,7 +47,8 @@ constexpr void EncodeSchemaStream(ByteWriter& out,
   AppendRecord(out, SchemaPrefix{.count = N});
   for (std::size_t i = 0; i < N; ++i) AppendByte(out, SchemaPrefixByte);
   const std::size_t prefix_size = out.size - start;
-  AppendBytes(out, std::span(SchemaPrefixFiller).first(RoundUp(prefix_size, 4) - prefix_size));
+  AppendBytes(out, std::span(SchemaPrefixFiller)
+                       .first(static_cast<std::size_t>(SchemaBodyStart(N)) - prefix_size));
 
   const auto offsets = DescriptionOffsets(descriptions);
   AppendRecord(out, SchemaHeader{.table_count = static_cast<std::uint16_t>(N),

@@ -17,12 +17,13 @@
 #include "format/catalog_hash.h"
 #include "format/description_check.h"
 #include "format/guid.h"
+#include "format/layout.h"
 #include "format/little_endian.h"
 #include "format/record_codec.h"
-#include "format/table_description.h"
 #include "image/guid_heap.h"
 #include "image/string_heap.h"
 #include "image/table_content.h"
+#include "image/table_description.h"
 
 // What cells refer to: the stored texts, each blob's reference by its place in
 // the list of blobs, and the GUID heap's entries.

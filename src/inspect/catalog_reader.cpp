@@ -5,6 +5,7 @@
 
 #include "format/little_endian.h"
 #include "format/record_codec.h"
+#include "inspect/value_text.h"
 
 namespace {
 
@@ -24,10 +25,6 @@ std::uint32_t At(ByteSpan file, ByteSpan part) {
   return static_cast<std::uint32_t>(part.data() - file.data());
 }
 
-std::string Decimal(std::uint64_t value) {
-  return std::to_string(value);
-}
-
 // A record read from `bytes` at `at`; the caller has checked that it fits.
 template <class R>
 R Decode(ByteSpan bytes, std::size_t at) {
@@ -42,14 +39,14 @@ Directory ReadDirectory(ByteSpan file, std::uint32_t start, std::uint32_t count,
   std::uint64_t at = start;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::string where = "directory entry " + Decimal(i);
-    if (!Fits(file, at, 8)) {
+    if (!Fits(file, at, RecordSize<StreamEntry>)) {
       AddFinding(findings, StreamPlace("directory", static_cast<std::uint32_t>(at)),
                  where + " would start at " + Decimal(at) + ", past the end of the file (" +
                      Decimal(file.size()) + " bytes)");
       directory.end = static_cast<std::uint32_t>(std::min<std::uint64_t>(at, file.size()));
       return directory;
     }
-    const ByteSpan rest = file.subspan(static_cast<std::size_t>(at) + 8);
+    const ByteSpan rest = file.subspan(static_cast<std::size_t>(at) + RecordSize<StreamEntry>);
     const auto zero = std::find(rest.begin(), rest.end(), 0);
     if (zero == rest.end()) {
       AddFinding(findings, StreamPlace("directory", static_cast<std::uint32_t>(at)),
@@ -58,7 +55,7 @@ Directory ReadDirectory(ByteSpan file, std::uint32_t start, std::uint32_t count,
       return directory;
     }
     const auto name_length = static_cast<std::size_t>(zero - rest.begin());
-    const std::uint64_t field = AlignUp4(name_length + 1);
+    const std::uint64_t field = StreamNameFieldSize(name_length);
     if (field > rest.size()) {
       AddFinding(
           findings, StreamPlace("directory", static_cast<std::uint32_t>(at)),
@@ -68,12 +65,12 @@ Directory ReadDirectory(ByteSpan file, std::uint32_t start, std::uint32_t count,
     }
     DirectoryEntry entry;
     entry.at = static_cast<std::uint32_t>(at);
-    entry.length = static_cast<std::uint32_t>(8 + field);
+    entry.length = static_cast<std::uint32_t>(DirectoryEntrySize(name_length));
     entry.entry = Decode<StreamEntry>(file, entry.at);
     entry.name.assign(rest.begin(), zero);
     entry.name_field = rest.first(static_cast<std::size_t>(field));
     directory.entries.push_back(std::move(entry));
-    at += 8 + field;
+    at += entry.length;
   }
   directory.complete = true;
   directory.end = static_cast<std::uint32_t>(at);
@@ -83,9 +80,9 @@ Directory ReadDirectory(ByteSpan file, std::uint32_t start, std::uint32_t count,
 std::optional<TableSchema> ReadDescription(ByteSpan body, std::uint32_t body_offset,
                                            std::uint32_t file_offset, std::uint32_t table,
                                            Findings& findings) {
-  Place place = StreamPlace("#Schema", file_offset);
+  Place place = StreamPlace(std::string(SchemaStreamName), file_offset);
   place.table = table;
-  if (!Fits(body, body_offset, 20)) {
+  if (!Fits(body, body_offset, RecordSize<TableDescriptor>)) {
     AddFinding(findings, place,
                "table description " + Decimal(table) + " at body offset " + Decimal(body_offset) +
                    " does not fit the schema body of " + Decimal(body.size()) + " bytes");
@@ -94,8 +91,7 @@ std::optional<TableSchema> ReadDescription(ByteSpan body, std::uint32_t body_off
   TableSchema schema;
   schema.body_offset = body_offset;
   schema.table = Decode<TableDescriptor>(body, body_offset);
-  const std::uint64_t length =
-      20 + 16 * (std::uint64_t{schema.table.column_count} + schema.table.index_count);
+  const std::uint64_t length = DescriptionSize(schema.table.column_count, schema.table.index_count);
   if (!Fits(body, body_offset, length)) {
     AddFinding(findings, place,
                "table description " + Decimal(table) + " with " +
@@ -105,11 +101,12 @@ std::optional<TableSchema> ReadDescription(ByteSpan body, std::uint32_t body_off
                    ", past the end of the body");
     return std::nullopt;
   }
-  std::size_t at = body_offset + std::size_t{20};
-  for (std::uint32_t c = 0; c < schema.table.column_count; ++c, at += 16) {
+  std::size_t at = body_offset + RecordSize<TableDescriptor>;
+  for (std::uint32_t c = 0; c < schema.table.column_count;
+       ++c, at += RecordSize<ColumnDescriptor>) {
     schema.columns.push_back(Decode<ColumnDescriptor>(body, at));
   }
-  for (std::uint32_t x = 0; x < schema.table.index_count; ++x, at += 16) {
+  for (std::uint32_t x = 0; x < schema.table.index_count; ++x, at += RecordSize<IndexDescriptor>) {
     schema.indexes.push_back(Decode<IndexDescriptor>(body, at));
   }
   return schema;
@@ -118,34 +115,37 @@ std::optional<TableSchema> ReadDescription(ByteSpan body, std::uint32_t body_off
 std::optional<Schema> ReadSchema(ByteSpan file, ByteSpan stream, Findings& findings) {
   Schema schema;
   schema.file_offset = At(file, stream);
-  const Place place = StreamPlace("#Schema", schema.file_offset);
-  if (stream.size() < 4) {
+  const Place place = StreamPlace(std::string(SchemaStreamName), schema.file_offset);
+  if (stream.size() < RecordSize<SchemaPrefix>) {
     AddFinding(findings, place, "the schema stream is too short for its prefix count");
     return std::nullopt;
   }
-  schema.prefix_count = U32(stream, 0);
-  const std::uint64_t body_start = AlignUp4(4 + std::uint64_t{schema.prefix_count});
-  if (!Fits(stream, body_start, 8)) {
+  schema.prefix_count = Decode<SchemaPrefix>(stream, 0).count;
+  const std::uint64_t body_start = SchemaBodyStart(schema.prefix_count);
+  if (!Fits(stream, body_start, RecordSize<SchemaHeader>)) {
     AddFinding(findings, place,
                "prefix count " + Decimal(schema.prefix_count) + " puts the schema header at " +
                    Decimal(body_start) + ", but the stream has " + Decimal(stream.size()) +
                    " bytes");
     return std::nullopt;
   }
-  schema.prefix = stream.subspan(4, schema.prefix_count);
-  schema.filler = stream.subspan(4 + schema.prefix_count,
-                                 static_cast<std::size_t>(body_start) - 4 - schema.prefix_count);
+  const std::size_t prefix_at = RecordSize<SchemaPrefix>;
+  schema.prefix = stream.subspan(prefix_at, schema.prefix_count);
+  schema.filler =
+      stream.subspan(prefix_at + schema.prefix_count,
+                     static_cast<std::size_t>(body_start) - prefix_at - schema.prefix_count);
   schema.body_start = static_cast<std::uint32_t>(body_start);
   const ByteSpan body = stream.subspan(schema.body_start);
   schema.header = Decode<SchemaHeader>(body, 0);
-  if (!Fits(body, 8, 4 * std::uint64_t{schema.header.table_count})) {
-    AddFinding(findings, StreamPlace("#Schema", schema.file_offset + schema.body_start),
+  if (!Fits(body, 0, FirstDescriptionOffset(schema.header.table_count))) {
+    AddFinding(findings,
+               StreamPlace(std::string(SchemaStreamName), schema.file_offset + schema.body_start),
                "the offsets of " + Decimal(schema.header.table_count) +
                    " table descriptions run past the end of the stream");
     return std::nullopt;
   }
   for (std::uint32_t t = 0; t < schema.header.table_count; ++t) {
-    const std::uint32_t offset = U32(body, 8 + 4 * std::size_t{t});
+    const std::uint32_t offset = U32(body, FirstDescriptionOffset(t));
     schema.description_offsets.push_back(offset);
     schema.tables.push_back(ReadDescription(
         body, offset, schema.file_offset + schema.body_start + offset, t, findings));
@@ -162,9 +162,10 @@ std::optional<TableStream> ReadTableStream(ByteSpan file, const DirectoryEntry& 
   t.stream = stream;
   Place place = StreamPlace(t.name, t.file_offset);
   place.table = table;
-  if (stream.size() < 8) {
+  if (stream.size() < RecordSize<TableStreamHeader>) {
     AddFinding(findings, place,
-               "the stream has " + Decimal(stream.size()) + " bytes, too few for its 8-byte head");
+               "the stream has " + Decimal(stream.size()) + " bytes, too few for its " +
+                   Decimal(RecordSize<TableStreamHeader>) + "-byte head");
     return std::nullopt;
   }
   t.head = Decode<TableStreamHeader>(stream, 0);
@@ -174,20 +175,23 @@ std::optional<TableStream> ReadTableStream(ByteSpan file, const DirectoryEntry& 
                Decimal(t.head.row_count) + " rows of record size 0 cannot be read");
     return t;
   }
-  if (!Fits(stream, 8, row_bytes)) {
+  const std::size_t rows_at = RecordSize<TableStreamHeader>;
+  if (!Fits(stream, rows_at, row_bytes)) {
     AddFinding(findings, place,
                Decimal(t.head.row_count) + " rows of " + Decimal(t.head.record_size) +
                    " bytes need " + Decimal(row_bytes) +
-                   " bytes behind the head, but the stream has " + Decimal(stream.size() - 8));
+                   " bytes behind the head, but the stream has " +
+                   Decimal(stream.size() - rows_at));
     return t;
   }
   t.rows_read = true;
-  t.rows = stream.subspan(8, static_cast<std::size_t>(row_bytes));
-  std::size_t at = 8 + static_cast<std::size_t>(row_bytes);
+  t.rows = stream.subspan(rows_at, static_cast<std::size_t>(row_bytes));
+  std::size_t at = rows_at + static_cast<std::size_t>(row_bytes);
   for (std::uint32_t b = 0; b < t.head.hash_block_count; ++b) {
     Place block_place = StreamPlace(t.name, t.file_offset + static_cast<std::uint32_t>(at));
     block_place.table = table;
-    if (!Fits(stream, at, 4) || !Fits(stream, at, AlignUp4(4 + 2 * std::size_t{stream[at]}))) {
+    if (!Fits(stream, at, RecordSize<HashIndexBlock>) ||
+        !Fits(stream, at, HashIndexBlockSize(Decode<HashIndexBlock>(stream, at).bucket_count))) {
       AddFinding(findings, block_place,
                  "hash block " + Decimal(b + 1) + " of " + Decimal(t.head.hash_block_count) +
                      " runs past the end of the stream");
@@ -197,9 +201,11 @@ std::optional<TableStream> ReadTableStream(ByteSpan file, const DirectoryEntry& 
     HashBlock block;
     block.file_offset = t.file_offset + static_cast<std::uint32_t>(at);
     block.block = Decode<HashIndexBlock>(stream, at);
-    const std::size_t heads_end = at + 4 + 2 * std::size_t{block.block.bucket_count};
-    for (std::size_t h = at + 4; h < heads_end; h += 2) block.heads.push_back(U16(stream, h));
-    const std::size_t end = at + static_cast<std::size_t>(AlignUp4(heads_end - at));
+    const std::size_t heads_at = at + RecordSize<HashIndexBlock>;
+    const std::size_t heads_end = heads_at + sizeof(std::uint16_t) * block.block.bucket_count;
+    for (std::size_t h = heads_at; h < heads_end; h += sizeof(std::uint16_t))
+      block.heads.push_back(U16(stream, h));
+    const std::size_t end = at + HashIndexBlockSize(block.block.bucket_count);
     block.fill = stream.subspan(heads_end, end - heads_end);
     t.blocks.push_back(std::move(block));
     at = end;
@@ -211,23 +217,11 @@ std::optional<TableStream> ReadTableStream(ByteSpan file, const DirectoryEntry& 
 
 }  // namespace
 
-void AddFinding(Findings& findings, Place place, std::string rule) {
-  if (findings.listed.size() >= kMaxListedFindings) {
-    ++findings.omitted;
-    return;
-  }
-  findings.listed.push_back(Finding{std::move(place), std::move(rule)});
-}
-
 Place StreamPlace(std::string stream, std::uint32_t offset) {
   Place place;
   place.stream = std::move(stream);
   place.offset = offset;
   return place;
-}
-
-std::string TableStreamName(std::uint32_t table) {
-  return "3_" + std::to_string(table);
 }
 
 const DirectoryEntry* FindStream(const Directory& directory, std::string_view name) {
@@ -245,21 +239,24 @@ std::optional<ByteSpan> StreamBytes(ByteSpan file, const DirectoryEntry& entry) 
 Catalog ReadCatalog(ByteSpan file, Findings& findings) {
   Catalog catalog;
   catalog.file = file;
-  if (file.size() < 16) {
+  const std::size_t extra_at = RecordSize<ImageHeader>;
+  if (file.size() < extra_at) {
     AddFinding(findings, StreamPlace("head", 0),
-               "the file has " + Decimal(file.size()) + " bytes, too few for the 16-byte head");
+               "the file has " + Decimal(file.size()) + " bytes, too few for the " +
+                   Decimal(extra_at) + "-byte head");
     return catalog;
   }
   catalog.header = Decode<ImageHeader>(file, 0);
-  if (!Fits(file, 16, catalog.header->extra_length)) {
-    AddFinding(findings, StreamPlace("head", 12),
+  const std::uint32_t directory_at =
+      static_cast<std::uint32_t>(extra_at) + catalog.header->extra_length;
+  if (!Fits(file, extra_at, catalog.header->extra_length)) {
+    AddFinding(findings, StreamPlace("head", FieldOffset(&ImageHeader::extra_length)),
                "the extra length " + Decimal(catalog.header->extra_length) +
                    " runs past the end of the file (" + Decimal(file.size()) + " bytes)");
     return catalog;
   }
-  catalog.extra = file.subspan(16, catalog.header->extra_length);
-  catalog.directory = ReadDirectory(file, 16 + catalog.header->extra_length,
-                                    catalog.header->stream_count, findings);
+  catalog.extra = file.subspan(extra_at, catalog.header->extra_length);
+  catalog.directory = ReadDirectory(file, directory_at, catalog.header->stream_count, findings);
 
   for (const DirectoryEntry& entry : catalog.directory.entries) {
     if (!StreamBytes(file, entry)) {
@@ -272,27 +269,27 @@ Catalog ReadCatalog(ByteSpan file, Findings& findings) {
   const auto named_stream = [&](std::string_view name) -> std::optional<ByteSpan> {
     const DirectoryEntry* entry = FindStream(catalog.directory, name);
     if (entry == nullptr) {
-      AddFinding(findings, StreamPlace("directory", 16 + catalog.header->extra_length),
+      AddFinding(findings, StreamPlace("directory", directory_at),
                  "the directory has no stream \"" + std::string(name) + "\"");
       return std::nullopt;
     }
     return StreamBytes(file, *entry);
   };
-  catalog.strings = named_stream("#Strings");
-  catalog.blobs = named_stream("#Blob");
-  catalog.guids = named_stream("#GUID");
-  if (const std::optional<ByteSpan> schema = named_stream("#Schema")) {
+  catalog.strings = named_stream(StringHeapName);
+  catalog.blobs = named_stream(BlobHeapName);
+  catalog.guids = named_stream(GuidHeapName);
+  if (const std::optional<ByteSpan> schema = named_stream(SchemaStreamName)) {
     catalog.schema = ReadSchema(file, *schema, findings);
   }
   if (!catalog.schema) return catalog;
 
   for (std::uint32_t t = 0; t < catalog.schema->tables.size(); ++t) {
-    const std::string name = TableStreamName(t);
+    const std::string name = TableStreamNameText(t);
     const DirectoryEntry* entry = FindStream(catalog.directory, name);
     const std::optional<ByteSpan> stream =
         entry != nullptr ? StreamBytes(file, *entry) : std::nullopt;
     if (entry == nullptr) {
-      Place place = StreamPlace("directory", 16 + catalog.header->extra_length);
+      Place place = StreamPlace("directory", directory_at);
       place.table = t;
       AddFinding(findings, place,
                  "the schema describes table " + Decimal(t) +
@@ -330,15 +327,15 @@ std::optional<std::uint16_t> ReadLink(const TableStream& table, std::uint32_t ro
 Resolved<std::string_view> ResolveString(ByteSpan heap, std::uint32_t ref) {
   if (ref >= heap.size()) {
     return {{},
-            "string reference " + Decimal(ref) + " lies outside #Strings (" + Decimal(heap.size()) +
-                " bytes)"};
+            "string reference " + Decimal(ref) + " lies outside " + std::string(StringHeapName) +
+                " (" + Decimal(heap.size()) + " bytes)"};
   }
   const ByteSpan rest = heap.subspan(ref);
   const auto zero = std::find(rest.begin(), rest.end(), 0);
   if (zero == rest.end()) {
     return {{},
             "the text at string reference " + Decimal(ref) +
-                " has no zero byte before the end of #Strings"};
+                " has no zero byte before the end of " + std::string(StringHeapName)};
   }
   return {
       {reinterpret_cast<const char*>(rest.data()), static_cast<std::size_t>(zero - rest.begin())},
@@ -348,26 +345,26 @@ Resolved<std::string_view> ResolveString(ByteSpan heap, std::uint32_t ref) {
 Resolved<ByteSpan> ResolveBlob(ByteSpan heap, std::uint32_t ref) {
   if (ref >= heap.size()) {
     return {{},
-            "blob reference " + Decimal(ref) + " lies outside #Blob (" + Decimal(heap.size()) +
-                " bytes)"};
+            "blob reference " + Decimal(ref) + " lies outside " + std::string(BlobHeapName) + " (" +
+                Decimal(heap.size()) + " bytes)"};
   }
   const std::uint32_t length = heap[ref];
   if (!Fits(heap, std::uint64_t{ref} + 1, length)) {
     return {{},
             "the blob at reference " + Decimal(ref) + " with length " + Decimal(length) +
-                " runs past the end of #Blob"};
+                " runs past the end of " + std::string(BlobHeapName)};
   }
   return {heap.subspan(ref + std::size_t{1}, length), {}};
 }
 
 Resolved<ByteSpan> ResolveGuid(ByteSpan heap, std::uint32_t ref) {
-  const std::uint64_t entries = heap.size() / 16;
+  const std::uint64_t entries = heap.size() / GuidSize;
   if (ref == 0 || ref > entries) {
     return {{},
-            "GUID reference " + Decimal(ref) + " is not an entry of #GUID (entries 1 to " +
-                Decimal(entries) + ")"};
+            "GUID reference " + Decimal(ref) + " is not an entry of " + std::string(GuidHeapName) +
+                " (entries 1 to " + Decimal(entries) + ")"};
   }
-  return {heap.subspan(16 * (std::size_t{ref} - 1), 16), {}};
+  return {heap.subspan(GuidSize * (std::size_t{ref} - 1), GuidSize), {}};
 }
 
 std::vector<StringEntry> WalkStringHeap(ByteSpan heap) {
@@ -387,16 +384,21 @@ std::vector<BlobEntry> WalkBlobHeap(ByteSpan heap, std::uint32_t file_offset, Fi
   std::size_t at = 0;
   while (at < heap.size()) {
     const std::size_t length = heap[at];
-    if (length >= 0x80) {
-      AddFinding(findings, StreamPlace("#Blob", file_offset + static_cast<std::uint32_t>(at)),
-                 "blob entry at heap offset " + Decimal(at) + " has length byte " +
-                     Decimal(length) + "; lengths of 128 and more are not part of the format");
+    if (length > MaxBlobLength) {
+      AddFinding(
+          findings,
+          StreamPlace(std::string(BlobHeapName), file_offset + static_cast<std::uint32_t>(at)),
+          "blob entry at heap offset " + Decimal(at) + " has length byte " + Decimal(length) +
+              "; lengths of " + Decimal(MaxBlobLength + 1) +
+              " and more are not part of the format");
       return entries;
     }
     if (!Fits(heap, at + 1, length)) {
-      AddFinding(findings, StreamPlace("#Blob", file_offset + static_cast<std::uint32_t>(at)),
-                 "blob entry at heap offset " + Decimal(at) + " with length " + Decimal(length) +
-                     " runs past the end of the heap (" + Decimal(heap.size()) + " bytes)");
+      AddFinding(
+          findings,
+          StreamPlace(std::string(BlobHeapName), file_offset + static_cast<std::uint32_t>(at)),
+          "blob entry at heap offset " + Decimal(at) + " with length " + Decimal(length) +
+              " runs past the end of the heap (" + Decimal(heap.size()) + " bytes)");
       return entries;
     }
     entries.push_back(BlobEntry{static_cast<std::uint32_t>(at), heap.subspan(at + 1, length)});
@@ -413,7 +415,8 @@ ChainWalk WalkChains(const TableStream& table, std::uint32_t table_number,
   ChainWalk walk;
   walk.bucket_of_row.assign(row_count, -1);
   const auto place = [&](std::optional<std::uint32_t> row) {
-    Place p = StreamPlace(table.name, row ? table.file_offset + 8 + *row * table.head.record_size
+    Place p = StreamPlace(table.name, row ? static_cast<std::uint32_t>(RowOffset(
+                                                table.file_offset, *row, table.head.record_size))
                                           : block.file_offset);
     p.table = table_number;
     p.row = row;

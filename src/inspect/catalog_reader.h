@@ -14,9 +14,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "format/catalog_format.h"
+#include "format/layout.h"
+#include "inspect/capped_list.h"
 
 using ByteSpan = std::span<const unsigned char>;
 
@@ -37,22 +40,15 @@ struct Finding {
   std::string rule;  // what is wrong, in words
 };
 
-// The findings of one file. A damaged file can break one rule in every cell;
-// past `kMaxListedFindings` only the count goes on.
-inline constexpr std::size_t kMaxListedFindings = 10000;
+// The findings of one file.
+using Findings = CappedList<Finding>;
 
-struct Findings {
-  std::vector<Finding> listed;
-  std::size_t omitted = 0;
-};
-
-void AddFinding(Findings& findings, Place place, std::string rule);
+inline void AddFinding(Findings& findings, Place place, std::string rule) {
+  Add(findings, Finding{std::move(place), std::move(rule)});
+}
 
 // A place in a stream (or "head", "directory") at a file offset.
 Place StreamPlace(std::string stream, std::uint32_t offset);
-inline std::size_t FindingCount(const Findings& findings) {
-  return findings.listed.size() + findings.omitted;
-}
 
 // One directory entry as read.
 struct DirectoryEntry {
@@ -200,11 +196,3 @@ struct ChainWalk {
 
 ChainWalk WalkChains(const TableStream& table, std::uint32_t table_number,
                      const IndexDescriptor& index, const HashBlock& block, Findings& findings);
-
-// Rounds up to a multiple of 4.
-constexpr std::uint64_t AlignUp4(std::uint64_t value) {
-  return (value + 3) & ~std::uint64_t{3};
-}
-
-// The table stream name of table `table`: "3_" and its number.
-std::string TableStreamName(std::uint32_t table);

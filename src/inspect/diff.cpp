@@ -1,84 +1,14 @@
 #include "inspect/diff.h"
 
 #include <algorithm>
+#include <tuple>
+#include <type_traits>
 
+#include "format/layout.h"
 #include "inspect/cell_value.h"
 #include "inspect/value_text.h"
 
 namespace {
-
-std::string Decimal(std::uint64_t value) {
-  return std::to_string(value);
-}
-
-struct Field {
-  const char* name;
-  std::uint64_t value;
-};
-
-std::vector<Field> FieldsOf(const ImageHeader& h) {
-  return {{"major version", h.major_version},
-          {"minor version", h.minor_version},
-          {"flags", h.flags},
-          {"reserved", h.reserved},
-          {"stream count", h.stream_count},
-          {"extra length", h.extra_length}};
-}
-
-std::vector<Field> FieldsOf(const TableDescriptor& d) {
-  return {{"name reference", d.name_ref},
-          {"table number", d.table_number},
-          {"index count", d.index_count},
-          {"table flags", d.table_flags},
-          {"column count", d.column_count},
-          {"count of columns flagged 0x01", d.nullable_column_count},
-          {"count of columns with a bit number", d.bit_column_count},
-          {"tag", d.tag},
-          {"reserved", d.reserved},
-          {"bit-area offset", d.bit_area_offset},
-          {"record size", d.record_size},
-          {"description size", d.description_size}};
-}
-
-std::vector<Field> FieldsOf(const ColumnDescriptor& c) {
-  return {{"name reference", c.name_ref},
-          {"ordinal", c.ordinal},
-          {"flags", c.flags},
-          {"type", static_cast<std::uint16_t>(c.type)},
-          {"record offset", c.record_offset},
-          {"width", c.width},
-          {"limit", c.limit},
-          {"bit number", c.bit_number},
-          {"tag", c.tag}};
-}
-
-std::vector<Field> FieldsOf(const IndexDescriptor& x) {
-  return {{"name reference", x.name_ref},
-          {"kind", x.kind},
-          {"field at offset 5", x.unnamed_5},
-          {"ordinal", x.ordinal},
-          {"field at offset 7", x.unnamed_7},
-          {"bucket count", x.bucket_count},
-          {"field at offset 9", x.unnamed_9},
-          {"link offset", x.link_offset},
-          {"key count", x.key_count},
-          {"first key", x.key1},
-          {"second key", x.key2},
-          {"third key or tag", x.key3_or_tag}};
-}
-
-std::vector<Field> FieldsOf(const TableStreamHeader& h) {
-  return {{"row count", h.row_count},
-          {"record size", h.record_size},
-          {"hash block count", h.hash_block_count}};
-}
-
-std::vector<Field> FieldsOf(const HashIndexBlock& b) {
-  return {{"bucket count", b.bucket_count},
-          {"kind", b.kind},
-          {"index ordinal", b.ordinal},
-          {"tag", b.tag}};
-}
 
 std::string ValueText(std::uint64_t value) {
   return value < 10 ? Decimal(value)
@@ -96,19 +26,31 @@ struct Diff {
 
   void Add(const Place& place, std::string what, std::string expected_value,
            std::string actual_value) {
-    if (out.listed.size() >= kMaxDifferences) {
-      ++out.omitted;
-      return;
-    }
-    out.listed.push_back(
-        Difference{place, std::move(what), std::move(expected_value), std::move(actual_value)});
+    ::Add(out,
+          Difference{place, std::move(what), std::move(expected_value), std::move(actual_value)});
   }
 
-  void Fields(const Place& place, const std::string& what, const std::vector<Field>& e,
-              const std::vector<Field>& a) {
-    for (std::size_t i = 0; i < e.size() && i < a.size(); ++i) {
-      if (e[i].value != a[i].value)
-        Add(place, what + " " + e[i].name, ValueText(e[i].value), ValueText(a[i].value));
+  // Each numeric field of the record by its name; byte fields are compared by
+  // the caller.
+  template <class R>
+  void Fields(const Place& place, const std::string& what, const R& e, const R& a) {
+    const auto names = FieldNames(e);
+    std::size_t i = 0;
+    std::apply(
+        [&](const auto&... ef) {
+          std::apply([&](const auto&... af) { (Field(place, what, names[i++], ef, af), ...); },
+                     ::Fields(a));
+        },
+        ::Fields(e));
+  }
+
+  template <class T>
+  void Field(const Place& place, const std::string& what, std::string_view name, const T& e,
+             const T& a) {
+    if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+      const auto ev = static_cast<std::uint64_t>(e);
+      const auto av = static_cast<std::uint64_t>(a);
+      if (ev != av) Add(place, what + " " + std::string(name), ValueText(ev), ValueText(av));
     }
   }
 
@@ -135,7 +77,7 @@ void DiffContainer(Diff& d) {
   if (eh.signature != ah.signature) {
     d.Add(StreamPlace("head", 0), "head signature", HexBytes(eh.signature), HexBytes(ah.signature));
   }
-  d.Fields(StreamPlace("head", 4), "head", FieldsOf(eh), FieldsOf(ah));
+  d.Fields(StreamPlace("head", FieldOffset(&ImageHeader::major_version)), "head", eh, ah);
   d.Bytes(StreamPlace("head", 16), "extra block", e.extra, a.extra);
   const auto& ee = e.directory.entries;
   const auto& ae = a.directory.entries;
@@ -163,7 +105,7 @@ void DiffDescriptors(Diff& d, const Place& place, const std::string& what, const
                      const std::vector<Descriptor>& e, const std::vector<Descriptor>& a) {
   d.Count(place, what + " " + noun + " count", e.size(), a.size());
   for (std::size_t i = 0; i < e.size() && i < a.size(); ++i) {
-    d.Fields(place, what + " " + noun + " " + Decimal(i + 1), FieldsOf(e[i]), FieldsOf(a[i]));
+    d.Fields(place, what + " " + noun + " " + Decimal(i + 1), e[i], a[i]);
   }
 }
 
@@ -171,20 +113,16 @@ void DiffSchema(Diff& d) {
   if (!d.expected.schema || !d.actual.schema) return;
   const Schema& e = *d.expected.schema;
   const Schema& a = *d.actual.schema;
-  const Place place = StreamPlace("#Schema", a.file_offset);
+  const std::string schema_name(SchemaStreamName);
+  const Place place = StreamPlace(schema_name, a.file_offset);
   d.Count(place, "schema prefix count", e.prefix_count, a.prefix_count);
   d.Bytes(place, "schema prefix bytes", e.prefix, a.prefix);
   d.Bytes(place, "schema prefix filler", e.filler, a.filler);
-  d.Fields(StreamPlace("#Schema", a.file_offset + a.body_start), "schema header",
-           {{"table count", e.header.table_count},
-            {"field at offset 2", e.header.unnamed_2},
-            {"body size", e.header.body_size}},
-           {{"table count", a.header.table_count},
-            {"field at offset 2", a.header.unnamed_2},
-            {"body size", a.header.body_size}});
+  d.Fields(StreamPlace(schema_name, a.file_offset + a.body_start), "schema header", e.header,
+           a.header);
   for (std::size_t t = 0; t < e.tables.size() && t < a.tables.size(); ++t) {
     Place table_place =
-        StreamPlace("#Schema", a.file_offset + a.body_start + a.description_offsets[t]);
+        StreamPlace(schema_name, a.file_offset + a.body_start + a.description_offsets[t]);
     table_place.table = static_cast<std::uint32_t>(t);
     const std::string what = "table description " + Decimal(t);
     if (e.description_offsets[t] != a.description_offsets[t]) {
@@ -192,7 +130,7 @@ void DiffSchema(Diff& d) {
             ValueText(a.description_offsets[t]));
     }
     if (!e.tables[t] || !a.tables[t]) continue;
-    d.Fields(table_place, what, FieldsOf(e.tables[t]->table), FieldsOf(a.tables[t]->table));
+    d.Fields(table_place, what, e.tables[t]->table, a.tables[t]->table);
     DiffDescriptors(d, table_place, what, "column", e.tables[t]->columns, a.tables[t]->columns);
     DiffDescriptors(d, table_place, what, "index", e.tables[t]->indexes, a.tables[t]->indexes);
   }
@@ -228,9 +166,9 @@ bool SameCell(const Catalog& ec, std::uint32_t e, const Catalog& ac, std::uint32
 
 void DiffRow(Diff& d, const TableStream& et, const TableSchema& es, const TableStream& at,
              const TableSchema& as, std::uint32_t t, std::uint32_t row) {
-  const std::size_t before = d.out.listed.size() + d.out.omitted;
-  Place row_place =
-      StreamPlace(at.name, at.file_offset + 8 + row * std::uint32_t{at.head.record_size});
+  const std::size_t before = Count(d.out);
+  Place row_place = StreamPlace(
+      at.name, static_cast<std::uint32_t>(RowOffset(at.file_offset, row, at.head.record_size)));
   row_place.table = t;
   row_place.row = row;
   const std::string what = at.name + " row " + Decimal(row);
@@ -259,7 +197,7 @@ void DiffRow(Diff& d, const TableStream& et, const TableSchema& es, const TableS
     place.index = static_cast<std::uint32_t>(x + 1);
     d.Add(place, what + " link of index " + Decimal(x + 1), RowText(*el), RowText(*al));
   }
-  if (d.out.listed.size() + d.out.omitted == before) {
+  if (Count(d.out) == before) {
     d.Bytes(row_place, what + " other record bytes (bit area, padding)", RowBytes(et, row),
             RowBytes(at, row));
   }
@@ -275,7 +213,7 @@ void DiffTables(Diff& d) {
     if (!et || !at || !es || !as) continue;
     Place place = StreamPlace(at->name, at->file_offset);
     place.table = t;
-    d.Fields(place, at->name + " head", FieldsOf(et->head), FieldsOf(at->head));
+    d.Fields(place, at->name + " head", et->head, at->head);
     if (!et->rows_read || !at->rows_read) continue;
     const std::uint32_t rows = std::min(et->head.row_count, at->head.row_count);
     for (std::uint32_t row = 0; row < rows; ++row) DiffRow(d, *et, *es, *at, *as, t, row);
@@ -285,7 +223,7 @@ void DiffTables(Diff& d) {
       Place block_place = StreamPlace(at->name, ab.file_offset);
       block_place.table = t;
       const std::string what = at->name + " hash block " + Decimal(b + 1);
-      d.Fields(block_place, what, FieldsOf(eb.block), FieldsOf(ab.block));
+      d.Fields(block_place, what, eb.block, ab.block);
       for (std::size_t h = 0; h < eb.heads.size() && h < ab.heads.size(); ++h) {
         if (eb.heads[h] != ab.heads[h]) {
           d.Add(block_place, what + " head of bucket " + Decimal(h), RowText(eb.heads[h]),
@@ -302,11 +240,12 @@ void DiffHeaps(Diff& d) {
   if (e.strings && a.strings) {
     const std::vector<StringEntry> et = WalkStringHeap(*e.strings);
     const std::vector<StringEntry> at = WalkStringHeap(*a.strings);
-    const Place place = StreamPlace("#Strings", FileOffset(a, *a.strings));
-    d.Count(place, "#Strings text count", et.size(), at.size());
+    const std::string name(StringHeapName);
+    const Place place = StreamPlace(name, FileOffset(a, *a.strings));
+    d.Count(place, name + " text count", et.size(), at.size());
     for (std::size_t i = 0; i < et.size() && i < at.size(); ++i) {
       if (et[i].text == at[i].text && et[i].at == at[i].at) continue;
-      d.Add(StreamPlace("#Strings", place.offset.value() + at[i].at), "#Strings text " + Decimal(i),
+      d.Add(StreamPlace(name, place.offset.value() + at[i].at), name + " text " + Decimal(i),
             QuotedText(et[i].text) + " at " + Decimal(et[i].at),
             QuotedText(at[i].text) + " at " + Decimal(at[i].at));
     }
@@ -315,24 +254,27 @@ void DiffHeaps(Diff& d) {
     Findings ignored;  // the validator reports the heap's faults
     const std::vector<BlobEntry> eb = WalkBlobHeap(*e.blobs, 0, ignored);
     const std::vector<BlobEntry> ab = WalkBlobHeap(*a.blobs, 0, ignored);
-    const Place place = StreamPlace("#Blob", FileOffset(a, *a.blobs));
-    d.Count(place, "#Blob entry count", eb.size(), ab.size());
+    const std::string name(BlobHeapName);
+    const Place place = StreamPlace(name, FileOffset(a, *a.blobs));
+    d.Count(place, name + " entry count", eb.size(), ab.size());
     for (std::size_t i = 0; i < eb.size() && i < ab.size(); ++i) {
       if (eb[i].at == ab[i].at && std::ranges::equal(eb[i].data, ab[i].data)) continue;
-      d.Add(StreamPlace("#Blob", place.offset.value() + ab[i].at), "#Blob entry " + Decimal(i),
+      d.Add(StreamPlace(name, place.offset.value() + ab[i].at), name + " entry " + Decimal(i),
             "at " + Decimal(eb[i].at) + ": " + BlobText(eb[i].data),
             "at " + Decimal(ab[i].at) + ": " + BlobText(ab[i].data));
     }
   }
   if (e.guids && a.guids) {
-    const Place place = StreamPlace("#GUID", FileOffset(a, *a.guids));
-    d.Count(place, "#GUID entry count", e.guids->size() / 16, a.guids->size() / 16);
-    for (std::size_t i = 0; i + 16 <= e.guids->size() && i + 16 <= a.guids->size(); i += 16) {
-      const ByteSpan eg = e.guids->subspan(i, 16);
-      const ByteSpan ag = a.guids->subspan(i, 16);
+    const std::string name(GuidHeapName);
+    const Place place = StreamPlace(name, FileOffset(a, *a.guids));
+    d.Count(place, name + " entry count", e.guids->size() / GuidSize, a.guids->size() / GuidSize);
+    for (std::size_t i = 0; i + GuidSize <= e.guids->size() && i + GuidSize <= a.guids->size();
+         i += GuidSize) {
+      const ByteSpan eg = e.guids->subspan(i, GuidSize);
+      const ByteSpan ag = a.guids->subspan(i, GuidSize);
       if (std::ranges::equal(eg, ag)) continue;
-      d.Add(StreamPlace("#GUID", place.offset.value() + static_cast<std::uint32_t>(i)),
-            "#GUID entry " + Decimal(i / 16 + 1), GuidText(eg), GuidText(ag));
+      d.Add(StreamPlace(name, place.offset.value() + static_cast<std::uint32_t>(i)),
+            name + " entry " + Decimal(i / GuidSize + 1), GuidText(eg), GuidText(ag));
     }
   }
 }
@@ -368,6 +310,6 @@ Differences DiffCatalogs(const Catalog& expected, const Catalog& actual) {
   DiffTables(d);
   DiffHeaps(d);
   const bool equal_bytes = std::ranges::equal(expected.file, actual.file);
-  if (out.listed.empty() && out.omitted == 0 && !equal_bytes) DiffBytes(d);
+  if (Count(out) == 0 && !equal_bytes) DiffBytes(d);
   return out;
 }

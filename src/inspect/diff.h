@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "inspect/capped_list.h"
 #include "inspect/catalog_reader.h"
 
 struct Difference {
@@ -18,12 +19,6 @@ struct Difference {
   std::string actual;    // in the file
 };
 
-// At most `kMaxDifferences` are listed; `omitted` counts the rest.
-inline constexpr std::size_t kMaxDifferences = 10000;
-
-struct Differences {
-  std::vector<Difference> listed;
-  std::size_t omitted = 0;
-};
+using Differences = CappedList<Difference>;
 
 Differences DiffCatalogs(const Catalog& expected, const Catalog& actual);

@@ -155,8 +155,7 @@ int RunCatalogInspect(std::span<const std::string> arguments, Output& out, std::
   } else {
     WriteTextReport(inspection, out);
   }
-  const bool valid = FindingCount(inspection.findings) == 0;
-  const bool equal = !inspection.differences || (inspection.differences->listed.empty() &&
-                                                 inspection.differences->omitted == 0);
+  const bool valid = Count(inspection.findings) == 0;
+  const bool equal = !inspection.differences || Count(*inspection.differences) == 0;
   return valid && equal ? 0 : 1;
 }

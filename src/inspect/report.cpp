@@ -8,10 +8,6 @@
 
 namespace {
 
-std::string Decimal(std::uint64_t value) {
-  return std::to_string(value);
-}
-
 std::string Padded(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
   return text;
@@ -172,8 +168,19 @@ void TextRows(const Catalog& catalog, std::optional<std::uint32_t> only, Output&
       });
 }
 
-std::string Plural(std::size_t count, const char* one, const char* many) {
+std::string Plural(std::size_t count, const std::string& one, const std::string& many) {
   return Decimal(count) + " " + (count == 1 ? one : many);
+}
+
+// One line per listed item, then how many more there are: "... and 3 more
+// findings".
+template <class Item>
+void TextList(const CappedList<Item>& list, const std::string& noun,
+              const std::function<std::string(const Item&)>& line, Output& out) {
+  for (const Item& item : list.listed) out += "  " + PrintableText(line(item)) + "\n";
+  if (list.omitted != 0) {
+    out += "  ... and " + Plural(list.omitted, "more " + noun, "more " + noun + "s") + "\n";
+  }
 }
 
 std::string TextSummary(const Inspection& in) {
@@ -191,7 +198,7 @@ std::string TextSummary(const Inspection& in) {
   }
   out += "tables:\n";
   for (std::uint32_t t = 0; catalog.schema && t < catalog.tables.size(); ++t) {
-    const std::string name = TableStreamName(t);
+    const std::string name = TableStreamNameText(t);
     if (!catalog.tables[t] || !catalog.schema->tables[t]) {
       out += "  " + Padded(name, 5) + " (not readable)\n";
       continue;
@@ -253,31 +260,25 @@ void WriteTextReport(const Inspection& in, Output& out) {
     TextRows(*in.catalog, in.only_table, out);
   }
   if (in.differences) {
-    const Differences& diff = *in.differences;
-    const std::size_t count = diff.listed.size() + diff.omitted;
+    const std::size_t count = Count(*in.differences);
     out += count == 0
                ? "differences from the default image: none\n"
                : "differences from the default image (default -> file): " + Decimal(count) + "\n";
-    for (const Difference& d : diff.listed) {
-      out += "  " + PrintableText(d.what + ": " + d.expected + " -> " + d.actual) + "\n";
-    }
-    if (diff.omitted != 0)
-      out += "  ... and " + Plural(diff.omitted, "more difference", "more differences") + "\n";
+    TextList<Difference>(
+        *in.differences, "difference",
+        [](const Difference& d) { return d.what + ": " + d.expected + " -> " + d.actual; }, out);
   }
-  const std::size_t findings = FindingCount(in.findings);
+  const std::size_t findings = Count(in.findings);
   if (findings != 0) {
     out += "findings: " + Decimal(findings) + "\n";
-    for (const Finding& f : in.findings.listed) {
-      out += "  " + PrintableText(PlaceText(f.place) + ": " + f.rule) + "\n";
-    }
-    if (in.findings.omitted != 0) {
-      out += "  ... and " + Plural(in.findings.omitted, "more finding", "more findings") + "\n";
-    }
+    TextList<Finding>(
+        in.findings, "finding", [](const Finding& f) { return PlaceText(f.place) + ": " + f.rule; },
+        out);
   }
   out +=
       findings == 0 ? "valid: no finding" : "invalid: " + Plural(findings, "finding", "findings");
   if (in.differences) {
-    const std::size_t count = in.differences->listed.size() + in.differences->omitted;
+    const std::size_t count = Count(*in.differences);
     out += count == 0
                ? "; equal to the default image"
                : "; " + Plural(count, "difference", "differences") + " from the default image";
@@ -288,7 +289,7 @@ void WriteTextReport(const Inspection& in, Output& out) {
 void WriteJsonReport(const Inspection& in, Output& out) {
   const Catalog& catalog = *in.catalog;
   out += "{\n  \"file\": " + Json(in.file_name) + ",\n  \"size\": " + Decimal(catalog.file.size()) +
-         ",\n  \"valid\": " + (FindingCount(in.findings) == 0 ? "true" : "false") + ",\n";
+         ",\n  \"valid\": " + (Count(in.findings) == 0 ? "true" : "false") + ",\n";
   out += "  \"findings\": " +
          JsonList<Finding>(in.findings.listed,
                            [](const Finding& f) {
@@ -331,9 +332,8 @@ void WriteJsonReport(const Inspection& in, Output& out) {
     JsonRows(catalog, in.only_table, out);
   }
   if (in.differences) {
-    out += ",\n  \"equal_to_default\": " +
-           std::string(in.differences->listed.empty() && in.differences->omitted == 0 ? "true"
-                                                                                      : "false");
+    out +=
+        ",\n  \"equal_to_default\": " + std::string(Count(*in.differences) == 0 ? "true" : "false");
     out += ",\n  \"differences\": " +
            JsonList<Difference>(in.differences->listed, [](const Difference& d) {
              return "{" + JsonPlace(d.place) + ", \"what\": " + Json(d.what) +

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "format/record_codec.h"
+#include "format/layout.h"
 #include "inspect/validate_parts.h"
+#include "inspect/value_text.h"
 
 namespace {
-
-std::string Decimal(std::uint64_t value) {
-  return std::to_string(value);
-}
 
 bool IsNameCharacter(char c) {
   return c > 0x20 && c < 0x7F;
@@ -20,16 +17,13 @@ bool IsNameCharacter(char c) {
 // schema's tables, then the schema and the three heaps. Without a readable
 // schema the number of table streams is taken from the directory.
 std::vector<std::string> ExpectedStreamNames(const Catalog& catalog) {
+  const std::size_t others = StreamNamesAfterTables.size();
   std::size_t tables =
-      catalog.directory.entries.size() >= 4 ? catalog.directory.entries.size() - 4 : 0;
+      catalog.directory.entries.size() >= others ? catalog.directory.entries.size() - others : 0;
   if (catalog.schema) tables = catalog.schema->header.table_count;
   std::vector<std::string> names;
-  for (std::size_t t = 0; t < tables; ++t)
-    names.push_back(TableStreamName(static_cast<std::uint32_t>(t)));
-  for (const std::string_view name :
-       {SchemaStreamName, StringHeapName, BlobHeapName, GuidHeapName}) {
-    names.emplace_back(name);
-  }
+  for (std::size_t t = 0; t < tables; ++t) names.push_back(TableStreamNameText(t));
+  for (const std::string_view name : StreamNamesAfterTables) names.emplace_back(name);
   return names;
 }
 
@@ -40,7 +34,7 @@ void ValidateHead(const Catalog& catalog, Findings& findings) {
   }
   if (catalog.extra.size() != head.extra_length) return;  // the reader stopped there
   if (head.extra_length != RecordSize<ImageExtraHeader>) {
-    AddFinding(findings, StreamPlace("head", 12),
+    AddFinding(findings, StreamPlace("head", FieldOffset(&ImageHeader::extra_length)),
                "the extra length is " + Decimal(head.extra_length) + ", not the " +
                    Decimal(RecordSize<ImageExtraHeader>) + " bytes of the extra block");
   }
@@ -50,10 +44,11 @@ void ValidateDirectory(const Catalog& catalog, Findings& findings) {
   const std::vector<std::string> expected = ExpectedStreamNames(catalog);
   const std::vector<DirectoryEntry>& entries = catalog.directory.entries;
   if (catalog.header->stream_count != expected.size()) {
-    AddFinding(findings, StreamPlace("head", 10),
+    AddFinding(findings, StreamPlace("head", FieldOffset(&ImageHeader::stream_count)),
                "the stream count is " + Decimal(catalog.header->stream_count) +
-                   ", but the format has " + Decimal(expected.size()) + " streams: " +
-                   Decimal(expected.size() - 4) + " table streams, the schema and three heaps");
+                   ", but the format has " + Decimal(expected.size()) +
+                   " streams: " + Decimal(expected.size() - StreamNamesAfterTables.size()) +
+                   " table streams, the schema and three heaps");
   }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const DirectoryEntry& entry = entries[i];
@@ -113,7 +108,8 @@ Place TablePlace(const TableStream& table, std::uint32_t table_number) {
 
 Place RowPlace(const TableStream& table, std::uint32_t table_number, std::uint32_t row) {
   Place place = TablePlace(table, table_number);
-  place.offset = table.file_offset + 8 + row * std::uint32_t{table.head.record_size};
+  place.offset =
+      static_cast<std::uint32_t>(RowOffset(table.file_offset, row, table.head.record_size));
   place.row = row;
   return place;
 }

@@ -11,17 +11,13 @@
 
 namespace {
 
-std::string Decimal(std::uint64_t value) {
-  return std::to_string(value);
-}
-
 std::uint32_t FileOffset(const Catalog& catalog, ByteSpan heap, std::size_t at) {
   return static_cast<std::uint32_t>(heap.data() - catalog.file.data() +
                                     static_cast<std::ptrdiff_t>(at));
 }
 
 std::string CellName(const CellRef& cell) {
-  return TableStreamName(cell.table) + " row " + Decimal(cell.row) + " column " +
+  return TableStreamNameText(cell.table) + " row " + Decimal(cell.row) + " column " +
          Decimal(cell.column);
 }
 
@@ -39,11 +35,13 @@ void ValidateStrings(const Catalog& catalog, const HeapUse& use, bool complete,
     return StreamPlace(std::string(StringHeapName), FileOffset(catalog, heap, at));
   };
   if (heap.empty() || heap[0] != 0) {
-    AddFinding(findings, place(0), "#Strings does not begin with the empty string (a zero byte)");
+    AddFinding(findings, place(0),
+               std::string(StringHeapName) + " does not begin with the empty string (a zero byte)");
     if (heap.empty()) return;
   }
   if (heap.back() != 0) {
-    AddFinding(findings, place(heap.size() - 1), "the last text of #Strings has no zero byte");
+    AddFinding(findings, place(heap.size() - 1),
+               "the last text of " + std::string(StringHeapName) + " has no zero byte");
   }
   std::vector<StringEntry> texts = WalkStringHeap(heap);
   for (const StringEntry& text : texts) {
@@ -100,7 +98,9 @@ void ValidateBlobs(const Catalog& catalog, const std::vector<BlobEntry>& entries
     return StreamPlace(std::string(BlobHeapName), FileOffset(catalog, heap, at));
   };
   if (heap.empty() || heap[0] != 0) {
-    AddFinding(findings, place(0), "#Blob does not begin with the empty blob (a zero length byte)");
+    AddFinding(
+        findings, place(0),
+        std::string(BlobHeapName) + " does not begin with the empty blob (a zero length byte)");
   }
   std::vector<const BlobEntry*> content;
   for (const BlobEntry& entry : entries) {
@@ -126,18 +126,20 @@ void ValidateBlobs(const Catalog& catalog, const std::vector<BlobEntry>& entries
 
 void ValidateGuids(const Catalog& catalog, const HeapUse& use, bool complete, Findings& findings) {
   const ByteSpan heap = *catalog.guids;
-  if (heap.size() % 16 != 0) {
-    AddFinding(
-        findings, StreamPlace(std::string(GuidHeapName), FileOffset(catalog, heap, 0)),
-        "#GUID has " + Decimal(heap.size()) + " bytes, not a whole number of 16-byte entries");
+  if (heap.size() % GuidSize != 0) {
+    AddFinding(findings, StreamPlace(std::string(GuidHeapName), FileOffset(catalog, heap, 0)),
+               std::string(GuidHeapName) + " has " + Decimal(heap.size()) +
+                   " bytes, not a whole number of " + Decimal(GuidSize) + "-byte entries");
   }
   if (!complete) return;
-  for (std::size_t entry = 1; entry <= heap.size() / 16; ++entry) {
+  for (std::size_t entry = 1; entry <= heap.size() / GuidSize; ++entry) {
     if (use.referenced[entry] != 0) continue;
-    AddFinding(findings,
-               StreamPlace(std::string(GuidHeapName), FileOffset(catalog, heap, 16 * (entry - 1))),
-               "GUID entry " + Decimal(entry) + " " + GuidText(heap.subspan(16 * (entry - 1), 16)) +
-                   " is referred to by no cell");
+    AddFinding(
+        findings,
+        StreamPlace(std::string(GuidHeapName), FileOffset(catalog, heap, GuidSize * (entry - 1))),
+        "GUID entry " + Decimal(entry) + " " +
+            GuidText(heap.subspan(GuidSize * (entry - 1), GuidSize)) +
+            " is referred to by no cell");
   }
 }
 

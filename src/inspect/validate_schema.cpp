@@ -4,62 +4,28 @@
 
 #include <algorithm>
 
-#include "format/record_codec.h"
-#include "format/table_description.h"
+#include "format/layout.h"
 #include "inspect/validate_parts.h"
+#include "inspect/value_text.h"
 
 namespace {
-
-std::string Decimal(std::uint64_t value) {
-  return std::to_string(value);
-}
 
 bool IsKnownType(ColumnType type) {
   return type == ColumnType::Number32 || type == ColumnType::StringRef ||
          type == ColumnType::BlobRef || type == ColumnType::GuidRef;
 }
 
-// Where the layout rules put a table's columns, links and bit area.
+// Where the layout rules put a table's columns, links and bit area: the
+// descriptors as read, laid out again.
 struct Layout {
-  std::vector<std::size_t> column_offset;
-  std::vector<std::size_t> link_offset;
-  std::size_t bit_area_offset = NoBitArea;
-  std::size_t record_size = 0;
+  std::vector<ColumnDescriptor> columns;
+  std::vector<IndexDescriptor> indexes;
+  RecordLayout record;
 };
 
-Layout RecordLayout(const TableSchema& t) {
-  Layout layout;
-  layout.column_offset.resize(t.columns.size());
-  layout.link_offset.resize(t.indexes.size());
-  std::size_t offset = 0;
-  bool has_number = false;
-  bool has_bit = false;
-  for (const bool four_bytes : {true, false}) {
-    for (std::size_t c = 0; c < t.columns.size(); ++c) {
-      if ((t.columns[c].type == ColumnType::Number32) != four_bytes) continue;
-      layout.column_offset[c] = offset;
-      offset += ColumnWidth(t.columns[c].type);
-      has_number = has_number || four_bytes;
-    }
-  }
-  for (std::size_t i = 0; i < t.indexes.size(); ++i) {
-    if (!IsStoredIndex(t.indexes[i].kind)) continue;
-    layout.link_offset[i] = offset;
-    offset += 2;
-  }
-  for (const ColumnDescriptor& column : t.columns)
-    has_bit = has_bit || column.bit_number != NoBitNumber;
-  if (has_bit) {
-    layout.bit_area_offset = offset;
-    offset += BitAreaSize;
-  }
-  layout.record_size = RoundUp(offset, has_number || has_bit ? 4 : 2);
-  std::size_t unstored = 4 * t.columns.size();
-  for (std::size_t i = 0; i < t.indexes.size(); ++i) {
-    if (IsStoredIndex(t.indexes[i].kind)) continue;
-    layout.link_offset[i] = unstored;
-    unstored += 4;
-  }
+Layout LayOut(const TableSchema& t) {
+  Layout layout{t.columns, t.indexes, {}};
+  layout.record = LayOutRecord(layout.columns, layout.indexes);
   return layout;
 }
 
@@ -112,7 +78,7 @@ void ValidateColumns(const TableSchema& t, const Layout* layout, const Place& pl
     }
     check.Equal(column.width, ColumnWidth(column.type), "the width");
     if (layout != nullptr)
-      check.Equal(column.record_offset, layout->column_offset[c], "the record offset");
+      check.Equal(column.record_offset, layout->columns[c].record_offset, "the record offset");
     if (column.type == ColumnType::Number32) check.Equal(column.limit, Number32Limit, "the limit");
     const bool needs_bit =
         column.type == ColumnType::Number32 && (column.flags & ColumnFlagNullable) != 0;
@@ -151,7 +117,7 @@ void ValidateIndexes(const TableSchema& t, const Layout* layout, const Place& pl
       AddFinding(findings, index_place, "a stored index has no bucket");
     }
     if (layout != nullptr)
-      check.Equal(index.link_offset, layout->link_offset[i], "the link offset");
+      check.Equal(index.link_offset, layout->indexes[i].link_offset, "the link offset");
     if (index.key_count == 0 || index.key_count > MaxIndexKeys) {
       AddFinding(findings, index_place, "key count " + Decimal(index.key_count) + " is not 1 to 3");
       continue;
@@ -187,17 +153,15 @@ void ValidateDescription(const TableSchema& t, std::uint32_t table_number, const
               "the count of columns that may hold no value");
   check.Equal(d.bit_column_count, static_cast<std::uint64_t>(with_bit),
               "the count of columns with a bit number");
-  const bool sole_key = !t.indexes.empty() && t.indexes[0].kind == IndexKindSoleKeyIndex;
-  check.Equal(d.table_flags, TableFlagAlways | (sole_key ? TableFlagSoleKey : 0),
-              "the table flags");
+  check.Equal(d.table_flags, TableFlags(t.indexes), "the table flags");
 
   const bool types_known =
       std::all_of(t.columns.begin(), t.columns.end(),
                   [](const ColumnDescriptor& c) { return IsKnownType(c.type); });
-  const Layout layout = types_known ? RecordLayout(t) : Layout{};
+  const Layout layout = types_known ? LayOut(t) : Layout{};
   if (types_known) {
-    check.Equal(d.record_size, layout.record_size, "the record size");
-    check.Equal(d.bit_area_offset, layout.bit_area_offset, "the bit-area offset");
+    check.Equal(d.record_size, layout.record.record_size, "the record size");
+    check.Equal(d.bit_area_offset, layout.record.bit_area_offset, "the bit-area offset");
   }
   ValidateColumns(t, types_known ? &layout : nullptr, place, findings);
   ValidateIndexes(t, types_known ? &layout : nullptr, place, findings);
@@ -216,7 +180,7 @@ void ValidateSchema(const Catalog& catalog, Findings& findings) {
   head.Equal(schema.prefix_count, schema.header.table_count, "the prefix count");
   head.Equal(schema.header.body_size, stream_size - schema.body_start, "the body size");
 
-  std::uint64_t expected_offset = 8 + 4 * std::uint64_t{schema.header.table_count};
+  std::uint64_t expected_offset = FirstDescriptionOffset(schema.header.table_count);
   for (std::uint32_t t = 0; t < schema.tables.size(); ++t) {
     Place place =
         StreamPlace(std::string(SchemaStreamName), body_at + schema.description_offsets[t]);

@@ -7,15 +7,12 @@
 #include <array>
 
 #include "format/catalog_hash.h"
+#include "format/layout.h"
 #include "format/record_codec.h"
-#include "format/table_description.h"
 #include "inspect/validate_parts.h"
+#include "inspect/value_text.h"
 
 namespace {
-
-std::string Decimal(std::uint64_t value) {
-  return std::to_string(value);
-}
 
 bool AllZero(ByteSpan bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; });
@@ -91,7 +88,7 @@ void CheckBlob(Context& cx, const Cell& cell, std::uint32_t ref) {
     AddFinding(cx.findings, Where(cell), "blob reference " + Decimal(ref) + " is the empty blob");
   } else if (AllZero(blob.value)) {
     AddFinding(cx.findings, Where(cell), "blob reference " + Decimal(ref) + " is a filler entry");
-  } else if ((ref + 1) % 4 != 0) {
+  } else if (NextBlobReference(ref) != ref) {
     AddFinding(cx.findings, Where(cell),
                "the data of the blob at " + Decimal(ref) + " begin at " + Decimal(ref + 1) +
                    ", not at a multiple of 4");
@@ -206,8 +203,9 @@ void CheckIndexHash(Context& cx, const TableStream& table, std::uint32_t t,
   }
   for (std::size_t b = 0; b < std::min(heads.size(), block.heads.size()); ++b) {
     if (block.heads[b] == heads[b]) continue;
-    Place place =
-        StreamPlace(table.name, block.file_offset + 4 + 2 * static_cast<std::uint32_t>(b));
+    Place place = StreamPlace(
+        table.name, block.file_offset + static_cast<std::uint32_t>(RecordSize<HashIndexBlock> +
+                                                                   sizeof(std::uint16_t) * b));
     place.table = t;
     place.index = index.ordinal;
     const auto row_text = [](std::uint16_t r) {
@@ -258,7 +256,7 @@ void CheckBlocks(Context& cx, const TableStream& table, std::uint32_t t,
 void CheckLength(Context& cx, const TableStream& table, std::uint32_t t) {
   if (!table.rows_read || !table.blocks_read) return;
   const std::size_t used = table.stream.size() - table.fill.size();
-  const std::uint64_t expected = AlignUp4(used);
+  const std::uint64_t expected = RoundUp(used, 4);
   if (table.stream.size() != expected) {
     AddFinding(cx.findings, TablePlace(table, t),
                "the stream has " + Decimal(table.stream.size()) +
@@ -308,7 +306,7 @@ CellUse ValidateTables(const Catalog& catalog, const std::vector<BlobEntry>& blo
   CellUse use;
   if (catalog.strings) Prepare(use.strings, catalog.strings->size());
   if (catalog.blobs) Prepare(use.blobs, catalog.blobs->size());
-  if (catalog.guids) Prepare(use.guids, catalog.guids->size() / 16 + 1);
+  if (catalog.guids) Prepare(use.guids, catalog.guids->size() / GuidSize + 1);
   std::vector<std::int32_t> blob_entry_at(catalog.blobs ? catalog.blobs->size() : 0, -1);
   for (std::size_t e = 0; e < blob_entries.size(); ++e) {
     blob_entry_at[blob_entries[e].at] = static_cast<std::int32_t>(e);

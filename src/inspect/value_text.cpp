@@ -4,29 +4,37 @@
 #include <cstdio>
 
 #include "format/little_endian.h"
+#include "format/record_codec.h"
+#include "format/security_descriptor.h"
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr char HexDigits[] = "0123456789ABCDEF";
 
-std::uint32_t Le16(ByteSpan bytes, std::size_t at) {
-  return LoadLittleEndian<std::uint16_t>(bytes, at);
-}
 std::uint32_t Le32(ByteSpan bytes, std::size_t at) {
   return LoadLittleEndian<std::uint32_t>(bytes, at);
 }
 
 void AppendHexDigits(std::string& out, std::uint32_t value, int digits) {
   for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
-    out += kHexDigits[(value >> shift) & 0xF];
+    out += HexDigits[(value >> shift) & 0xF];
   }
+}
+
+// A record at the start of `bytes`; the caller has checked that it fits.
+template <class R>
+R DecodeAtStart(ByteSpan bytes) {
+  return DecodeRecord<R>(bytes.first<RecordSize<R>>());
 }
 
 // The length of the security identifier at the start of `bytes`, or 0 when the
 // bytes there cannot be one.
 std::size_t SidLength(ByteSpan bytes) {
-  if (bytes.size() < 8 || bytes[0] != 1) return 0;
-  const std::size_t length = 8 + 4 * std::size_t{bytes[1]};
+  if (bytes.size() < RecordSize<SidHead>) return 0;
+  const SidHead head = DecodeAtStart<SidHead>(bytes);
+  if (head.revision != SidRevision) return 0;
+  const std::size_t length =
+      RecordSize<SidHead> + sizeof(std::uint32_t) * std::size_t{head.sub_authority_count};
   return length <= bytes.size() ? length : 0;
 }
 
@@ -35,30 +43,30 @@ struct BitName {
   const char* name;
 };
 
-constexpr std::array<BitName, 13> kControlBits{{
-    {0x8000, "self-relative"},
-    {0x2000, "SACL protected"},
-    {0x1000, "DACL protected"},
-    {0x0800, "SACL auto-inherited"},
-    {0x0400, "DACL auto-inherited"},
-    {0x0200, "SACL auto-inherit required"},
-    {0x0100, "DACL auto-inherit required"},
-    {0x0020, "SACL defaulted"},
-    {0x0010, "SACL present"},
-    {0x0008, "DACL defaulted"},
-    {0x0004, "DACL present"},
-    {0x0002, "group defaulted"},
-    {0x0001, "owner defaulted"},
+constexpr std::array<BitName, 13> ControlBits{{
+    {SeSelfRelative, "self-relative"},
+    {SeSaclProtected, "SACL protected"},
+    {SeDaclProtected, "DACL protected"},
+    {SeSaclAutoInherited, "SACL auto-inherited"},
+    {SeDaclAutoInherited, "DACL auto-inherited"},
+    {SeSaclAutoInheritReq, "SACL auto-inherit required"},
+    {SeDaclAutoInheritReq, "DACL auto-inherit required"},
+    {SeSaclDefaulted, "SACL defaulted"},
+    {SeSaclPresent, "SACL present"},
+    {SeDaclDefaulted, "DACL defaulted"},
+    {SeDaclPresent, "DACL present"},
+    {SeGroupDefaulted, "group defaulted"},
+    {SeOwnerDefaulted, "owner defaulted"},
 }};
 
-constexpr std::array<BitName, 7> kAceFlagBits{{
-    {0x80, "failed access"},
-    {0x40, "successful access"},
-    {0x10, "inherited"},
-    {0x08, "inherit only"},
-    {0x04, "no propagate"},
-    {0x02, "container inherit"},
-    {0x01, "object inherit"},
+constexpr std::array<BitName, 7> AceFlagBits{{
+    {FailedAccessAceFlag, "failed access"},
+    {SuccessfulAccessAceFlag, "successful access"},
+    {InheritedAce, "inherited"},
+    {InheritOnlyAce, "inherit only"},
+    {NoPropagateInheritAce, "no propagate"},
+    {ContainerInheritAce, "container inherit"},
+    {ObjectInheritAce, "object inherit"},
 }};
 
 template <std::size_t N>
@@ -83,13 +91,13 @@ std::string FlagsText(std::uint32_t value, int digits, const std::array<BitName,
 
 const char* AceTypeName(std::uint32_t type) {
   switch (type) {
-    case 0:
+    case AccessAllowedAceType:
       return "allowed";
-    case 1:
+    case AccessDeniedAceType:
       return "denied";
-    case 2:
+    case SystemAuditAceType:
       return "audit";
-    case 3:
+    case SystemAlarmAceType:
       return "alarm";
     default:
       return nullptr;
@@ -109,52 +117,51 @@ std::string SidAt(ByteSpan descriptor, std::uint32_t offset) {
 
 // An access-control list at `offset`: "revision 2 with 1 ACE: [...]".
 std::string AclAt(ByteSpan descriptor, std::uint32_t offset) {
-  if (offset > descriptor.size() || descriptor.size() - offset < 8) {
+  if (offset > descriptor.size() || descriptor.size() - offset < RecordSize<AclHead>) {
     return "offset " + std::to_string(offset) + ": no room for an ACL head";
   }
-  const ByteSpan head = descriptor.subspan(offset);
-  const std::uint32_t size = Le16(head, 2);
-  const std::uint32_t count = Le16(head, 4);
-  std::string out = "revision " + std::to_string(head[0]);
-  if (size < 8 || size > head.size()) {
+  const ByteSpan rest = descriptor.subspan(offset);
+  const AclHead head = DecodeAtStart<AclHead>(rest);
+  const std::uint32_t size = head.size;
+  const std::uint32_t count = head.ace_count;
+  std::string out = "revision " + std::to_string(head.revision);
+  if (size < RecordSize<AclHead> || size > rest.size()) {
     return out + ", size " + std::to_string(size) + " does not fit the descriptor";
   }
   out += ", size " + std::to_string(size) + ", " + std::to_string(count) +
          (count == 1 ? " ACE" : " ACEs");
-  const ByteSpan acl = head.first(size);
-  std::size_t at = 8;
+  const ByteSpan acl = rest.first(size);
+  std::size_t at = RecordSize<AclHead>;
   for (std::uint32_t ace = 0; ace < count; ++ace) {
     out += ace == 0 ? ": [" : "; [";
-    if (acl.size() - at < 8) return out + "ACE " + std::to_string(ace + 1) + " runs past the ACL]";
-    const std::uint32_t aceSize = Le16(acl, at + 2);
-    if (aceSize < 8 || aceSize > acl.size() - at) {
-      return out + "ACE " + std::to_string(ace + 1) + " size " + std::to_string(aceSize) +
+    if (acl.size() - at < RecordSize<AceHead>)
+      return out + "ACE " + std::to_string(ace + 1) + " runs past the ACL]";
+    const AceHead ace_head = DecodeAtStart<AceHead>(acl.subspan(at));
+    const std::uint32_t ace_size = ace_head.size;
+    if (ace_size < RecordSize<AceHead> || ace_size > acl.size() - at) {
+      return out + "ACE " + std::to_string(ace + 1) + " size " + std::to_string(ace_size) +
              " does not fit the ACL]";
     }
-    const ByteSpan entry = acl.subspan(at, aceSize);
-    const char* typeName = AceTypeName(entry[0]);
-    out += typeName != nullptr ? typeName : "type " + std::to_string(entry[0]);
-    out += ", flags " + FlagsText(entry[1], 2, kAceFlagBits);
+    const ByteSpan sid = acl.subspan(at + RecordSize<AceHead>, ace_size - RecordSize<AceHead>);
+    const char* type_name = AceTypeName(ace_head.type);
+    out += type_name != nullptr ? type_name : "type " + std::to_string(ace_head.type);
+    out += ", flags " + FlagsText(ace_head.flags, 2, AceFlagBits);
     out += ", mask 0x";
-    AppendHexDigits(out, Le32(entry, 4), 8);
-    const std::size_t sidLength = SidLength(entry.subspan(8));
-    out += ", " + (sidLength == entry.size() - 8 ? SidText(entry.subspan(8))
-                                                 : "bytes " + HexBytes(entry.subspan(8)));
+    AppendHexDigits(out, ace_head.mask, 8);
+    out += ", " + (SidLength(sid) == sid.size() ? SidText(sid) : "bytes " + HexBytes(sid));
     out += "]";
-    at += aceSize;
+    at += ace_size;
   }
   return out;
 }
 
 std::string DescriptorText(ByteSpan sd) {
-  const std::uint32_t control = Le16(sd, 2);
-  const std::uint32_t sacl = Le32(sd, 12);
-  const std::uint32_t dacl = Le32(sd, 16);
-  std::string out = "security descriptor, control " + FlagsText(control, 4, kControlBits);
-  out += ", owner " + SidAt(sd, Le32(sd, 4));
-  out += ", group " + SidAt(sd, Le32(sd, 8));
-  out += sacl == 0 ? ", no SACL" : ", SACL " + AclAt(sd, sacl);
-  out += dacl == 0 ? ", no DACL" : ", DACL " + AclAt(sd, dacl);
+  const SecurityDescriptorHead head = DecodeAtStart<SecurityDescriptorHead>(sd);
+  std::string out = "security descriptor, control " + FlagsText(head.control, 4, ControlBits);
+  out += ", owner " + SidAt(sd, head.owner_offset);
+  out += ", group " + SidAt(sd, head.group_offset);
+  out += head.sacl_offset == 0 ? ", no SACL" : ", SACL " + AclAt(sd, head.sacl_offset);
+  out += head.dacl_offset == 0 ? ", no DACL" : ", DACL " + AclAt(sd, head.dacl_offset);
   return out;
 }
 
@@ -167,17 +174,18 @@ std::string Hex(std::uint32_t value) {
 }
 
 std::string GuidText(ByteSpan guid) {
-  if (guid.size() != 16) return "(not a GUID: " + HexBytes(guid) + ")";
+  if (guid.size() != GuidSize) return "(not a GUID: " + HexBytes(guid) + ")";
+  const Guid value = LoadField<Guid>(guid, 0);
   std::string out = "{";
-  AppendHexDigits(out, Le32(guid, 0), 8);
+  AppendHexDigits(out, value.data1, 8);
   out += '-';
-  AppendHexDigits(out, Le16(guid, 4), 4);
+  AppendHexDigits(out, value.data2, 4);
   out += '-';
-  AppendHexDigits(out, Le16(guid, 6), 4);
+  AppendHexDigits(out, value.data3, 4);
   out += '-';
-  for (std::size_t i = 8; i < 16; ++i) {
-    if (i == 10) out += '-';
-    AppendHexDigits(out, guid[i], 2);
+  for (std::size_t i = 0; i < value.data4.size(); ++i) {
+    if (i == 2) out += '-';
+    AppendHexDigits(out, value.data4[i], 2);
   }
   out += '}';
   return out;
@@ -196,7 +204,9 @@ std::string HexBytes(ByteSpan bytes, std::size_t limit) {
 std::string SidText(ByteSpan sid) {
   if (SidLength(sid) != sid.size() || sid.empty()) return "";
   std::uint64_t authority = 0;
-  for (std::size_t i = 2; i < 8; ++i) authority = authority << 8 | sid[i];
+  for (const std::uint8_t byte : DecodeAtStart<SidHead>(sid).authority) {
+    authority = authority << 8 | byte;  // big-endian
+  }
   std::string out = "S-1-";
   if (authority < 0x100000000u) {
     out += std::to_string(authority);
@@ -205,13 +215,16 @@ std::string SidText(ByteSpan sid) {
     std::snprintf(text, sizeof text, "0x%012llX", static_cast<unsigned long long>(authority));
     out += text;
   }
-  for (std::size_t at = 8; at < sid.size(); at += 4) out += "-" + std::to_string(Le32(sid, at));
+  for (std::size_t at = RecordSize<SidHead>; at < sid.size(); at += sizeof(std::uint32_t))
+    out += "-" + std::to_string(Le32(sid, at));
   return out;
 }
 
 std::string BlobText(ByteSpan blob) {
   if (const std::string sid = SidText(blob); !sid.empty()) return "SID " + sid;
-  if (blob.size() >= 20 && blob[0] == 1) return DescriptorText(blob);
+  if (blob.size() >= RecordSize<SecurityDescriptorHead> &&
+      DecodeAtStart<SecurityDescriptorHead>(blob).revision == SecurityDescriptorRevision)
+    return DescriptorText(blob);
   return std::to_string(blob.size()) + " bytes" + (blob.empty() ? "" : ": " + HexBytes(blob));
 }
 

@@ -36,5 +36,10 @@ std::string QuotedText(std::string_view text);
 // a file.
 std::string PrintableText(std::string_view text);
 
+// The number in decimal digits.
+inline std::string Decimal(std::uint64_t value) {
+  return std::to_string(value);
+}
+
 // "0x1F" style hexadecimal, upper-case digits.
 std::string Hex(std::uint32_t value);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "format/catalog_format.h"
+#include "format/layout.h"
 #include "format/little_endian.h"
 #include "format/record_codec.h"
 #include "image/default_catalog_image.h"
@@ -74,10 +75,6 @@ inline ByteView Stream(std::string_view name) {
   throw std::out_of_range("no stream " + std::string(name));
 }
 
-inline std::string TableStreamName(std::size_t table) {
-  return "3_" + std::to_string(table);
-}
-
 struct DescriptionView {
   std::uint32_t body_offset;
   TableDescriptor table;
@@ -110,7 +107,7 @@ inline constexpr std::size_t TableCount = 13;
 
 // The bytes of row `row` of table `table`.
 inline ByteView Record(std::size_t table, std::size_t row) {
-  const ByteView stream = Stream(TableStreamName(table));
+  const ByteView stream = Stream(TableStreamNameText(table));
   const auto head = Decode<TableStreamHeader>(stream, 0);
   if (row >= head.row_count) throw std::out_of_range("no row " + std::to_string(row));
   return Slice(stream, RecordSize<TableStreamHeader> + row * head.record_size, head.record_size);
@@ -136,7 +133,7 @@ inline std::vector<CellView> AllCells() {
   std::vector<CellView> cells;
   for (std::size_t t = 0; t < TableCount; ++t) {
     const DescriptionView d = Description(t);
-    const auto head = Decode<TableStreamHeader>(Stream(TableStreamName(t)), 0);
+    const auto head = Decode<TableStreamHeader>(Stream(TableStreamNameText(t)), 0);
     for (std::size_t r = 0; r < head.row_count; ++r) {
       for (const ColumnDescriptor& column : d.columns) {
         cells.push_back({t, r, column, CellValue(d, t, r, column.ordinal)});

@@ -56,7 +56,7 @@ constexpr std::array<StatedTable, 13> StatedTables = {{
 
 TEST(SchemaStream, TableDescriptorsHoldTheStatedOffsetsSizesAndCounts) {
   for (std::uint16_t t = 0; t < TableCount; ++t) {
-    SCOPED_TRACE(TableStreamName(t));
+    SCOPED_TRACE(TableStreamNameText(t));
     const DescriptionView d = Description(t);
     const StatedTable& stated = StatedTables[t];
     EXPECT_EQ(d.body_offset, stated.body_offset);
@@ -105,7 +105,7 @@ constexpr std::array<std::uint16_t, 13> StatedFourByteColumnsEnd = {64, 0,  8, 2
 
 TEST(SchemaStream, ColumnDescriptorsHoldTheStatedRecordOffsetsAndWidths) {
   for (std::size_t t = 0; t < TableCount; ++t) {
-    SCOPED_TRACE(TableStreamName(t));
+    SCOPED_TRACE(TableStreamNameText(t));
     const DescriptionView d = Description(t);
     ASSERT_EQ(d.columns.size(), StatedColumnOffsets[t].size());
     for (std::size_t c = 0; c < d.columns.size(); ++c) {
@@ -160,7 +160,7 @@ TEST(SchemaStream, IndexDescriptorsHoldTheStatedFields) {
     for (const IndexDescriptor& index : Description(t).indexes) {
       ASSERT_LT(listed, StatedIndexes.size());
       const StatedIndex& stated = StatedIndexes[listed++];
-      SCOPED_TRACE(TableStreamName(t) + " index " + std::to_string(index.ordinal));
+      SCOPED_TRACE(TableStreamNameText(t) + " index " + std::to_string(index.ordinal));
       EXPECT_EQ(t, stated.table);
       EXPECT_EQ(index.ordinal, stated.ordinal);
       EXPECT_EQ(index.name_ref, stated.name_ref);
@@ -228,7 +228,7 @@ TEST(SchemaStream, KeyColumnFlagsFollowTheIndexes) {
     }
     for (std::size_t c = 0; c < d.columns.size(); ++c) {
       EXPECT_EQ(d.columns[c].flags & 0x86, expected[c])
-          << TableStreamName(t) << " column " << c + 1;
+          << TableStreamNameText(t) << " column " << c + 1;
     }
   }
 }

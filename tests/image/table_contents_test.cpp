@@ -32,7 +32,7 @@ TEST(TableContents, CellsHoldingNoValueAreCountedPerKind) {
   for (const CellView& cell : AllCells()) {
     if (cell.column.type != ColumnType::Number32 && cell.value == NoValue) {
       EXPECT_NE(cell.column.flags & ColumnFlagNullable, 0)
-          << TableStreamName(cell.table) << " row " << cell.row << " column "
+          << TableStreamNameText(cell.table) << " row " << cell.row << " column "
           << int{cell.column.ordinal};
     }
   }
@@ -61,7 +61,7 @@ TEST(TableContents, TextsAndBlobsKeepWithinTheirColumnsLimits) {
   const ByteView blobs = Stream("#Blob");
   for (const CellView& cell : AllCells()) {
     if (cell.value == NoValue) continue;
-    const std::string where = TableStreamName(cell.table) + " row " + std::to_string(cell.row) +
+    const std::string where = TableStreamNameText(cell.table) + " row " + std::to_string(cell.row) +
                               " column " + std::to_string(cell.column.ordinal);
     if (cell.column.type == ColumnType::StringRef) {
       const std::string text = TextAt(cell.value);
@@ -107,7 +107,7 @@ GuidBytes GuidOfCell(std::size_t table, std::size_t row, std::size_t ordinal) {
 }
 
 std::size_t RowCount(std::size_t table) {
-  return Decode<TableStreamHeader>(Stream(TableStreamName(table)), 0).row_count;
+  return Decode<TableStreamHeader>(Stream(TableStreamNameText(table)), 0).row_count;
 }
 
 // The tables meet only in equal values; each relation below would break with

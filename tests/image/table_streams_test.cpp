@@ -41,8 +41,8 @@ constexpr std::array<StatedStream, 13> StatedStreams = {{
 
 TEST(TableStreams, HeadsSizesPaddingAndFillAreAsStated) {
   for (std::size_t t = 0; t < TableCount; ++t) {
-    SCOPED_TRACE(TableStreamName(t));
-    const ByteView stream = Stream(TableStreamName(t));
+    SCOPED_TRACE(TableStreamNameText(t));
+    const ByteView stream = Stream(TableStreamNameText(t));
     const StatedStream& stated = StatedStreams[t];
     const auto head = Decode<TableStreamHeader>(stream, 0);
     EXPECT_EQ(head.row_count, stated.rows);
@@ -90,8 +90,8 @@ const std::vector<StatedBlock> StatedBlocks = {
 
 TEST(TableStreams, HashBlocksHoldTheStatedBucketHeads) {
   for (const StatedBlock& stated : StatedBlocks) {
-    const ByteView stream = Stream(TableStreamName(stated.table));
-    SCOPED_TRACE(TableStreamName(stated.table) + " index " + std::to_string(stated.ordinal));
+    const ByteView stream = Stream(TableStreamNameText(stated.table));
+    SCOPED_TRACE(TableStreamNameText(stated.table) + " index " + std::to_string(stated.ordinal));
     const auto block_head = Decode<HashIndexBlock>(stream, stated.at);
     EXPECT_EQ(block_head.bucket_count, stated.heads.size());
     EXPECT_EQ(block_head.kind, stated.kind);

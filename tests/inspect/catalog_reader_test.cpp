@@ -21,7 +21,7 @@ std::string Describe(const Findings& findings) {
 TEST(CatalogReader, WalksTheDirectoryOfTheDefaultImage) {
   Findings findings;
   const Catalog catalog = ReadCatalog(DefaultCatalogImage, findings);
-  EXPECT_EQ(FindingCount(findings), 0u) << Describe(findings);
+  EXPECT_EQ(Count(findings), 0u) << Describe(findings);
   ASSERT_TRUE(catalog.directory.complete);
   ASSERT_EQ(catalog.directory.entries.size(), 17u);
   EXPECT_EQ(catalog.directory.end, 288u);
@@ -55,7 +55,7 @@ TEST(CatalogReader, EveryRowOfTheDefaultImageIsOnExactlyOneChainOfEachStoredInde
     }
   }
   EXPECT_EQ(stored_indexes, 7);
-  EXPECT_EQ(FindingCount(findings), 0u) << Describe(findings);
+  EXPECT_EQ(Count(findings), 0u) << Describe(findings);
 }
 
 TEST(CatalogReader, EveryReferenceOfTheDefaultImageResolvesInsideItsHeap) {
@@ -139,7 +139,7 @@ TEST(CatalogReader, ReportsEveryWayAChainLeavesTheRules) {
     Findings findings;
     WalkChains(table, 0, index, block, findings);
     if (c.finding.empty()) {
-      EXPECT_EQ(FindingCount(findings), 0u) << c.name << ":\n" << Describe(findings);
+      EXPECT_EQ(Count(findings), 0u) << c.name << ":\n" << Describe(findings);
     } else {
       EXPECT_NE(Describe(findings).find(c.finding), std::string::npos) << c.name << ":\n"
                                                                        << Describe(findings);

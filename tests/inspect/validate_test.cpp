@@ -85,7 +85,7 @@ void PrintTo(const RuleCase& c, std::ostream* os) {
 
 TEST(Validate, TheDefaultImageHasNoFinding) {
   const Findings findings = Validate(Bytes(DefaultCatalogImage.begin(), DefaultCatalogImage.end()));
-  EXPECT_EQ(FindingCount(findings), 0u) << Listing(Lines(findings));
+  EXPECT_EQ(Count(findings), 0u) << Listing(Lines(findings));
 }
 
 class Rule : public testing::TestWithParam<RuleCase> {};

@@ -1,8 +1,9 @@
 #pragma once
 
-// A table as the schema describes it, and the layout rules that turn that
-// description into the descriptor records: record offsets and widths, link
-// offsets, bit area, record size, counts and flags.
+// A table as the default catalog defines it (its columns and indexes), and
+// its description: the descriptor records that the schema stream stores, with
+// record offsets, link offsets, bit area, record size, counts and flags from
+// the format's layout rules.
 
 #include <array>
 #include <cstddef>
@@ -11,6 +12,7 @@
 
 #include "format/catalog_format.h"
 #include "format/description_check.h"
+#include "format/layout.h"
 
 // What the description of a column gives; its place in the record follows.
 struct ColumnDefinition {
@@ -46,11 +48,6 @@ struct TableDescription {
   std::array<IndexDescriptor, MaxIndexes> indexes;
 };
 
-constexpr std::uint8_t KeyOrdinal(const IndexDescriptor& index, std::size_t k) {
-  const std::uint8_t keys[MaxIndexKeys] = {index.key1, index.key2, index.key3_or_tag};
-  return keys[k];
-}
-
 constexpr IndexDescriptor DescribeIndex(const IndexDefinition& definition, std::uint8_t ordinal,
                                         std::size_t column_count) {
   std::uint8_t key_count = 0;
@@ -75,11 +72,8 @@ constexpr IndexDescriptor DescribeIndex(const IndexDefinition& definition, std::
   };
 }
 
-// Lays out table `number` of the schema: Number32 columns first, then the
-// 2-byte columns, then a link field per stored index, then the bit area; the
-// record size is rounded up to 4 when it holds a Number32 column or a bit
-// area, else to 2. Indexes that are not stored get link offsets from
-// 4 × (column count) on, 4 apart.
+// Describes table `number` of the schema; the record layout follows from
+// the format's rules (LayOutRecord).
 constexpr TableDescription DescribeTable(std::uint16_t number, const TableDefinition& definition,
                                          std::span<const IndexDefinition> all_indexes) {
   Require(definition.columns.size() <= MaxColumns, "a table has too many columns");
@@ -94,10 +88,8 @@ constexpr TableDescription DescribeTable(std::uint16_t number, const TableDefini
     ++index_count;
   }
 
-  std::size_t offset = 0;
   std::size_t nullable = 0;
   std::size_t bit_columns = 0;
-  bool has_number = false;
   for (std::size_t c = 0; c < column_count; ++c) {
     const ColumnDefinition& column = definition.columns[c];
     d.columns[c] = ColumnDescriptor{
@@ -105,7 +97,7 @@ constexpr TableDescription DescribeTable(std::uint16_t number, const TableDefini
         .ordinal = static_cast<std::uint8_t>(c + 1),
         .flags = column.flags,
         .type = column.type,
-        .record_offset = 0,
+        .record_offset = 0,  // placed by the record layout
         .width = ColumnWidth(column.type),
         .limit = column.limit,
         .bit_number = column.bit_number,
@@ -117,46 +109,21 @@ constexpr TableDescription DescribeTable(std::uint16_t number, const TableDefini
               "a bit number belongs to a Number32 column that may hold no value");
       ++bit_columns;
     }
-    has_number = has_number || column.type == ColumnType::Number32;
   }
-  for (const bool four_bytes : {true, false}) {
-    for (std::size_t c = 0; c < column_count; ++c) {
-      if ((d.columns[c].type == ColumnType::Number32) != four_bytes) continue;
-      d.columns[c].record_offset = static_cast<std::uint16_t>(offset);
-      offset += d.columns[c].width;
-    }
-  }
-  for (std::size_t i = 0; i < index_count; ++i) {
-    if (!IsStoredIndex(d.indexes[i].kind)) continue;
-    d.indexes[i].link_offset = static_cast<std::uint16_t>(offset);
-    offset += 2;
-  }
-  std::uint16_t bit_area_offset = NoBitArea;
-  if (bit_columns > 0) {
-    bit_area_offset = static_cast<std::uint16_t>(offset);
-    offset += BitAreaSize;
-  }
-  const std::size_t record_size = RoundUp(offset, has_number || bit_columns > 0 ? 4 : 2);
-  std::size_t unstored_link = 4 * column_count;
-  for (std::size_t i = 0; i < index_count; ++i) {
-    if (IsStoredIndex(d.indexes[i].kind)) continue;
-    d.indexes[i].link_offset = static_cast<std::uint16_t>(unstored_link);
-    unstored_link += 4;
-  }
-
-  const bool sole_key = index_count > 0 && d.indexes[0].kind == IndexKindSoleKeyIndex;
+  const std::span<IndexDescriptor> indexes(d.indexes.data(), index_count);
+  const RecordLayout layout = LayOutRecord(std::span(d.columns).first(column_count), indexes);
   d.table = TableDescriptor{
       .name_ref = definition.name_ref,
       .table_number = number,
       .index_count = static_cast<std::uint8_t>(index_count),
-      .table_flags = static_cast<std::uint8_t>(TableFlagAlways | (sole_key ? TableFlagSoleKey : 0)),
+      .table_flags = TableFlags(indexes),
       .column_count = static_cast<std::uint8_t>(column_count),
       .nullable_column_count = static_cast<std::uint8_t>(nullable),
       .bit_column_count = static_cast<std::uint8_t>(bit_columns),
       .tag = TableTag,
       .reserved = 0,
-      .bit_area_offset = bit_area_offset,
-      .record_size = static_cast<std::uint16_t>(record_size),
+      .bit_area_offset = layout.bit_area_offset,
+      .record_size = layout.record_size,
       .description_size = static_cast<std::uint16_t>(DescriptionSize(column_count, index_count)),
   };
   return d;

@@ -1,9 +1,9 @@
 #pragma once
 
 // Security identifiers, access-control lists and self-relative security
-// descriptors in the platform's documented byte layouts, as the blob heap
-// stores them. All integers are little-endian except a SID's 6-byte
-// identifier authority, which is big-endian.
+// descriptors as the default catalog gives them (a SID as its text, an ACL as
+// its entries), and their encoding into the layouts of
+// format/security_descriptor.h.
 
 #include <array>
 #include <cstddef>
@@ -12,22 +12,8 @@
 
 #include "format/byte_writer.h"
 #include "format/description_check.h"
-
-inline constexpr std::uint8_t SidRevision = 1;
-inline constexpr std::uint8_t SecurityDescriptorRevision = 1;
-inline constexpr std::uint8_t AccessAllowedAceType = 0;
-inline constexpr std::size_t SecurityDescriptorHeadSize = 20;
-inline constexpr std::size_t AclHeadSize = 8;
-inline constexpr std::size_t AceHeadSize = 8;  // type, flags, size, mask; the SID follows
-
-inline constexpr std::uint16_t SeSelfRelative = 0x8000;
-inline constexpr std::uint16_t SeDaclAutoInherited = 0x0400;
-inline constexpr std::uint16_t SeSaclPresent = 0x0010;
-inline constexpr std::uint16_t SeDaclPresent = 0x0004;
-
-inline constexpr std::uint8_t ObjectInheritAce = 0x01;
-inline constexpr std::uint8_t ContainerInheritAce = 0x02;
-inline constexpr std::uint8_t InheritedAce = 0x10;
+#include "format/record_codec.h"
+#include "format/security_descriptor.h"
 
 constexpr std::uint64_t ParseDecimal(std::string_view text) {
   Require(!text.empty(), "a SID has an empty number");
@@ -67,16 +53,18 @@ constexpr Sid ParseSid(std::string_view text) {
 }
 
 constexpr std::size_t SidSize(std::string_view text) {
-  return 8 + 4 * ParseSid(text).sub_count;
+  return RecordSize<SidHead> + sizeof(std::uint32_t) * ParseSid(text).sub_count;
 }
 
 constexpr void AppendSid(ByteWriter& out, std::string_view text) {
   const Sid sid = ParseSid(text);
-  AppendByte(out, SidRevision);
-  AppendByte(out, static_cast<unsigned char>(sid.sub_count));
-  for (int shift = 40; shift >= 0; shift -= 8) {
-    AppendByte(out, static_cast<unsigned char>(sid.authority >> shift));  // big-endian
+  SidHead head{.revision = SidRevision,
+               .sub_authority_count = static_cast<std::uint8_t>(sid.sub_count),
+               .authority = {}};
+  for (std::size_t i = 0; i < head.authority.size(); ++i) {
+    head.authority[i] = static_cast<std::uint8_t>(sid.authority >> (8 * (5 - i)));  // big-endian
   }
+  AppendRecord(out, head);
   for (std::size_t i = 0; i < sid.sub_count; ++i) AppendLittleEndian(out, sid.sub_authorities[i]);
 }
 
@@ -96,27 +84,27 @@ struct Acl {
 };
 
 constexpr std::size_t AceSize(const Ace& ace) {
-  return AceHeadSize + SidSize(ace.sid);
+  return RecordSize<AceHead> + SidSize(ace.sid);
 }
 
 constexpr std::size_t AclSize(const Acl& acl) {
-  std::size_t size = AclHeadSize;
+  std::size_t size = RecordSize<AclHead>;
   for (std::size_t i = 0; i < acl.ace_count; ++i) size += AceSize(acl.aces[i]);
   return size;
 }
 
 constexpr void AppendAcl(ByteWriter& out, const Acl& acl) {
-  AppendByte(out, acl.revision);
-  AppendByte(out, 0);
-  AppendLittleEndian(out, static_cast<std::uint16_t>(AclSize(acl)));
-  AppendLittleEndian(out, static_cast<std::uint16_t>(acl.ace_count));
-  AppendLittleEndian(out, std::uint16_t{0});
+  AppendRecord(out, AclHead{.revision = acl.revision,
+                            .reserved_1 = 0,
+                            .size = static_cast<std::uint16_t>(AclSize(acl)),
+                            .ace_count = static_cast<std::uint16_t>(acl.ace_count),
+                            .reserved_6 = 0});
   for (std::size_t i = 0; i < acl.ace_count; ++i) {
     const Ace& ace = acl.aces[i];
-    AppendByte(out, ace.type);
-    AppendByte(out, ace.flags);
-    AppendLittleEndian(out, static_cast<std::uint16_t>(AceSize(ace)));
-    AppendLittleEndian(out, ace.mask);
+    AppendRecord(out, AceHead{.type = ace.type,
+                              .flags = ace.flags,
+                              .size = static_cast<std::uint16_t>(AceSize(ace)),
+                              .mask = ace.mask});
     AppendSid(out, ace.sid);
   }
 }
@@ -137,24 +125,25 @@ struct SecurityDescriptor {
 };
 
 constexpr std::size_t SecurityDescriptorSize(const SecurityDescriptor& sd) {
-  return SecurityDescriptorHeadSize + SidSize(sd.owner) + SidSize(sd.group) + AclSize(sd.dacl);
+  return RecordSize<SecurityDescriptorHead> + SidSize(sd.owner) + SidSize(sd.group) +
+         AclSize(sd.dacl);
 }
 
 constexpr void AppendSecurityDescriptor(ByteWriter& out, const SecurityDescriptor& sd) {
   const bool dacl_first = sd.order == DescriptorOrder::DaclOwnerGroup;
   const std::size_t owner_group_size = SidSize(sd.owner) + SidSize(sd.group);
-  const std::size_t dacl_at =
-      dacl_first ? SecurityDescriptorHeadSize : SecurityDescriptorHeadSize + owner_group_size;
-  const std::size_t owner_at = dacl_first ? dacl_at + AclSize(sd.dacl) : SecurityDescriptorHeadSize;
+  const std::size_t head_size = RecordSize<SecurityDescriptorHead>;
+  const std::size_t dacl_at = dacl_first ? head_size : head_size + owner_group_size;
+  const std::size_t owner_at = dacl_first ? dacl_at + AclSize(sd.dacl) : head_size;
   const std::size_t group_at = owner_at + SidSize(sd.owner);
 
-  AppendByte(out, SecurityDescriptorRevision);
-  AppendByte(out, 0);
-  AppendLittleEndian(out, sd.control);
-  AppendLittleEndian(out, static_cast<std::uint32_t>(owner_at));
-  AppendLittleEndian(out, static_cast<std::uint32_t>(group_at));
-  AppendLittleEndian(out, std::uint32_t{0});  // no system ACL
-  AppendLittleEndian(out, static_cast<std::uint32_t>(dacl_at));
+  AppendRecord(out, SecurityDescriptorHead{.revision = SecurityDescriptorRevision,
+                                           .reserved_1 = 0,
+                                           .control = sd.control,
+                                           .owner_offset = static_cast<std::uint32_t>(owner_at),
+                                           .group_offset = static_cast<std::uint32_t>(group_at),
+                                           .sacl_offset = 0,  // no system ACL
+                                           .dacl_offset = static_cast<std::uint32_t>(dacl_at)});
   if (dacl_first) AppendAcl(out, sd.dacl);
   AppendSid(out, sd.owner);
   AppendSid(out, sd.group);
