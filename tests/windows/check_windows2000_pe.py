@@ -3,7 +3,8 @@
 
 The machine and format must match the build, the OS and subsystem versions
 must be at most 5.0, the subsystem must be the one asked for, and every import
-must come from the allowed DLLs and be listed in windows2000_imports.txt.
+must come from the allowed DLLs and be listed in windows2000_imports.txt. An
+executable without relocations must say in its header that it cannot be moved.
 
 usage: check_windows2000_pe.py EXE {i686|x86_64} {gui|console} DLL...
 """
@@ -12,7 +13,12 @@ import re
 import subprocess
 import sys
 
+import pe_layout
+
 ALLOWED_FILE = pathlib.Path(__file__).with_name("windows2000_imports.txt")
+BASE_RELOCATION_TABLE = pe_layout.DATA_DIRECTORIES.index("base relocation table")
+IMAGE_FILE_RELOCS_STRIPPED = 0x0001
+IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE = 0x0040
 
 
 def main() -> int:
@@ -39,6 +45,17 @@ def main() -> int:
     wanted_subsystem = {"gui": "00000002", "console": "00000003"}[subsystem]
     if field("Subsystem") != wanted_subsystem:
         problems.append(f"subsystem {field('Subsystem')}, expected {wanted_subsystem} ({subsystem})")
+
+    # Without relocations the image cannot be moved: the header must say so,
+    # or a later Windows may load it elsewhere with its addresses unfixed.
+    with open(exe, "rb") as file:
+        layout = pe_layout.read(file.read())
+    if layout.directories[BASE_RELOCATION_TABLE][1] == 0:
+        characteristics = int(field("Characteristics"), 16)
+        if not characteristics & IMAGE_FILE_RELOCS_STRIPPED:
+            problems.append("no relocations, but the file header's relocs-stripped flag is not set")
+        if int(field("DllCharacteristics"), 16) & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE:
+            problems.append("no relocations, but the header claims DYNAMIC_BASE")
 
     allowed = set()
     for line in ALLOWED_FILE.read_text().splitlines():

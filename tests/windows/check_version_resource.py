@@ -14,56 +14,21 @@ import dataclasses
 import struct
 import sys
 
+import pe_layout
+from pe_layout import FormatError
+
 RT_VERSION = 16
 VS_FIXEDFILEINFO_SIGNATURE = 0xFEEF04BD
 VFT_APP = 1
+RESOURCE_TABLE = pe_layout.DATA_DIRECTORIES.index("resource table")
 
 
-class FormatError(Exception):
-    pass
-
-
-@dataclasses.dataclass
-class PeImage:
-    data: bytes
-    sections: list[tuple[int, int, int]]  # virtual address, size, file offset
-
-    @staticmethod
-    def read(data: bytes) -> "PeImage":
-        if data[:2] != b"MZ":
-            raise FormatError("no MZ header")
-        pe = struct.unpack_from("<I", data, 0x3C)[0]
-        if data[pe:pe + 4] != b"PE\0\0":
-            raise FormatError("no PE signature")
-        count, optional_size = struct.unpack_from("<H12xH", data, pe + 6)
-        table = pe + 24 + optional_size
-        sections = []
-        for i in range(count):
-            vsize, vaddr, rawsize, rawptr = struct.unpack_from("<4I", data, table + 40 * i + 8)
-            sections.append((vaddr, max(vsize, rawsize), rawptr))
-        image = PeImage(data, sections)
-        image.optional = pe + 24
-        return image
-
-    def offset(self, rva: int) -> int:
-        for vaddr, size, rawptr in self.sections:
-            if vaddr <= rva < vaddr + size:
-                return rawptr + rva - vaddr
-        raise FormatError(f"address {rva:#x} lies in no section")
-
-    def resource_directory(self) -> int:
-        magic = struct.unpack_from("<H", self.data, self.optional)[0]
-        directories = self.optional + {0x10B: 96, 0x20B: 112}[magic]
-        rva, size = struct.unpack_from("<II", self.data, directories + 2 * 8)
-        if size == 0:
-            raise FormatError("the executable has no resources")
-        return rva
-
-
-def find_version_resource(image: PeImage) -> bytes:
+def find_version_resource(image: pe_layout.PeLayout) -> bytes:
     """The data of the first RT_VERSION resource: type, then name, then language."""
-    root_rva = image.resource_directory()
-    root = image.offset(root_rva)
+    root_rva, root_size = image.directories[RESOURCE_TABLE]
+    if root_size == 0:
+        raise FormatError("the executable has no resources")
+    root = image.offset_of(root_rva)
 
     def first_entry(directory: int, wanted_id: int | None) -> int:
         named, numbered = struct.unpack_from("<HH", image.data, directory + 12)
@@ -79,7 +44,7 @@ def find_version_resource(image: PeImage) -> bytes:
             raise FormatError("resource tree ends early")
         target = first_entry(root + (target & 0x7FFFFFFF), None)
     rva, size = struct.unpack_from("<II", image.data, root + target)
-    start = image.offset(rva)
+    start = image.offset_of(rva)
     return image.data[start:start + size]
 
 
@@ -127,7 +92,7 @@ def parse_node(data: bytes, at: int) -> tuple[Node, int]:
 
 def check(exe: str, version: str, product_name: str) -> list[str]:
     with open(exe, "rb") as file:
-        root, _ = parse_node(find_version_resource(PeImage.read(file.read())), 0)
+        root, _ = parse_node(find_version_resource(pe_layout.read(file.read())), 0)
     problems = []
     if root.key != "VS_VERSION_INFO":
         problems.append(f"root block is {root.key!r}")
