@@ -18,13 +18,14 @@ if [ -n "$(git status --porcelain)" ]; then
   exit 1
 fi
 commit=$(git rev-parse HEAD)
-commit_time=$(git log -1 --format=%ct HEAD)
+commit_time=$(git log -1 --format=%ct "$commit")
+commit_date=$(git log -1 --format=%cI "$commit")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/catalog-release.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 source="$work/source"
 mkdir "$source"
-git archive HEAD | tar -x -C "$source"
+git archive "$commit" | tar -x -C "$source"
 
 build_commands=()
 for preset in win32 win64; do
@@ -52,7 +53,7 @@ cp "$source/README.md" "$out/"
 
 {
   echo "$name"
-  echo "source commit: $commit ($(git log -1 --format=%cI HEAD))"
+  echo "source commit: $commit ($commit_date)"
   echo
   echo "toolchain for i686 (the files at the top):"
   python3 scripts/release/toolchain.py i686-w64-mingw32 | sed 's/^/  /'
