@@ -136,9 +136,11 @@ int RunCatalogInspect(std::span<const std::string> arguments, Output& out, std::
     if (!options.table.empty()) {
       const auto number = static_cast<std::uint32_t>(std::stoul(options.table.substr(2)));
       if (number >= catalog.tables.size()) {
-        err += "catalog-inspect: '" + options.file + "' has no table " + options.table +
-               " (tables 3_0 to 3_" +
-               std::to_string(catalog.tables.size() == 0 ? 0 : catalog.tables.size() - 1) + " )\n";
+        err += "catalog-inspect: '" + options.file + "' has no table " + options.table + " (" +
+               (catalog.tables.empty() ? std::string("the file has no tables")
+                                       : "tables " + TableStreamNameText(0) + " to " +
+                                             TableStreamNameText(catalog.tables.size() - 1)) +
+               ")\n";
         return 2;
       }
       inspection.only_table = number;

@@ -32,6 +32,19 @@ void ValidateHead(const Catalog& catalog, Findings& findings) {
   if (head.signature != ImageSignature) {
     AddFinding(findings, StreamPlace("head", 0), "the signature is not \"COM+\" (43 4F 4D 2B)");
   }
+  const auto fixed = [&](std::uint64_t actual, std::uint64_t expected, std::size_t at,
+                         const std::string& field) {
+    if (actual == expected) return;
+    AddFinding(
+        findings, StreamPlace("head", static_cast<std::uint32_t>(at)),
+        "the " + field + " is " + Decimal(actual) + ", the format gives " + Decimal(expected));
+  };
+  fixed(head.major_version, ImageMajorVersion, FieldOffset(&ImageHeader::major_version),
+        "major version");
+  fixed(head.minor_version, ImageMinorVersion, FieldOffset(&ImageHeader::minor_version),
+        "minor version");
+  fixed(head.flags, ImageFlags, FieldOffset(&ImageHeader::flags), "flags");
+  fixed(head.reserved, 0, FieldOffset(&ImageHeader::reserved), "reserved field");
   if (catalog.extra.size() != head.extra_length) return;  // the reader stopped there
   if (head.extra_length != RecordSize<ImageExtraHeader>) {
     AddFinding(findings, StreamPlace("head", FieldOffset(&ImageHeader::extra_length)),

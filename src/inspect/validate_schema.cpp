@@ -32,14 +32,14 @@ Layout LayOut(const TableSchema& t) {
 struct Check {
   Findings& findings;
   Place place;
-  std::string what;  // names the record where the place does not, with ": ", or ""
+  std::string what;  // names the record where the place does not, or ""
 
   // A finding when `actual` differs from what the rules give.
   void Equal(std::uint64_t actual, std::uint64_t expected, const std::string& field) const {
     if (actual == expected) return;
-    AddFinding(
-        findings, place,
-        what + ": " + field + " is " + Decimal(actual) + ", the format gives " + Decimal(expected));
+    AddFinding(findings, place,
+               (what.empty() ? "" : what + ": ") + field + " is " + Decimal(actual) +
+                   ", the format gives " + Decimal(expected));
   }
 };
 
@@ -95,7 +95,9 @@ void ValidateColumns(const TableSchema& t, const Layout* layout, const Place& pl
                      Decimal(BitAreaSize) + "-byte bit area");
     }
     const std::uint8_t key_bits = ColumnFlagHashKey | ColumnFlagSoleKey | ColumnFlagLeadingKey;
-    check.Equal(column.flags & key_bits, KeyFlags(t, column.ordinal), "the key-column flag bits");
+    // By the column's place: a damaged stored ordinal has its own finding.
+    check.Equal(column.flags & key_bits, KeyFlags(t, static_cast<std::uint32_t>(c + 1)),
+                "the key-column flag bits");
   }
 }
 
@@ -176,9 +178,33 @@ void ValidateSchema(const Catalog& catalog, Findings& findings) {
   const DirectoryEntry* entry = FindStream(catalog.directory, SchemaStreamName);
   const std::uint64_t stream_size = entry != nullptr ? entry->entry.size : 0;
   const Check head{findings, StreamPlace(std::string(SchemaStreamName), schema.file_offset),
-                   "the schema head: "};
+                   "the schema head"};
   head.Equal(schema.prefix_count, schema.header.table_count, "the prefix count");
   head.Equal(schema.header.body_size, stream_size - schema.body_start, "the body size");
+  for (std::size_t i = 0; i < schema.prefix.size(); ++i) {
+    const Check prefix{
+        findings,
+        StreamPlace(std::string(SchemaStreamName),
+                    schema.file_offset + static_cast<std::uint32_t>(RecordSize<SchemaPrefix> + i)),
+        ""};
+    prefix.Equal(schema.prefix[i], SchemaPrefixByte, "prefix byte " + Decimal(i));
+  }
+  const ByteSpan filler = std::span(SchemaPrefixFiller).first(schema.filler.size());
+  if (!std::ranges::equal(schema.filler, filler)) {
+    AddFinding(
+        findings,
+        StreamPlace(std::string(SchemaStreamName), schema.file_offset + schema.body_start -
+                                                       static_cast<std::uint32_t>(filler.size())),
+        "the filler behind the prefix is " + HexBytes(schema.filler) + ", the format gives " +
+            HexBytes(filler));
+  }
+  const Check body{
+      findings,
+      StreamPlace(std::string(SchemaStreamName),
+                  schema.file_offset + schema.body_start +
+                      static_cast<std::uint32_t>(FieldOffset(&SchemaHeader::unnamed_2))),
+      "the schema header"};
+  body.Equal(schema.header.unnamed_2, SchemaHeaderUnnamed2, "the field at offset 2");
 
   std::uint64_t expected_offset = FirstDescriptionOffset(schema.header.table_count);
   for (std::uint32_t t = 0; t < schema.tables.size(); ++t) {

@@ -156,10 +156,22 @@ TEST_F(InspectFile, RowsOfEveryTableInTableOrder) {
 }
 
 TEST_F(InspectFile, RowsOfATableTheFileLacksAreAUsageError) {
-  const Outcome run = Inspect({"--rows", "3_13", Write(Default())});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("has no table 3_13"), std::string::npos) << run.err;
+  const struct {
+    std::vector<unsigned char> file;
+    const char* table;
+    std::string tables;  // what the message says the file has
+  } cases[] = {
+      {Default(), "3_13", "tables 3_0 to 3_12"},
+      {{}, "3_0", "the file has no tables"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Write(c.file);
+    const Outcome run = Inspect({"--rows", c.table, path});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "catalog-inspect: '" + path + "' has no table " + c.table + " (" + c.tables + ")\n");
+  }
 }
 
 TEST_F(InspectFile, AFileOverTheCapIsRefused) {

@@ -55,17 +55,6 @@ std::string Listing(const std::vector<std::string>& lines) {
   return out;
 }
 
-// "place: rule" equals the line, or, for "place: ...end", has that place and
-// a rule ending so.
-bool Matches(const std::string& line, const std::string& expected) {
-  const std::size_t colon = expected.find(": ...");
-  if (colon == std::string::npos) return line == expected;
-  const std::string place = expected.substr(0, colon + 2);
-  const std::string end = expected.substr(colon + 5);
-  return line.starts_with(place) && line.ends_with(end) &&
-         line.find(": ", place.size() - 2) == place.size() - 2;
-}
-
 struct Edit {
   std::size_t at;
   Bytes was;  // what the default image holds there
@@ -75,8 +64,9 @@ struct Edit {
 struct RuleCase {
   const char* name;
   std::vector<Edit> edits;
-  std::vector<std::string> expected;  // each must be among the findings
-  std::size_t size = 15300;           // the file's length after the edits
+  std::vector<std::string> expected;     // each must be among the findings
+  std::size_t size = 15300;              // the file's length after the edits
+  std::vector<std::string> absent = {};  // none of these may be among them
 };
 
 void PrintTo(const RuleCase& c, std::ostream* os) {
@@ -102,9 +92,13 @@ TEST_P(Rule, YieldsItsFindingAtItsPlace) {
   image.resize(c.size);
   const std::vector<std::string> lines = Lines(Validate(image));
   for (const std::string& expected : c.expected) {
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [&](const std::string& line) { return Matches(line, expected); }))
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
         << "expected: " << expected << "\nfound:\n"
+        << Listing(lines);
+  }
+  for (const std::string& absent : c.absent) {
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), absent), lines.end())
+        << "not expected: " << absent << "\nfound:\n"
         << Listing(lines);
   }
 }
@@ -156,6 +150,18 @@ const RuleCase RuleCases[] = {
       "no stream \"3_5\"",
       "directory, offset 112 (0x70): directory entry 5 (\"3_x\"): entry 5 must name \"3_5\""}},
     // ---- Container.
+    {"major_version",
+     {{4, U16(1), U16(2)}},
+     {"head, offset 4 (0x4): the major version is 2, the format gives 1"}},
+    {"minor_version",
+     {{6, U16(0), U16(1)}},
+     {"head, offset 6 (0x6): the minor version is 1, the format gives 0"}},
+    {"head_flags",
+     {{8, {0x01}, {0x03}}},
+     {"head, offset 8 (0x8): the flags is 3, the format gives 1"}},
+    {"head_reserved",
+     {{9, {0}, {1}}},
+     {"head, offset 9 (0x9): the reserved field is 1, the format gives 0"}},
     {"signature",
      {{0, Chars("C"), Chars("X")}},
      {"head, offset 0 (0x0): the signature is not \"COM+\" (43 4F 4D 2B)"}},
@@ -209,51 +215,69 @@ const RuleCase RuleCases[] = {
      {"#Schema, offset 8408 (0x20D8), table 12: table description 12 with 200 columns and 2 "
       "indexes needs 3252 bytes from body offset 2780, past the end of the body"}},
     // ---- Schema: the descriptions of 3_5 (at 7532), 3_8 (at 7800) and 3_11 (at 8324).
+    {"prefix_count",  // the count of tables is the same number
+     {{5608, U32(13), U32(14)}},
+     {"#Schema, offset 5608 (0x15E8): the schema head: the prefix count is 14, the format gives "
+      "13"}},
+    {"prefix_byte",
+     {{5616, {0x03}, {0x04}}},
+     {"#Schema, offset 5616 (0x15F0): prefix byte 4 is 4, the format gives 3"}},
+    {"prefix_filler",
+     {{5625, {0xB8, 0xBE, 0x0C}, {0x00, 0xBE, 0x0C}}},
+     {"#Schema, offset 5625 (0x15F9): the filler behind the prefix is 00 BE 0C, the format gives "
+      "B8 BE 0C"}},
+    {"schema_header_unnamed_field",
+     {{5630, U16(1), U16(2)}},
+     {"#Schema, offset 5630 (0x15FE): the schema header: the field at offset 2 is 2, the format "
+      "gives 1"}},
     {"body_size",
      {{5632, U32(2864), U32(2868)}},
      {"#Schema, offset 5608 (0x15E8): the last table description ends at body offset 2864, but the "
       "body size is 2868"}},
     {"description_body_offset",
      {{5640, U32(0x290), U32(0x294)}},
-     {"#Schema, offset 6288 (0x1890), table 1: ...the body offset is 660, the format gives 656"}},
+     {"#Schema, offset 6288 (0x1890), table 1: the body offset is 660, the format gives 656"}},
     {"table_number",
      {{7536, U16(5), U16(6)}},
-     {"#Schema, offset 7532 (0x1D6C), table 5: ...the table number is 6, the format gives 5"}},
+     {"#Schema, offset 7532 (0x1D6C), table 5: the table number is 6, the format gives 5"}},
     {"table_flags",
      {{7539, {0x20}, {0x28}}},
-     {"#Schema, offset 7532 (0x1D6C), table 5: ...the table flags is 40, the format gives 32"}},
+     {"#Schema, offset 7532 (0x1D6C), table 5: the table flags is 40, the format gives 32"}},
     {"nullable_column_count",
      {{7541, {1}, {2}}},
-     {"#Schema, offset 7532 (0x1D6C), table 5: ...the count of columns that may hold no value is "
+     {"#Schema, offset 7532 (0x1D6C), table 5: the count of columns that may hold no value is "
       "2, the format gives 1"}},
     {"bit_column_count",
      {{7542, {0}, {1}}},
-     {"#Schema, offset 7532 (0x1D6C), table 5: ...the count of columns with a bit number is 1, the "
+     {"#Schema, offset 7532 (0x1D6C), table 5: the count of columns with a bit number is 1, the "
       "format gives 0"}},
     {"table_tag",
      {{7543, {0x54}, {0x55}}},
-     {"#Schema, offset 7532 (0x1D6C), table 5: ...the tag is 85, the format gives 84"}},
+     {"#Schema, offset 7532 (0x1D6C), table 5: the tag is 85, the format gives 84"}},
     {"table_reserved",
      {{7544, U16(0), U16(1)}},
-     {"#Schema, offset 7532 (0x1D6C), table 5: ...the reserved field is 1, the format gives 0"}},
+     {"#Schema, offset 7532 (0x1D6C), table 5: the reserved field is 1, the format gives 0"}},
     {"bit_area_offset",
      {{7546, U16(0xFFFF), U16(32)}},
-     {"#Schema, offset 7532 (0x1D6C), table 5: ...the bit-area offset is 32, the format gives "
+     {"#Schema, offset 7532 (0x1D6C), table 5: the bit-area offset is 32, the format gives "
       "65535"}},
     {"record_size",
      {{7548, U16(6), U16(8)}},
-     {"#Schema, offset 7532 (0x1D6C), table 5: ...the record size is 8, the format gives 6",
+     {"#Schema, offset 7532 (0x1D6C), table 5: the record size is 8, the format gives 6",
       "3_5, offset 2516 (0x9D4), table 5: the head's record size 6 differs from the schema's 8"}},
     {"description_size",
      {{7550, U16(84), U16(88)}},
-     {"#Schema, offset 7532 (0x1D6C), table 5: ...the description size is 88, the format gives "
+     {"#Schema, offset 7532 (0x1D6C), table 5: the description size is 88, the format gives "
       "84"}},
-    {"column_ordinal",
+    {"column_ordinal",  // the key flags are still those of column 2's place
      {{7572, {2}, {3}}},
-     {"#Schema, offset 7532 (0x1D6C), table 5, column 2: ...the ordinal is 3, the format gives 2"}},
+     {"#Schema, offset 7532 (0x1D6C), table 5, column 2: the ordinal is 3, the format gives 2"},
+     15300,
+     {"#Schema, offset 7532 (0x1D6C), table 5, column 2: the key-column flag bits is 130, the "
+      "format gives 0"}},
     {"column_key_flags",
      {{7573, {0x82}, {0x02}}},
-     {"#Schema, offset 7532 (0x1D6C), table 5, column 2: ...the key-column flag bits is 2, the "
+     {"#Schema, offset 7532 (0x1D6C), table 5, column 2: the key-column flag bits is 2, the "
       "format gives 130"}},
     {"column_type_unknown",
      {{7574, U16(0x82), U16(0x81)}},
@@ -261,17 +285,17 @@ const RuleCase RuleCases[] = {
       "0x80, 0x82"}},
     {"column_record_offset",
      {{7576, U16(2), U16(4)}},
-     {"#Schema, offset 7532 (0x1D6C), table 5, column 2: ...the record offset is 4, the format "
+     {"#Schema, offset 7532 (0x1D6C), table 5, column 2: the record offset is 4, the format "
       "gives 2"}},
     {"column_width",
      {{7578, U16(2), U16(4)}},
-     {"#Schema, offset 7532 (0x1D6C), table 5, column 2: ...the width is 4, the format gives 2"}},
+     {"#Schema, offset 7532 (0x1D6C), table 5, column 2: the width is 4, the format gives 2"}},
     {"column_tag",
      {{7583, {0x43}, {0x44}}},
-     {"#Schema, offset 7532 (0x1D6C), table 5, column 2: ...the tag is 68, the format gives 67"}},
+     {"#Schema, offset 7532 (0x1D6C), table 5, column 2: the tag is 68, the format gives 67"}},
     {"number_limit",
      {{7864, U16(4), U16(5)}},
-     {"#Schema, offset 7800 (0x1E78), table 8, column 3: ...the limit is 5, the format gives 4"}},
+     {"#Schema, offset 7800 (0x1E78), table 8, column 3: the limit is 5, the format gives 4"}},
     {"nullable_number_without_bit",
      {{7946, {0}, {0xFF}}},
      {"#Schema, offset 7800 (0x1E78), table 8, column 8: a Number32 column flagged 0x01 has a bit "
@@ -289,18 +313,18 @@ const RuleCase RuleCases[] = {
      {"#Schema, offset 7532 (0x1D6C), table 5, index 1: kind 38 lacks bit 0x08"}},
     {"index_field_at_5",
      {{7605, {0x10}, {0x11}}},
-     {"#Schema, offset 7532 (0x1D6C), table 5, index 1: ...the field at offset 5 is 17, the format "
+     {"#Schema, offset 7532 (0x1D6C), table 5, index 1: the field at offset 5 is 17, the format "
       "gives 16"}},
     {"index_ordinal",
      {{7606, {1}, {2}}},
-     {"#Schema, offset 7532 (0x1D6C), table 5, index 1: ...the ordinal is 2, the format gives 1"}},
+     {"#Schema, offset 7532 (0x1D6C), table 5, index 1: the ordinal is 2, the format gives 1"}},
     {"index_field_at_7",
      {{7607, {1}, {2}}},
-     {"#Schema, offset 7532 (0x1D6C), table 5, index 1: ...the field at offset 7 is 2, the format "
+     {"#Schema, offset 7532 (0x1D6C), table 5, index 1: the field at offset 7 is 2, the format "
       "gives 1"}},
     {"index_field_at_9",
      {{7609, {5}, {6}}},
-     {"#Schema, offset 7532 (0x1D6C), table 5, index 1: ...the field at offset 9 is 6, the format "
+     {"#Schema, offset 7532 (0x1D6C), table 5, index 1: the field at offset 9 is 6, the format "
       "gives 5"}},
     {"index_key_count",
      {{7612, {2}, {0}}},
@@ -311,11 +335,11 @@ const RuleCase RuleCases[] = {
       "not have"}},
     {"index_second_key_of_one",
      {{8010, {0}, {1}}},
-     {"#Schema, offset 7800 (0x1E78), table 8, index 2: ...the second key ordinal is 1, the format "
+     {"#Schema, offset 7800 (0x1E78), table 8, index 2: the second key ordinal is 1, the format "
       "gives 0"}},
     {"index_tag",
      {{8011, {0x58}, {0x59}}},
-     {"#Schema, offset 7800 (0x1E78), table 8, index 2: ...the tag is 89, the format gives 88"}},
+     {"#Schema, offset 7800 (0x1E78), table 8, index 2: the tag is 89, the format gives 88"}},
     {"stored_index_without_bucket",
      {{8400, {5}, {0}}},
      {"#Schema, offset 8324 (0x2084), table 11, index 1: a stored index has no bucket",
@@ -323,7 +347,7 @@ const RuleCase RuleCases[] = {
       "gives 0"}},
     {"index_link_offset",
      {{8402, U16(6), U16(8)}},
-     {"#Schema, offset 8324 (0x2084), table 11, index 1: ...the link offset is 8, the format gives "
+     {"#Schema, offset 8324 (0x2084), table 11, index 1: the link offset is 8, the format gives "
       "6"}},
     // ---- Table streams: heads, blocks, length and fill.
     {"table_stream_shorter_than_its_head",
