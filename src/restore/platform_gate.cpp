@@ -24,8 +24,9 @@ void ReportOsVersion(DWORD platformId, DWORD majorVersion, DWORD minorVersion,
   }
   servicePackText[length] = '\0';
 
+  // The fields are unsigned: shown as such, no value turns negative.
   CHAR text[260];
-  wsprintfA(text, "PlatformId = %d\r\nVersion = %d.%d\r\nszCSDVersion = %s", platformId,
+  wsprintfA(text, "PlatformId = %lu\r\nVersion = %lu.%lu\r\nszCSDVersion = %s", platformId,
             majorVersion, minorVersion, servicePackText);
   MessageBoxA(nullptr, text, "OS Version", MB_OK | MB_ICONERROR);
 }

@@ -1,10 +1,14 @@
 #include "restore/catalog_restore.h"
 
 void ReportApiFailure(LPCSTR apiName, DWORD errorCode) {
+  // A system text may hold insert sequences (%1, %2, ...) meant for arguments
+  // that a failure report does not have: the lookup must leave them as they
+  // stand rather than read arguments that were never passed.
   LPSTR systemText = nullptr;
   const DWORD systemTextLength = FormatMessageA(
-      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, errorCode,
-      MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPSTR>(&systemText), 0, nullptr);
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, errorCode, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+      reinterpret_cast<LPSTR>(&systemText), 0, nullptr);
 
   CHAR text[260];
   if (systemTextLength == 0 || systemText == nullptr) {

@@ -299,8 +299,9 @@ class RestoreEndToEnd(unittest.TestCase):
         [lookup] = run.named("FormatMessageA")
         flags, source, looked_up, language, _, size, arguments = lookup.args
         self.assertEqual((flags.u32, source.value, looked_up.u32, language.u32, size.u32,
-                          arguments.value), (0x1100, 0, code, 0x400, 0, 0),
-                         "FormatMessageA(FROM_SYSTEM|ALLOCATE_BUFFER, -, code, 0x400, &p, 0, -)")
+                          arguments.value), (0x1300, 0, code, 0x400, 0, 0),
+                         "FormatMessageA(FROM_SYSTEM|ALLOCATE_BUFFER|IGNORE_INSERTS, -, code, "
+                         "0x400, &p, 0, -)")
         self.assertEqual(lookup.retval, len(WINE_MESSAGE_TEXTS[code]),
                          "the box holds the system text as delivered")
 

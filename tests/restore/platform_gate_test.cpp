@@ -85,8 +85,9 @@ const ReportCase kReportCases[] = {
      "PlatformId = 2\r\nVersion = 5.1\r\nszCSDVersion = Service Pack 1"},
     {"windows_4_10", 1, 4, 10, " A ", "PlatformId = 1\r\nVersion = 4.10\r\nszCSDVersion =  A "},
     {"empty_text", 2, 5, 0, "", "PlatformId = 2\r\nVersion = 5.0\r\nszCSDVersion = "},
-    {"longest", 0x80000000, 0x80000000, 0x80000000, std::string(127, 'q'),
-     "PlatformId = -2147483648\r\nVersion = -2147483648.-2147483648\r\nszCSDVersion = " +
+    // The longest text, and the fields shown unsigned: no value turns negative.
+    {"longest_unsigned", 0xFFFFFFFF, 0x80000000, 0xFFFFFFFF, std::string(127, 'q'),
+     "PlatformId = 4294967295\r\nVersion = 2147483648.4294967295\r\nszCSDVersion = " +
          std::string(127, 'q')},
     {"no_nul_shows_128_bytes", 2, 5, 0, std::string(128, 'x'),
      "PlatformId = 2\r\nVersion = 5.0\r\nszCSDVersion = " + std::string(128, 'x')},

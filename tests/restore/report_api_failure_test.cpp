@@ -24,7 +24,7 @@ TEST_F(ReportTest, ShowsTheNameAndTheSystemTextAsDeliveredThenReleasesIt) {
 
   ASSERT_EQ(sim::FormatMessageCalls().size(), 1u);
   const sim::FormatMessageArguments& lookup = sim::FormatMessageCalls().front();
-  EXPECT_EQ(lookup.flags, 0x1100u);
+  EXPECT_EQ(lookup.flags, 0x1300u);  // from the system, allocated, inserts left as they stand
   EXPECT_FALSE(lookup.source);
   EXPECT_EQ(lookup.messageId, ERROR_FILE_EXISTS);
   EXPECT_EQ(lookup.languageId, 0x400u);
@@ -40,6 +40,39 @@ TEST_F(ReportTest, CodeZeroIsLookedUpLikeAnyOther) {
   ReportApiFailure("WriteFile", 0);
   EXPECT_EQ(OnlyBox().text, "WriteFile: The operation completed successfully.\r\n");
 }
+
+// System texts with insert sequences: shown with their %1, %2 as they stand,
+// never filled from arguments that were not passed.
+struct InsertCase {
+  const char* name;
+  const char* apiName;
+  DWORD code;
+  std::string systemText;  // empty: the built-in text
+  std::string text;
+};
+
+const InsertCase kInsertCases[] = {
+    {"wrong_disk", "WriteFile", ERROR_WRONG_DISK, "",
+     "WriteFile: The wrong diskette is in the drive.\r\n"
+     "Insert %2 (Volume Serial Number: %3) into drive %1.\r\n"},
+    {"insert_first", "CreateFile", 193, "%1 is not a valid Win32 application.\r\n",
+     "CreateFile: %1 is not a valid Win32 application.\r\n"},
+    {"inserts_beyond_the_room_cut", "MoveFileEx", ERROR_MR_MID_NOT_FOUND,
+     std::string(243, 'm') + " %1 %2", "MoveFileEx: " + std::string(243, 'm') + " %1 "},
+};
+
+class InsertTextTest : public SimulatedRun, public ::testing::WithParamInterface<InsertCase> {};
+
+TEST_P(InsertTextTest, IsShownAsItStands) {
+  const InsertCase& c = GetParam();
+  if (!c.systemText.empty()) sim::SetMessageText(c.code, c.systemText);
+  ReportApiFailure(c.apiName, c.code);
+  EXPECT_EQ(OnlyBox().caption, "Error");
+  EXPECT_EQ(OnlyBox().text, c.text);
+  EXPECT_EQ(sim::MissingArgumentReads(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, InsertTextTest, ::testing::ValuesIn(kInsertCases), CaseName());
 
 struct NoTextCase {
   const char* name;

@@ -36,6 +36,7 @@ class SimulatedRun : public ::testing::Test {
     EXPECT_EQ(sim::OpenHandles(), 0) << "a file handle was left open";
     EXPECT_EQ(sim::LiveAllocations(), 0) << "a system text was not released";
     EXPECT_EQ(sim::BadFrees(), 0) << "a block was released that was never allocated";
+    EXPECT_EQ(sim::MissingArgumentReads(), 0) << "a message lookup read arguments never passed";
     sim::Reset(root_);
     std::filesystem::remove_all(root_);
   }

@@ -20,6 +20,9 @@ std::map<DWORD, std::string> SystemMessageTexts() {
       {ERROR_WRITE_FAULT, "The system cannot write to the specified device.\r\n"},
       {ERROR_SHARING_VIOLATION,
        "The process cannot access the file because it is being used by another process.\r\n"},
+      {ERROR_WRONG_DISK,
+       "The wrong diskette is in the drive.\r\n"
+       "Insert %2 (Volume Serial Number: %3) into drive %1.\r\n"},
       {ERROR_FILE_EXISTS, "The file exists.\r\n"},
       {ERROR_INVALID_PARAMETER, "The parameter is incorrect.\r\n"},
       {ERROR_DISK_FULL, "There is not enough space on the disk.\r\n"},
@@ -37,6 +40,18 @@ void FreeAllocations() {
 
 }  // namespace sim
 
+namespace {
+
+// An insert sequence, %1 to %99, in a message text.
+bool HasInserts(const std::string& text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer,
                      DWORD size, va_list_ptr arguments) {
   sim::Platform& p = sim::State();
@@ -49,6 +64,13 @@ DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languag
   if (found == p.messageTexts.end()) return sim::FailWith(ERROR_MR_MID_NOT_FOUND, DWORD{0});
 
   const std::string& text = found->second;
+  // Unless told to leave insert sequences as they stand, the lookup fills
+  // them from the argument list: with none passed, Windows reads through a
+  // null pointer. Inserts are not filled here; with IGNORE_INSERTS they stay.
+  if ((flags & FORMAT_MESSAGE_IGNORE_INSERTS) == 0 && arguments == nullptr && HasInserts(text)) {
+    ++p.missingArgumentReads;
+    return sim::FailWith(ERROR_INVALID_PARAMETER, DWORD{0});
+  }
   char* block = new char[text.size() + 1];
   std::memcpy(block, text.c_str(), text.size() + 1);
   p.allocations.insert(block);

@@ -139,5 +139,8 @@ int LiveAllocations() {
 int BadFrees() {
   return State().badFrees;
 }
+int MissingArgumentReads() {
+  return State().missingArgumentReads;
+}
 
 }  // namespace sim

@@ -59,6 +59,7 @@ struct Platform {
   std::uintptr_t nextHandle = 0x100;
   std::set<void*> allocations;  // blocks FormatMessageA handed out
   int badFrees = 0;
+  int missingArgumentReads = 0;  // lookups that would read arguments never passed
 
   // What the program called and showed.
   std::vector<Call> calls;

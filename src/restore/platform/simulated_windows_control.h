@@ -115,5 +115,8 @@ int OpenHandles();
 int LiveAllocations();
 // LocalFree calls with a block that was not allocated (or was already freed).
 int BadFrees();
+// FormatMessageA calls that would have read insert arguments from a list that
+// was never passed: on Windows a read through a null pointer.
+int MissingArgumentReads();
 
 }  // namespace sim
