@@ -6,6 +6,12 @@
 
 // Path of the catalog file below the Windows directory.
 inline constexpr char CatalogRelativePath[] = "Registration\\R0000000000cd.clb";
+// Path of the work file that the image is written into before it takes the
+// catalog's name: beside it, in the same folder and so on the same volume, and
+// with an extension that no catalog reader looks at. Both names have the same
+// length, so one limit on the Windows directory holds for both paths.
+inline constexpr char WorkRelativePath[] = "Registration\\R0000000000cd.new";
+static_assert(sizeof WorkRelativePath == sizeof CatalogRelativePath);
 
 // True on the one platform release whose catalog the tool restores: the NT
 // platform at version 5.0 with a 1 in its service-pack text.
@@ -16,7 +22,8 @@ bool IsTargetPlatform(DWORD platformId, DWORD majorVersion, DWORD minorVersion,
 void ReportOsVersion(DWORD platformId, DWORD majorVersion, DWORD minorVersion,
                      const CHAR (&servicePack)[128]);
 
-// Makes sure the catalog file exists; returns the exit status, 0 or 1.
+// Makes sure the catalog file exists, and that the catalog path never holds
+// less than the whole image; returns the exit status, 0 or 1.
 int InstallCatalogFile();
 
 // Shows a failed system call and the system's text for its error code in the

@@ -1,3 +1,20 @@
+// Installs the catalog file so that a crash or a power cut at any instant
+// leaves the catalog path holding either nothing or the whole image.
+//
+// The file system journals names (create, delete, rename) but not data: after
+// a power cut a name can stand for data that never reached the disk, read
+// back as zeros. So the catalog name is only ever given to data that is on the
+// disk already:
+//
+//   1. the image goes into the work file, beside the catalog in the
+//      Registration folder, in one write;
+//   2. FlushFileBuffers puts that data on the disk;
+//   3. MoveFileExA gives the work file the catalog's name, written through,
+//      and never over anything that appeared at the catalog path meanwhile.
+//
+// A crash before step 3 leaves at most a work file, which the next run
+// replaces; after it, the whole catalog.
+
 #include "image/default_catalog_image.h"
 #include "restore/catalog_restore.h"
 
@@ -8,56 +25,93 @@ constexpr int CatalogRelativePathLength = sizeof CatalogRelativePath - 1;
 constexpr int LongestWindowsDirectory = MAX_PATH - 1 - 1 - CatalogRelativePathLength;
 static_assert(LongestWindowsDirectory == 228);
 
-}  // namespace
+// A failed call and its last-error code, as the report shows them.
+struct ApiFailure {
+  LPCSTR apiName;
+  DWORD errorCode;
+};
 
-int InstallCatalogFile() {
-  CHAR path[MAX_PATH];
+// Puts the Windows directory into path, ended by one backslash. Reports and
+// returns false when there is none, or when it leaves no room for the
+// catalog's relative path.
+bool GetRegistrationParent(CHAR (&path)[MAX_PATH]) {
   const UINT queried = GetWindowsDirectoryA(path, MAX_PATH);
   if (queried == 0) {
     ReportApiFailure("GetWindowsDirectory", GetLastError());
-    return 1;
+    return false;
   }
   if (queried >= MAX_PATH) {
     ReportApiFailure("GetWindowsDirectory", ERROR_INSUFFICIENT_BUFFER);
-    return 1;
+    return false;
   }
 
   const int length = lstrlenA(path);
   const bool endsInBackslash = length > 0 && path[length - 1] == '\\';
   if (length > LongestWindowsDirectory + (endsInBackslash ? 1 : 0)) {
     ReportApiFailure("GetWindowsDirectory", ERROR_FILENAME_EXCED_RANGE);
-    return 1;
+    return false;
   }
   if (!endsInBackslash) {
     path[length] = '\\';
     path[length + 1] = '\0';
   }
-  lstrcatA(path, CatalogRelativePath);
+  return true;
+}
 
-  // Anything at the path, of any kind or content, is left alone.
-  if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return 0;
-
-  const HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    ReportApiFailure("CreateFile", GetLastError());
-    return 1;
-  }
-
+// Writes the image into the open work file and puts it on the disk.
+bool FillWorkFile(HANDLE file, ApiFailure& failure) {
   DWORD written = 0;
   const BOOL wrote =
       WriteFile(file, DefaultCatalogImage.data(), DefaultCatalogImageSize, &written, nullptr);
   if (!wrote || written != DefaultCatalogImageSize) {
     // A short count that the write reported as success carries no code of its
     // own: the last error would be left over from an earlier call.
-    const DWORD error = wrote ? ERROR_WRITE_FAULT : GetLastError();
-    // A partial catalog would count as present in every later run: remove the
-    // file this run created before reporting.
-    CloseHandle(file);
-    DeleteFileA(path);
-    ReportApiFailure("WriteFile", error);
+    failure = {"WriteFile", wrote ? ERROR_WRITE_FAULT : GetLastError()};
+    return false;
+  }
+  if (!FlushFileBuffers(file)) {
+    failure = {"FlushFileBuffers", GetLastError()};
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int InstallCatalogFile() {
+  CHAR catalogPath[MAX_PATH];
+  if (!GetRegistrationParent(catalogPath)) return 1;
+  CHAR workPath[MAX_PATH];
+  for (int i = 0; (workPath[i] = catalogPath[i]) != '\0'; ++i) {
+  }
+  lstrcatA(catalogPath, CatalogRelativePath);
+  lstrcatA(workPath, WorkRelativePath);
+
+  // Anything at the catalog path, of any kind or content, is left alone.
+  if (GetFileAttributesA(catalogPath) != INVALID_FILE_ATTRIBUTES) return 0;
+
+  // A work file that a crashed run left behind is this tool's own: it is
+  // replaced. One that another running copy holds open, with no sharing, is
+  // that copy's: the create fails with a sharing violation and touches it not.
+  const HANDLE file = CreateFileA(workPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    ReportApiFailure("CreateFile", GetLastError());
     return 1;
   }
+
+  ApiFailure failure{};
+  const bool filled = FillWorkFile(file, failure);
   CloseHandle(file);
-  return 0;
+  if (filled) {
+    // Without MOVEFILE_REPLACE_EXISTING: whatever appeared at the catalog path
+    // since the test above stays as it is, and the rename fails.
+    if (MoveFileExA(workPath, catalogPath, MOVEFILE_WRITE_THROUGH)) return 0;
+    failure = {"MoveFileEx", GetLastError()};
+  }
+  // The catalog path is still empty. Should the delete fail too, the work file
+  // stays behind and the next run replaces it.
+  DeleteFileA(workPath);
+  ReportApiFailure(failure.apiName, failure.errorCode);
+  return 1;
 }

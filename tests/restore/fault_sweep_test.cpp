@@ -1,6 +1,7 @@
 // Every platform call of a run that can fail, made to fail in turn: for each
 // faulted run, the status, the box the user sees and what is left at the
-// catalog path, including the calls whose failure the run does not report.
+// catalog path and of the work file, including the calls whose failure the run
+// does not report. The catalog path never holds a part of the image.
 // Each scenario lists the calls it must sweep, so a sweep that skips a call,
 // or that sweeps nothing, fails.
 
@@ -16,12 +17,14 @@ namespace {
 
 enum class Start { FileMissing, FilePresent, DiskFull };
 
-// What a run leaves at the catalog path.
+// What a run leaves at the catalog path. Only WorkFileStays leaves a work file.
 enum class Left {
   Nothing,
   Image,      // the whole default image
-  FirstPart,  // the 4096 bytes a full disk took, which could not be removed
   Untouched,  // the file that was there before the run, as it was
+  // Nothing at the catalog path; the work file, holding the 4096 bytes a full
+  // disk took, could not be removed: the next run replaces it.
+  WorkFileStays,
 };
 
 struct Result {
@@ -60,12 +63,16 @@ const Scenario kScenarios[] = {
          {sim::Call::GetWindowsDirectoryA,
           1,
           {1, "GetWindowsDirectory: Access is denied.\r\n", true, Left::Nothing}},
-         // Nothing is seen at the path, as before: the create goes ahead.
+         // Nothing is seen at the path, as before: the work file goes ahead.
          {sim::Call::GetFileAttributesA, 1, {0, nullptr, false, Left::Image}},
          {sim::Call::CreateFileA, 1, {1, "CreateFile: Access is denied.\r\n", true, Left::Nothing}},
          {sim::Call::WriteFile, 1, {1, "WriteFile: Access is denied.\r\n", true, Left::Nothing}},
-         // The image is written; the close's result is not examined.
+         {sim::Call::FlushFileBuffers,
+          1,
+          {1, "FlushFileBuffers: Access is denied.\r\n", true, Left::Nothing}},
+         // The image is on the disk; the close's result is not examined.
          {sim::Call::CloseHandle, 1, {0, nullptr, false, Left::Image}},
+         {sim::Call::MoveFileExA, 1, {1, "MoveFileEx: Access is denied.\r\n", true, Left::Nothing}},
      }},
     {"file_present",
      Start::FilePresent,
@@ -77,10 +84,11 @@ const Scenario kScenarios[] = {
          {sim::Call::GetWindowsDirectoryA,
           1,
           {1, "GetWindowsDirectory: Access is denied.\r\n", true, Left::Untouched}},
-         // Present but unseen: the create-new refuses to touch it.
+         // Present but unseen: the rename refuses to replace it.
          {sim::Call::GetFileAttributesA,
           1,
-          {1, "CreateFile: The file exists.\r\n", true, Left::Untouched}},
+          {1, "MoveFileEx: Cannot create a file when that file already exists.\r\n", true,
+           Left::Untouched}},
      }},
     {"disk_full",
      Start::DiskFull,
@@ -98,9 +106,9 @@ const Scenario kScenarios[] = {
          {sim::Call::WriteFile, 1, {1, "WriteFile: Access is denied.\r\n", true, Left::Nothing}},
          // A failing close still releases the handle, so the delete succeeds.
          {sim::Call::CloseHandle, 1, {1, kDiskFull, true, Left::Nothing}},
-         // The one loss the run cannot prevent: the partial file stays. The
-         // box still names the write.
-         {sim::Call::DeleteFileA, 1, {1, kDiskFull, true, Left::FirstPart}},
+         // The work file stays, but the catalog path is empty. The box still
+         // names the write.
+         {sim::Call::DeleteFileA, 1, {1, kDiskFull, true, Left::WorkFileStays}},
          // No system text: the box names the code.
          {sim::Call::FormatMessageA, 1, {1, "WriteFile: error 112", true, Left::Nothing}},
          // The box cannot be shown: the status is the only sign of the failure.
@@ -113,6 +121,7 @@ class FaultSweepTest : public SimulatedRun, public ::testing::WithParamInterface
   void Prepare() {
     sim::Reset(root_);
     std::filesystem::remove(CatalogPath());
+    std::filesystem::remove(WorkPath());
     if (GetParam().start == Start::FilePresent) WriteFile(CatalogPath(), "present");
     if (GetParam().start == Start::DiskFull) sim::LimitWrite(4096, ERROR_DISK_FULL);
   }
@@ -138,14 +147,18 @@ class FaultSweepTest : public SimulatedRun, public ::testing::WithParamInterface
       case Left::Image:
         EXPECT_EQ(ReadFile(CatalogPath()), image);
         break;
-      case Left::FirstPart:
-        EXPECT_EQ(ReadFile(CatalogPath()),
-                  std::vector<unsigned char>(image.begin(), image.begin() + 4096));
-        break;
       case Left::Untouched:
         EXPECT_EQ(ReadFile(CatalogPath()),
                   (std::vector<unsigned char>{'p', 'r', 'e', 's', 'e', 'n', 't'}));
         break;
+      case Left::WorkFileStays:
+        EXPECT_FALSE(std::filesystem::exists(CatalogPath())) << "something was left";
+        EXPECT_EQ(ReadFile(WorkPath()),
+                  std::vector<unsigned char>(image.begin(), image.begin() + 4096));
+        break;
+    }
+    if (expected.left != Left::WorkFileStays) {
+      EXPECT_FALSE(std::filesystem::exists(WorkPath())) << "a work file was left";
     }
     EXPECT_EQ(sim::OpenHandles(), 0);
     EXPECT_EQ(sim::LiveAllocations(), 0);
@@ -212,7 +225,9 @@ TEST_P(FailedWriteTest, RemovesThePartialFileThenReports) {
   EXPECT_EQ(OnlyBox().caption, "Error");
   EXPECT_EQ(OnlyBox().text, GetParam().text);
   EXPECT_EQ(sim::WriteFileCounts(), std::vector<DWORD>{15300});
+  EXPECT_EQ(sim::CallCount(sim::Call::MoveFileExA), 0);
   EXPECT_FALSE(std::filesystem::exists(CatalogPath()));
+  EXPECT_FALSE(std::filesystem::exists(WorkPath()));
 
   // The next run finds nothing and writes the catalog.
   sim::Reset(root_);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "restore/catalog_restore.h"
@@ -7,21 +8,126 @@ namespace {
 
 using InstallTest = SimulatedRun;
 
-TEST_F(InstallTest, MissingFileIsCreatedWithTheDefaultImageInOneWrite) {
+// The calls that touch the disk, in the order made.
+std::vector<sim::Call> FileCalls() {
+  std::vector<sim::Call> calls;
+  for (const sim::Call call : sim::Calls()) {
+    switch (call) {
+      case sim::Call::GetFileAttributesA:
+      case sim::Call::CreateFileA:
+      case sim::Call::WriteFile:
+      case sim::Call::FlushFileBuffers:
+      case sim::Call::CloseHandle:
+      case sim::Call::DeleteFileA:
+      case sim::Call::MoveFileExA:
+        calls.push_back(call);
+        break;
+      default:
+        break;
+    }
+  }
+  return calls;
+}
+
+TEST_F(InstallTest, MissingFileIsWrittenAsAWorkFileThenGivenTheCatalogName) {
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(sim::MessageBoxes().empty());
   EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
+  EXPECT_FALSE(std::filesystem::exists(WorkPath()));
 
+  using C = sim::Call;
+  EXPECT_EQ(FileCalls(), (std::vector<C>{C::GetFileAttributesA, C::CreateFileA, C::WriteFile,
+                                         C::FlushFileBuffers, C::CloseHandle, C::MoveFileExA}));
   ASSERT_EQ(sim::CreateFileCalls().size(), 1u);
   const sim::CreateFileArguments& create = sim::CreateFileCalls().front();
-  EXPECT_EQ(create.fileName, "C:\\WINNT\\Registration\\R0000000000cd.clb");
+  EXPECT_EQ(create.fileName, "C:\\WINNT\\Registration\\R0000000000cd.new");
   EXPECT_EQ(create.desiredAccess, 0xC0000000u);
   EXPECT_EQ(create.shareMode, 0u);
   EXPECT_FALSE(create.securityAttributes);
-  EXPECT_EQ(create.creationDisposition, 1u);
+  EXPECT_EQ(create.creationDisposition, 2u);  // CREATE_ALWAYS
   EXPECT_EQ(create.flagsAndAttributes, 0x80u);
   EXPECT_FALSE(create.templateFile);
   EXPECT_EQ(sim::WriteFileCounts(), std::vector<DWORD>{15300});
+  ASSERT_EQ(sim::MoveFileCalls().size(), 1u);
+  const sim::MoveFileArguments& move = sim::MoveFileCalls().front();
+  EXPECT_EQ(move.existingFileName, "C:\\WINNT\\Registration\\R0000000000cd.new");
+  EXPECT_EQ(move.newFileName, "C:\\WINNT\\Registration\\R0000000000cd.clb");
+  EXPECT_EQ(move.flags, 0x8u);  // MOVEFILE_WRITE_THROUGH, never MOVEFILE_REPLACE_EXISTING
+}
+
+TEST_F(InstallTest, StaleWorkFileOfACrashedRunIsReplaced) {
+  WriteFile(WorkPath(), std::string(8192, 'w'));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(sim::MessageBoxes().empty());
+  EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
+  EXPECT_FALSE(std::filesystem::exists(WorkPath()));
+}
+
+TEST_F(InstallTest, WorkFileHeldByAnotherCopyIsLeftToIt) {
+  WriteFile(WorkPath(), "half");
+  sim::HoldOpenElsewhere("C:\\WINNT\\Registration\\R0000000000cd.new");
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(OnlyBox().caption, "Error");
+  EXPECT_EQ(OnlyBox().text,
+            "CreateFile: The process cannot access the file because it is being used by another "
+            "process.\r\n");
+  EXPECT_EQ(ReadFile(WorkPath()), (std::vector<unsigned char>{'h', 'a', 'l', 'f'}));
+  EXPECT_FALSE(std::filesystem::exists(CatalogPath()));
+  EXPECT_EQ(sim::CallCount(sim::Call::DeleteFileA), 0);
+}
+
+// A failure once the work file exists: closed, deleted, then reported; the
+// catalog path stays empty.
+struct LateFailureCase {
+  const char* name;
+  sim::Call call;
+  DWORD errorCode;
+  const char* text;
+};
+
+class LateFailureTest : public SimulatedRun,
+                        public ::testing::WithParamInterface<LateFailureCase> {};
+
+TEST_P(LateFailureTest, RemovesTheWorkFileThenReports) {
+  sim::FailCall(GetParam().call, 1, GetParam().errorCode);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(OnlyBox().text, GetParam().text);
+  EXPECT_FALSE(std::filesystem::exists(CatalogPath()));
+  EXPECT_FALSE(std::filesystem::exists(WorkPath()));
+  // Closed once, then deleted, then reported.
+  using C = sim::Call;
+  const std::vector<C>& calls = sim::Calls();
+  const auto close = std::find(calls.begin(), calls.end(), C::CloseHandle);
+  const auto remove = std::find(calls.begin(), calls.end(), C::DeleteFileA);
+  const auto box = std::find(calls.begin(), calls.end(), C::MessageBoxA);
+  EXPECT_EQ(sim::CallCount(C::CloseHandle), 1);
+  EXPECT_TRUE(close < remove && remove < box) << "closed, deleted, reported: in that order";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, LateFailureTest,
+    ::testing::Values(LateFailureCase{"write", sim::Call::WriteFile, ERROR_DISK_FULL,
+                                      "WriteFile: There is not enough space on the disk.\r\n"},
+                      LateFailureCase{
+                          "flush", sim::Call::FlushFileBuffers, ERROR_WRITE_FAULT,
+                          "FlushFileBuffers: The system cannot write to the specified device.\r\n"},
+                      LateFailureCase{"rename", sim::Call::MoveFileExA, ERROR_ACCESS_DENIED,
+                                      "MoveFileEx: Access is denied.\r\n"}),
+    CaseName());
+
+TEST_F(InstallTest, WorkFileThatCannotBeDeletedIsReplacedByTheNextRun) {
+  sim::FailCall(sim::Call::FlushFileBuffers, 1, ERROR_WRITE_FAULT);
+  sim::FailCall(sim::Call::DeleteFileA, 1, ERROR_ACCESS_DENIED);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(OnlyBox().text,
+            "FlushFileBuffers: The system cannot write to the specified device.\r\n");
+  EXPECT_FALSE(std::filesystem::exists(CatalogPath()));
+  EXPECT_TRUE(std::filesystem::exists(WorkPath()));
+
+  sim::Reset(root_);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
+  EXPECT_FALSE(std::filesystem::exists(WorkPath()));
 }
 
 TEST_F(InstallTest, SecondRunFindsTheFileAndLeavesItAlone) {
@@ -72,7 +178,8 @@ TEST_F(InstallTest, PresentButUnreadableAttributesStillLeaveTheFileAlone) {
   WriteFile(CatalogPath(), "someone else's");
   sim::FailCall(sim::Call::GetFileAttributesA, 1, ERROR_ACCESS_DENIED);
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(OnlyBox().text, "CreateFile: The file exists.\r\n");
+  EXPECT_EQ(OnlyBox().text, "MoveFileEx: Cannot create a file when that file already exists.\r\n");
+  EXPECT_FALSE(std::filesystem::exists(WorkPath()));
   EXPECT_EQ(ReadFile(CatalogPath()),
             (std::vector<unsigned char>{'s', 'o', 'm', 'e', 'o', 'n', 'e', ' ', 'e', 'l', 's', 'e',
                                         '\'', 's'}));
@@ -86,11 +193,12 @@ TEST_F(InstallTest, MissingRegistrationFolderIsReportedAndNotMade) {
   EXPECT_FALSE(std::filesystem::exists(sim::HostPath("C:\\WINNT\\Registration")));
 }
 
-TEST_F(InstallTest, SomethingAppearingBeforeTheCreateIsLeftAlone) {
+TEST_F(InstallTest, SomethingAppearingWhileTheWorkFileIsWrittenIsLeftAlone) {
   sim::BeforeCreate([] { WriteFile(CatalogPath(), "raced"); });
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(OnlyBox().text, "CreateFile: The file exists.\r\n");
+  EXPECT_EQ(OnlyBox().text, "MoveFileEx: Cannot create a file when that file already exists.\r\n");
   EXPECT_EQ(ReadFile(CatalogPath()), (std::vector<unsigned char>{'r', 'a', 'c', 'e', 'd'}));
+  EXPECT_FALSE(std::filesystem::exists(WorkPath()));
 }
 
 // Windows directories of every shape, with the path the create must get.
@@ -131,9 +239,15 @@ TEST_P(PathTest, OneBackslashStandsBeforeRegistration) {
   const std::filesystem::path hostCatalog = sim::HostPath(c.catalogPath);
   std::filesystem::create_directories(hostCatalog.parent_path());
 
+  std::string workPath = c.catalogPath;
+  workPath.replace(workPath.size() - 3, 3, "new");
+
   EXPECT_EQ(Run(), 0);
   ASSERT_EQ(sim::CreateFileCalls().size(), 1u);
-  EXPECT_EQ(sim::CreateFileCalls().front().fileName, c.catalogPath);
+  EXPECT_EQ(sim::CreateFileCalls().front().fileName, workPath);
+  ASSERT_EQ(sim::MoveFileCalls().size(), 1u);
+  EXPECT_EQ(sim::MoveFileCalls().front().existingFileName, workPath);
+  EXPECT_EQ(sim::MoveFileCalls().front().newFileName, c.catalogPath);
   EXPECT_EQ(ReadFile(hostCatalog), DefaultImage());
 }
 

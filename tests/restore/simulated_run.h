@@ -50,6 +50,10 @@ class SimulatedRun : public ::testing::Test {
     return sim::HostPath("C:\\WINNT\\Registration\\R0000000000cd.clb");
   }
 
+  static std::filesystem::path WorkPath() {
+    return sim::HostPath("C:\\WINNT\\Registration\\R0000000000cd.new");
+  }
+
   static std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

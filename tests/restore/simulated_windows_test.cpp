@@ -8,6 +8,7 @@
 namespace {
 
 constexpr char kProbe[] = "C:\\WINNT\\Registration\\probe";
+constexpr char kMovedProbe[] = "C:\\WINNT\\Registration\\moved";
 
 HANDLE CreateProbe() {
   return CreateFileA(kProbe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -56,6 +57,14 @@ const CallCase kCallCases[] = {
        DeleteFileA(kProbe);
        return wrote != 0 && written == 3;
      }},
+    {"FlushFileBuffers", sim::Call::FlushFileBuffers,
+     [] {
+       const HANDLE file = CreateProbe();
+       const BOOL flushed = FlushFileBuffers(file);
+       CloseHandle(file);
+       DeleteFileA(kProbe);
+       return flushed != 0;
+     }},
     {"CloseHandle", sim::Call::CloseHandle,
      [] {
        const BOOL closed = CloseHandle(CreateProbe());
@@ -68,6 +77,13 @@ const CallCase kCallCases[] = {
        const BOOL deleted = DeleteFileA(kProbe);
        std::filesystem::remove(sim::HostPath(kProbe));
        return deleted != 0;
+     }},
+    {"MoveFileExA", sim::Call::MoveFileExA,
+     [] {
+       CloseHandle(CreateProbe());
+       const BOOL moved = MoveFileExA(kProbe, kMovedProbe, MOVEFILE_WRITE_THROUGH);
+       DeleteFileA(moved ? kMovedProbe : kProbe);
+       return moved != 0;
      }},
     {"FormatMessageA", sim::Call::FormatMessageA,
      [] {

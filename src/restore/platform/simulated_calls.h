@@ -22,8 +22,10 @@
   CALL(GetFileAttributesA, Fails)     \
   CALL(CreateFileA, Fails)            \
   CALL(WriteFile, Fails)              \
+  CALL(FlushFileBuffers, Fails)       \
   CALL(CloseHandle, Fails)            \
   CALL(DeleteFileA, Fails)            \
+  CALL(MoveFileExA, Fails)            \
   CALL(FormatMessageA, Fails)         \
   CALL(LocalFree, Never)              \
   CALL(wsprintfA, Never)              \

@@ -18,6 +18,16 @@ bool ToHostPath(std::string_view windowsPath, std::filesystem::path& hostPath, D
   return sim::ToHostPath(sim::State().driveRoot, windowsPath, hostPath, error);
 }
 
+// Open without sharing, by the program or by another process: nobody else
+// may open, delete or rename it.
+bool IsHeldOpen(const std::filesystem::path& hostPath) {
+  const sim::Platform& p = sim::State();
+  for (const auto& [handle, open] : p.openFiles) {
+    if (open.hostPath == hostPath) return true;
+  }
+  return p.heldElsewhere.count(hostPath) != 0;
+}
+
 sim::OpenFile* FindOpenFile(HANDLE handle) {
   auto& files = sim::State().openFiles;
   const auto found = files.find(reinterpret_cast<std::uintptr_t>(handle));
@@ -47,20 +57,31 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
                                creationDisposition, flagsAndAttributes, templateFile != nullptr});
   if (sim::RecordThenFault(sim::Call::CreateFileA)) return INVALID_HANDLE_VALUE;
   if (p.beforeCreate) p.beforeCreate();
-  if (creationDisposition != CREATE_NEW) {  // the only disposition modelled
+  // The dispositions modelled: create-new, and create-always, which empties
+  // a file that is there.
+  if (creationDisposition != CREATE_NEW && creationDisposition != CREATE_ALWAYS) {
     return sim::FailWith(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
   }
   std::filesystem::path hostPath;
   DWORD error = 0;
   if (!ToHostPath(fileName, hostPath, error)) return sim::FailWith(error, INVALID_HANDLE_VALUE);
   std::error_code ec;
-  if (std::filesystem::exists(std::filesystem::symlink_status(hostPath, ec))) {
+  const auto status = std::filesystem::symlink_status(hostPath, ec);
+  const bool existed = std::filesystem::exists(status);
+  if (existed && creationDisposition == CREATE_NEW) {
     return sim::FailWith(ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE);
   }
   if (!std::filesystem::is_directory(hostPath.parent_path(), ec)) {
     return sim::FailWith(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
   }
-  const int descriptor = ::open(hostPath.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0644);
+  if (existed && IsHeldOpen(hostPath)) {
+    return sim::FailWith(ERROR_SHARING_VIOLATION, INVALID_HANDLE_VALUE);
+  }
+  if (existed && std::filesystem::is_directory(status)) {
+    return sim::FailWith(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
+  }
+  const int openFlags = creationDisposition == CREATE_NEW ? O_CREAT | O_EXCL : O_CREAT | O_TRUNC;
+  const int descriptor = ::open(hostPath.c_str(), openFlags | O_RDWR | O_CLOEXEC, 0644);
   if (descriptor < 0) {
     return sim::FailWith(errno == EEXIST ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED,
                          INVALID_HANDLE_VALUE);
@@ -68,6 +89,8 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
   const std::uintptr_t handle = p.nextHandle;
   p.nextHandle += 4;
   p.openFiles[handle] = {descriptor, hostPath};
+  // A create-always over a file succeeds and says so.
+  p.lastError = existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS;
   return reinterpret_cast<HANDLE>(handle);
 }
 
@@ -99,6 +122,12 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWri
   return true;
 }
 
+BOOL FlushFileBuffers(HANDLE file) {
+  if (sim::RecordThenFault(sim::Call::FlushFileBuffers)) return false;
+  if (FindOpenFile(file) == nullptr) return sim::FailWith(ERROR_INVALID_HANDLE, false);
+  return true;
+}
+
 BOOL CloseHandle(HANDLE object) {
   const bool faulted = sim::RecordThenFault(sim::Call::CloseHandle);
   sim::OpenFile* open = FindOpenFile(object);
@@ -114,16 +143,47 @@ BOOL DeleteFileA(LPCSTR fileName) {
   std::filesystem::path hostPath;
   DWORD error = 0;
   if (!ToHostPath(fileName, hostPath, error)) return sim::FailWith(error, false);
-  for (const auto& [handle, open] : sim::State().openFiles) {
-    // Opened without sharing: nobody may delete it until it is closed.
-    if (open.hostPath == hostPath) return sim::FailWith(ERROR_SHARING_VIOLATION, false);
-  }
+  if (IsHeldOpen(hostPath)) return sim::FailWith(ERROR_SHARING_VIOLATION, false);
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(hostPath, ec);
   if (!std::filesystem::exists(status)) return sim::FailWith(sim::MissingError(hostPath), false);
   if (std::filesystem::is_directory(status) || !std::filesystem::remove(hostPath, ec)) {
     return sim::FailWith(ERROR_ACCESS_DENIED, false);
   }
+  return true;
+}
+
+BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
+  sim::Platform& p = sim::State();
+  p.moveFileCalls.push_back({existingFileName, newFileName, flags});
+  if (sim::RecordThenFault(sim::Call::MoveFileExA)) return false;
+  // The flags modelled: a rename on one volume, over an existing file or not.
+  if ((flags & ~(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) != 0) {
+    return sim::FailWith(ERROR_INVALID_PARAMETER, false);
+  }
+  std::filesystem::path from;
+  std::filesystem::path to;
+  DWORD error = 0;
+  if (!ToHostPath(existingFileName, from, error) || !ToHostPath(newFileName, to, error)) {
+    return sim::FailWith(error, false);
+  }
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(from, ec))) {
+    return sim::FailWith(sim::MissingError(from), false);
+  }
+  if (IsHeldOpen(from)) return sim::FailWith(ERROR_SHARING_VIOLATION, false);
+  if (!std::filesystem::is_directory(to.parent_path(), ec)) {
+    return sim::FailWith(ERROR_PATH_NOT_FOUND, false);
+  }
+  const auto target = std::filesystem::symlink_status(to, ec);
+  if (std::filesystem::exists(target)) {
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) return sim::FailWith(ERROR_ALREADY_EXISTS, false);
+    if (std::filesystem::is_directory(target) || IsHeldOpen(to)) {
+      return sim::FailWith(ERROR_ACCESS_DENIED, false);
+    }
+  }
+  std::filesystem::rename(from, to, ec);
+  if (ec) return sim::FailWith(ERROR_ACCESS_DENIED, false);
   return true;
 }
 

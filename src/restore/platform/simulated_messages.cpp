@@ -30,6 +30,7 @@ std::map<DWORD, std::string> SystemMessageTexts() {
       {ERROR_INVALID_NAME,
        "The filename, directory name, or volume label syntax is incorrect.\r\n"},
       {ERROR_FILENAME_EXCED_RANGE, "The filename or extension is too long.\r\n"},
+      {ERROR_ALREADY_EXISTS, "Cannot create a file when that file already exists.\r\n"},
   };
 }
 

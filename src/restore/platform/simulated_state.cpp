@@ -105,6 +105,10 @@ void BeforeCreate(std::function<void()> action) {
   State().beforeCreate = std::move(action);
 }
 
+void HoldOpenElsewhere(std::string_view windowsPath) {
+  State().heldElsewhere.insert(HostPath(windowsPath));
+}
+
 std::filesystem::path HostPath(std::string_view windowsPath) {
   std::filesystem::path hostPath;
   DWORD error = 0;
@@ -123,6 +127,9 @@ const std::vector<MessageBoxShown>& MessageBoxes() {
 }
 const std::vector<CreateFileArguments>& CreateFileCalls() {
   return State().createFileCalls;
+}
+const std::vector<MoveFileArguments>& MoveFileCalls() {
+  return State().moveFileCalls;
 }
 const std::vector<FormatMessageArguments>& FormatMessageCalls() {
   return State().formatMessageCalls;

@@ -51,6 +51,7 @@ struct Platform {
   DWORD writeLimit = 0xFFFFFFFF;
   DWORD writeLimitError = 0;
   std::function<void()> beforeCreate;
+  std::set<std::filesystem::path> heldElsewhere;  // open in another process, no sharing
   std::vector<Fault> faults;
 
   // The running system.
@@ -66,6 +67,7 @@ struct Platform {
   int uses[kCallCount] = {};
   std::vector<MessageBoxShown> messageBoxes;
   std::vector<CreateFileArguments> createFileCalls;
+  std::vector<MoveFileArguments> moveFileCalls;
   std::vector<FormatMessageArguments> formatMessageCalls;
   std::vector<DWORD> writeFileCounts;
 };

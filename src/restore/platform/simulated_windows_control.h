@@ -69,6 +69,12 @@ struct CreateFileArguments {
   bool templateFile;
 };
 
+struct MoveFileArguments {
+  std::string existingFileName;
+  std::string newFileName;
+  DWORD flags;
+};
+
 struct FormatMessageArguments {
   DWORD flags;
   bool source;
@@ -103,12 +109,17 @@ void LimitWrite(DWORD maxBytes, DWORD errorCode);
 // put something at the path.
 void BeforeCreate(std::function<void()> action);
 
+// Another process holds the file open without sharing, as a running copy of
+// the program holds its work file: nobody else may open, delete or rename it.
+void HoldOpenElsewhere(std::string_view windowsPath);
+
 std::filesystem::path HostPath(std::string_view windowsPath);
 
 const std::vector<Call>& Calls();
 int CallCount(Call call);
 const std::vector<MessageBoxShown>& MessageBoxes();
 const std::vector<CreateFileArguments>& CreateFileCalls();
+const std::vector<MoveFileArguments>& MoveFileCalls();
 const std::vector<FormatMessageArguments>& FormatMessageCalls();
 const std::vector<DWORD>& WriteFileCounts();
 int OpenHandles();
