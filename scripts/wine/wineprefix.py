@@ -37,8 +37,9 @@ WINESERVER = "/usr/lib/wine/wineserver"
 # to what it does to the disk and to what the user sees.
 TRACED_CALLS = [
     "kernel32.GetVersionExA", "kernel32.GetWindowsDirectoryA", "kernel32.GetFileAttributesA",
-    "kernel32.CreateFileA", "kernel32.WriteFile", "kernel32.CloseHandle",
-    "kernel32.DeleteFileA", "kernel32.GetLastError", "kernel32.FormatMessageA",
+    "kernel32.CreateFileA", "kernel32.WriteFile", "kernel32.FlushFileBuffers",
+    "kernel32.CloseHandle", "kernel32.MoveFileExA", "kernel32.DeleteFileA",
+    "kernel32.GetLastError", "kernel32.FormatMessageA",
     "kernel32.LocalFree", "kernel32.ExitProcess", "user32.MessageBoxA",
 ]
 
@@ -127,11 +128,18 @@ def import_registry(prefix: pathlib.Path, keys: dict[str, dict[str, str | None]]
 TEMPLATE_MARK = "template-complete"
 
 
+def is_complete_template(prefix: pathlib.Path) -> bool:
+    """True for a template made to the end for the TRACED_CALLS of today: its
+    mark holds the list it traces."""
+    mark = prefix / TEMPLATE_MARK
+    return mark.is_file() and mark.read_text() == ";".join(TRACED_CALLS)
+
+
 def create_template(prefix: pathlib.Path) -> bool:
     """Makes a prefix with relay tracing set up for TRACED_CALLS, to be cloned
     for each run. A complete template already there is kept: returns False
-    then, True when it made one."""
-    if (prefix / TEMPLATE_MARK).is_file():
+    then, True when it made one. One that traces another list is made again."""
+    if is_complete_template(prefix):
         return False
     check_installed("x86_64")
     partial = prefix.with_name(prefix.name + ".partial")
@@ -145,7 +153,7 @@ def create_template(prefix: pathlib.Path) -> bool:
                                   {"RelayInclude": ";".join(TRACED_CALLS)}})
     finally:
         stop(partial)
-    (partial / TEMPLATE_MARK).touch()
+    (partial / TEMPLATE_MARK).write_text(";".join(TRACED_CALLS))
     partial.rename(prefix)
     return True
 

@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """End to end: the real catalog-restore.exe under Wine, on a prefix that reports
 the Windows version of each case, judged by its exit status, the files on disk
-and the calls that Wine's relay trace shows (boxes, create, write, delete).
+and the calls that Wine's relay trace shows (boxes, create, write, flush,
+rename, delete).
 
 usage: restore_e2e_test.py --arch {i686|x86_64} --exe EXE --image-writer PROGRAM
                            --template DIR --work DIR [--cases NAME,...]
-                           [--kind {plain,full-volume}] [-v]
+                           [--kind {plain,as-root}] [-v]
 
 Each case runs in its own clone of the template prefix (made by
 `wineprefix.py template`), placed under --work, which must be on the template's
-file system. The full-volume cases mount a tmpfs and need root; where they
-cannot run, they are skipped and the exit status is SKIPPED (77), never 0.
+file system. The as-root cases (a full volume: a tmpfs mounted on the
+Registration folder; a file appearing at the catalog path mid-run: fanotify)
+need root; where they cannot run, they are skipped and the exit status is
+SKIPPED (77), never 0.
 """
 
 from __future__ import annotations
@@ -28,9 +31,15 @@ import unittest
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts" / "wine"))
 import run_result  # noqa: E402
 import wineprefix  # noqa: E402
+from appear_on_open import AppearOnOpen  # noqa: E402
 
 CATALOG_RELATIVE = pathlib.PurePosixPath("Registration", "R0000000000cd.clb")
 CATALOG_WINDOWS_PATH = "C:\\windows\\Registration\\R0000000000cd.clb"
+# The work file that the image is written into before it takes the catalog's name.
+WORK_RELATIVE = pathlib.PurePosixPath("Registration", "R0000000000cd.new")
+WORK_WINDOWS_PATH = "C:\\windows\\Registration\\R0000000000cd.new"
+STALE_WORK_FILE_SIZE = 8192
+APPEARED = b"put here by another process while the work file was written"
 FILLER = "filler"  # what fills a full volume
 IMAGE_SIZE = 15300
 INVALID_HANDLE_VALUES = (0xFFFFFFFF, 0xFFFFFFFFFFFFFFFF)
@@ -39,6 +48,9 @@ FILE_ATTRIBUTE_DIRECTORY = 0x10
 ERROR_PATH_NOT_FOUND = 3
 ERROR_WRITE_FAULT = 29
 ERROR_DISK_FULL = 112
+ERROR_ALREADY_EXISTS = 183
+CREATE_ALWAYS = 2
+MOVEFILE_WRITE_THROUGH = 0x8
 MB_OK_ICONERROR = 0x10
 SKIPPED = 77  # the exit status that CTest's SKIP_RETURN_CODE reports as a skip
 
@@ -48,6 +60,7 @@ WINE_MESSAGE_TEXTS = {
     ERROR_PATH_NOT_FOUND: "Path not found.\r\n",
     ERROR_WRITE_FAULT: "Write fault.\r\n",
     ERROR_DISK_FULL: "Disk full.\r\n",
+    ERROR_ALREADY_EXISTS: "File already exists.\r\n",
 }
 
 # The calls of each kind of run, in order, as the relay trace shows them; the
@@ -55,13 +68,15 @@ WINE_MESSAGE_TEXTS = {
 VERSION_READ = ["GetVersionExA"]
 PATH_TESTED = VERSION_READ + ["GetWindowsDirectoryA", "GetFileAttributesA"]
 REPORTED = ["FormatMessageA", "MessageBoxA", "LocalFree"]
+WORK_FILE_FILLED = ["CreateFileA", "WriteFile", "FlushFileBuffers", "CloseHandle"]
 RUN_STORIES = {
-    "created": PATH_TESTED + ["CreateFileA", "WriteFile", "CloseHandle"],
+    "created": PATH_TESTED + WORK_FILE_FILLED + ["MoveFileExA"],
     "untouched": PATH_TESTED,
     "os_version": VERSION_READ + ["MessageBoxA"],
     "create_error": PATH_TESTED + ["CreateFileA"] + REPORTED,
     "write_error": PATH_TESTED + ["CreateFileA", "WriteFile", "CloseHandle", "DeleteFileA"]
     + REPORTED,
+    "move_error": PATH_TESTED + WORK_FILE_FILLED + ["MoveFileExA", "DeleteFileA"] + REPORTED,
 }
 
 
@@ -80,21 +95,27 @@ class Case:
     build: str = "2195"
     wine_version: str | None = None
     # What is at the catalog path before the run: nothing, an empty file, a
-    # directory; or the Registration folder is missing, on a volume too small
-    # for the image (full_volume) or on a volume already full (filled_volume).
+    # directory, a work file left by a crashed run (stale_work_file); or the
+    # Registration folder is missing, on a volume too small for the image
+    # (full_volume) or on a volume already full (filled_volume); or a file
+    # appears at the catalog path when the program opens its work file
+    # (appears_meanwhile).
     before: str = "nothing"
-    # created | untouched | os_version (box text) | create_error (code) | write_error (code)
+    # created | untouched | os_version (box text) | create_error (code)
+    # | write_error (code) | move_error (code)
     expect: str = "created"
     box_text: str | None = None
     error_code: int | None = None
 
     @property
     def kind(self) -> str:
-        return "full-volume" if self.before in ("full_volume", "filled_volume") else "plain"
+        needs_root = ("full_volume", "filled_volume", "appears_meanwhile")
+        return "as-root" if self.before in needs_root else "plain"
 
 
 CASES = [
     Case("sp1_creates_the_catalog"),
+    Case("stale_work_file_is_replaced", before="stale_work_file"),
     Case("sp21_passes", csd="Service Pack 21"),
     Case("a_1_in_10_passes", csd="Service Pack 10"),
     Case("a_1_anywhere_in_the_wording_passes", csd="Update 1 rollup"),
@@ -124,6 +145,9 @@ CASES = [
     # No room at all: the write fails with the system's code for a full disk.
     Case("filled_volume_reports_disk_full", before="filled_volume", expect="write_error",
          error_code=ERROR_DISK_FULL),
+    # The rename never replaces: what appeared stays, the work file goes.
+    Case("file_appearing_meanwhile_is_left_alone", before="appears_meanwhile",
+         expect="move_error", error_code=ERROR_ALREADY_EXISTS),
 ]
 
 
@@ -168,7 +192,9 @@ class RestoreEndToEnd(unittest.TestCase):
         wineprefix.clone(OPTIONS.template, self.prefix)
         self.windows = wineprefix.windows_dir(self.prefix)
         self.catalog = self.windows / CATALOG_RELATIVE
+        self.work_file = self.windows / WORK_RELATIVE
         self.mounted: pathlib.Path | None = None
+        self.appear: AppearOnOpen | None = None
 
     def tearDown(self) -> None:
         wineprefix.stop(self.prefix)
@@ -182,7 +208,11 @@ class RestoreEndToEnd(unittest.TestCase):
         """Runs the program and checks the calls that every run of this kind
         makes, in order: the version read, the catalog path's test and what
         follows from it. A program that does nothing fails here."""
-        run = wineprefix.run(self.prefix, OPTIONS.exe, OPTIONS.arch)
+        if self.appear:
+            with self.appear:
+                run = wineprefix.run(self.prefix, OPTIONS.exe, OPTIONS.arch)
+        else:
+            run = wineprefix.run(self.prefix, OPTIONS.exe, OPTIONS.arch)
         self.last = run
         calls = [c.function for c in run.calls if c.function != "GetLastError"]
         self.check(calls == RUN_STORIES[story] + ["ExitProcess"],
@@ -232,10 +262,18 @@ class RestoreEndToEnd(unittest.TestCase):
             self.catalog.touch()
         elif case.before == "directory":
             self.catalog.mkdir()
+        elif case.before == "stale_work_file":
+            self.work_file.write_bytes(b"w" * STALE_WORK_FILE_SIZE)
         elif case.before in ("full_volume", "filled_volume"):
             self.mount_small_volume(registration)
             if case.before == "filled_volume":
                 (registration / FILLER).write_bytes(bytes(8192))
+        elif case.before == "appears_meanwhile":
+            if os.geteuid() != 0:
+                self.skipTest("watching the opens in the Registration folder (fanotify) needs root")
+            prepared = self.prefix.parent / "appearing"
+            prepared.write_bytes(APPEARED)
+            self.appear = AppearOnOpen(self.work_file, prepared, self.catalog)
 
     # What each kind of outcome must look like.
 
@@ -243,23 +281,14 @@ class RestoreEndToEnd(unittest.TestCase):
         run = self.run_exe("created")
         self.check(run.status == 0 and not run.boxes, "status 0 and no box")
         self.check_catalog_tested(run, "nothing")
-        creates = run.named("CreateFileA")
-        self.check(len(creates) == 1, "exactly one create")
-        path, access, share, security, disposition, flags, template = creates[0].args
-        self.assertEqual(
-            (path.text, access.u32, share.u32, security.value, disposition.u32, flags.u32,
-             template.value),
-            (CATALOG_WINDOWS_PATH, 0xC0000000, 0, 0, 1, 0x80, 0),
-            "CreateFileA(path, GENERIC_READ|GENERIC_WRITE, no sharing, no security, "
-            "CREATE_NEW, FILE_ATTRIBUTE_NORMAL, no template)")
-        handle = creates[0].retval
-        writes = run.named("WriteFile")
-        self.check(len(writes) == 1, "exactly one write")
-        self.assertEqual(writes[0].args[0].value, handle, "the write goes to the created file")
-        self.assertEqual(writes[0].args[2].u32, IMAGE_SIZE, "one write of the whole image")
-        self.assertEqual(writes[0].args[4].value, 0, "no overlapped record")
-        self.check([c.args[0].value for c in run.named("CloseHandle")] == [handle],
-                   "the file is closed once")
+        self.check_work_file_filled(run)
+        [move] = run.named("MoveFileExA")
+        self.assertEqual((move.args[0].text, move.args[1].text, move.args[2].u32),
+                         (WORK_WINDOWS_PATH, CATALOG_WINDOWS_PATH, MOVEFILE_WRITE_THROUGH),
+                         "MoveFileExA(work file, catalog path, MOVEFILE_WRITE_THROUGH): "
+                         "written through, never over anything there")
+        self.check(move.retval not in (None, 0), "the rename succeeds")
+        self.assertFalse(os.path.lexists(self.work_file), "no work file left")
         content = self.catalog.read_bytes()
         self.assertEqual(len(content), IMAGE_SIZE)
         if content != OPTIONS.image:
@@ -271,6 +300,31 @@ class RestoreEndToEnd(unittest.TestCase):
         self.check(second.status == 0 and not second.boxes, "second run: status 0, no box")
         self.check_catalog_tested(second, "file")
         self.assertEqual(Snapshot.of(self.catalog), before, "second run: file untouched")
+
+    def check_work_file_filled(self, run: run_result.RunResult) -> int:
+        """The work file was created (a stale one replaced), written in one
+        write of the whole image, flushed and closed; returns its handle."""
+        [create] = run.named("CreateFileA")
+        path, access, share, security, disposition, flags, template = create.args
+        self.assertEqual(
+            (path.text, access.u32, share.u32, security.value, disposition.u32, flags.u32,
+             template.value),
+            (WORK_WINDOWS_PATH, 0xC0000000, 0, 0, CREATE_ALWAYS, 0x80, 0),
+            "CreateFileA(work file, GENERIC_READ|GENERIC_WRITE, no sharing, no security, "
+            "CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, no template)")
+        handle = create.retval
+        self.check(handle not in INVALID_HANDLE_VALUES, "the work file is created")
+        [write] = run.named("WriteFile")
+        self.assertEqual((write.args[0].value, write.args[2].u32, write.args[4].value),
+                         (handle, IMAGE_SIZE, 0),
+                         "one write of the whole image to the work file, no overlapped record")
+        self.check(write.retval not in (None, 0), "the write succeeds")
+        [flush] = run.named("FlushFileBuffers")
+        self.assertEqual(flush.args[0].value, handle, "the work file is flushed")
+        self.check(flush.retval not in (None, 0), "the flush succeeds")
+        self.check([c.args[0].value for c in run.named("CloseHandle")] == [handle],
+                   "the work file is closed once")
+        return handle
 
     def expect_untouched(self) -> None:
         before = Snapshot.of(self.catalog)
@@ -329,10 +383,28 @@ class RestoreEndToEnd(unittest.TestCase):
         self.expect_failure_report("WriteFile", code)
         closes, deletes = run.named("CloseHandle"), run.named("DeleteFileA")
         self.check([c.args[0].value for c in closes] == [create.retval] and
-                   [d.args[0].text for d in deletes] == [CATALOG_WINDOWS_PATH],
-                   "the created file is closed and deleted")
+                   [d.args[0].text for d in deletes] == [WORK_WINDOWS_PATH],
+                   "the work file is closed and deleted")
         self.assertEqual(sorted(p.name for p in self.catalog.parent.iterdir()), before,
-                         "no partial catalog file")
+                         "nothing at the catalog path and no work file")
+
+    def expect_move_error(self, code: int) -> None:
+        run = self.run_exe("move_error")
+        assert self.appear is not None
+        self.check(self.appear.appeared, "the file appeared when the work file was opened")
+        self.check_catalog_tested(run, "nothing")
+        self.check_work_file_filled(run)
+        [move] = run.named("MoveFileExA")
+        self.assertEqual((move.args[0].text, move.args[1].text, move.args[2].u32),
+                         (WORK_WINDOWS_PATH, CATALOG_WINDOWS_PATH, MOVEFILE_WRITE_THROUGH))
+        self.check(move.retval == 0, "the rename fails")
+        errors = [c.retval for c in run.named("GetLastError")]
+        self.check(errors == [code], f"the rename's last error is {code}")
+        self.expect_failure_report("MoveFileEx", code)
+        self.check([d.args[0].text for d in run.named("DeleteFileA")] == [WORK_WINDOWS_PATH],
+                   "the work file is deleted")
+        self.assertEqual(self.catalog.read_bytes(), APPEARED, "what appeared is untouched")
+        self.assertFalse(os.path.lexists(self.work_file), "no work file left")
 
     def run_case(self, case: Case) -> None:
         self.prepare(case)
@@ -349,6 +421,9 @@ class RestoreEndToEnd(unittest.TestCase):
         elif case.expect == "write_error":
             assert case.error_code is not None
             self.expect_write_error(case.error_code)
+        elif case.expect == "move_error":
+            assert case.error_code is not None
+            self.expect_move_error(case.error_code)
         else:
             raise ValueError(f"unknown outcome {case.expect!r} in case {case.name}")
 
@@ -376,8 +451,8 @@ def main() -> int:
     parser.add_argument("--template", type=pathlib.Path, required=True)
     parser.add_argument("--work", type=pathlib.Path, required=True)
     parser.add_argument("--cases", help="comma-separated case names (default: all)")
-    parser.add_argument("--kind", choices=("plain", "full-volume"),
-                        help="only the cases of this kind (full-volume: they need root)")
+    parser.add_argument("--kind", choices=("plain", "as-root"),
+                        help="only the cases of this kind (as-root: they need root)")
     parser.add_argument("-v", "--verbose", action="store_true")
     args = parser.parse_args()
 
@@ -385,8 +460,9 @@ def main() -> int:
         print(f"restore_e2e_test: {args.exe} is missing: build it first "
               f"(scripts/build.sh win32 win64)", file=sys.stderr)
         return 1
-    if not (args.template / wineprefix.TEMPLATE_MARK).is_file():
-        print(f"restore_e2e_test: {args.template} is not a complete template prefix: make it "
+    if not wineprefix.is_complete_template(args.template):
+        print(f"restore_e2e_test: {args.template} is not a complete template prefix for the "
+              f"calls traced today: make it "
               f"with scripts/wine/wineprefix.py template {args.template}", file=sys.stderr)
         return 1
     try:
