@@ -150,6 +150,27 @@ TEST_F(SimulatedRun, APersistentFaultHitsEveryUseFromTheNth) {
   }
 }
 
+TEST_F(SimulatedRun, APowerCutKeepsNamesAndFlushedBytesAndZeroesTheRest) {
+  DWORD written = 0;
+  const HANDLE file = CreateProbe();
+  ::WriteFile(file, "abc", 3, &written, nullptr);
+  FlushFileBuffers(file);
+  ::WriteFile(file, "def", 3, &written, nullptr);  // never flushed
+  CloseHandle(file);                               // which flushes nothing
+  MoveFileExA(kProbe, kMovedProbe, 0);             // the flushed bytes go with the name
+  const HANDLE open = CreateProbe();               // written, never flushed, still open
+  ::WriteFile(open, "xyz", 3, &written, nullptr);
+
+  sim::CutPowerAfterCall(static_cast<int>(sim::Calls().size()));
+  EXPECT_THROW(GetLastError(), sim::PowerCut);
+  sim::LosePower();
+
+  EXPECT_EQ(sim::OpenHandles(), 0);
+  EXPECT_EQ(ReadFile(sim::HostPath(kMovedProbe)),
+            (std::vector<unsigned char>{'a', 'b', 'c', 0, 0, 0}));
+  EXPECT_EQ(ReadFile(sim::HostPath(kProbe)), (std::vector<unsigned char>{0, 0, 0}));
+}
+
 TEST_F(SimulatedRun, RefusesAFaultThatCouldNotBeDelivered) {
   // A call with no failure of its own, or a failure that leaves no code.
   EXPECT_THROW(sim::FailCall(sim::Call::lstrlenA, 1, ERROR_ACCESS_DENIED), std::invalid_argument);

@@ -89,6 +89,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
   const std::uintptr_t handle = p.nextHandle;
   p.nextHandle += 4;
   p.openFiles[handle] = {descriptor, hostPath};
+  sim::NoteDurable(hostPath);  // emptied: nothing written before is left to lose
   // A create-always over a file succeeds and says so.
   p.lastError = existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS;
   return reinterpret_cast<HANDLE>(handle);
@@ -107,12 +108,15 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWri
   }
   const DWORD count = std::min(bytesToWrite, p.writeLimit);
   const auto* bytes = static_cast<const unsigned char*>(buffer);
+  const off_t start = ::lseek(open->descriptor, 0, SEEK_CUR);
   DWORD done = 0;
   while (done < count) {
     const ssize_t n = ::write(open->descriptor, bytes + done, count - done);
-    if (n <= 0) return sim::FailWith(ERROR_DISK_FULL, false);
+    if (n <= 0) break;
     done += static_cast<DWORD>(n);
   }
+  sim::NoteWritten(open->hostPath, start, done);
+  if (done < count) return sim::FailWith(ERROR_DISK_FULL, false);
   *bytesWritten = done;
   // Past the limit the volume is full: a short count, reported as success
   // when the limit carries no code.
@@ -124,7 +128,9 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWri
 
 BOOL FlushFileBuffers(HANDLE file) {
   if (sim::RecordThenFault(sim::Call::FlushFileBuffers)) return false;
-  if (FindOpenFile(file) == nullptr) return sim::FailWith(ERROR_INVALID_HANDLE, false);
+  const sim::OpenFile* open = FindOpenFile(file);
+  if (open == nullptr) return sim::FailWith(ERROR_INVALID_HANDLE, false);
+  sim::NoteDurable(open->hostPath);
   return true;
 }
 
@@ -150,6 +156,7 @@ BOOL DeleteFileA(LPCSTR fileName) {
   if (std::filesystem::is_directory(status) || !std::filesystem::remove(hostPath, ec)) {
     return sim::FailWith(ERROR_ACCESS_DENIED, false);
   }
+  sim::NoteDurable(hostPath);  // gone: nothing left to lose
   return true;
 }
 
@@ -184,6 +191,7 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
   }
   std::filesystem::rename(from, to, ec);
   if (ec) return sim::FailWith(ERROR_ACCESS_DENIED, false);
+  sim::NoteRenamed(from, to);
   return true;
 }
 

@@ -19,6 +19,9 @@ Platform& State() {
 
 void Record(Call call) {
   Platform& p = State();
+  if (p.powerCutAfter >= 0 && static_cast<int>(p.calls.size()) >= p.powerCutAfter) {
+    throw PowerCut{};
+  }
   p.calls.push_back(call);
   ++p.uses[static_cast<std::size_t>(call)];
 }

@@ -15,6 +15,8 @@
 //              `return FailWith(code, <failure result>)`, so no call fails
 //              without leaving the code the real one would.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -36,7 +38,7 @@ struct Fault {
 
 // A file the program holds open: a host descriptor and the host path it was
 // opened by. Every byte written goes straight to the host file, so the disk is
-// the host folder: nothing is cached and a flush has nothing to do.
+// the host folder; what a power cut would take is kept in Platform::unflushed.
 struct OpenFile {
   int descriptor;
   std::filesystem::path hostPath;
@@ -52,12 +54,16 @@ struct Platform {
   DWORD writeLimitError = 0;
   std::function<void()> beforeCreate;
   std::set<std::filesystem::path> heldElsewhere;  // open in another process, no sharing
+  int powerCutAfter = -1;                         // calls before the power goes; -1: never
   std::vector<Fault> faults;
 
   // The running system.
   DWORD lastError = 0;
   std::map<std::uintptr_t, OpenFile> openFiles;  // by handle value
   std::uintptr_t nextHandle = 0x100;
+  // Byte ranges (offset, length) written since each file's last flush, by the
+  // file's host path; they follow the file through a rename.
+  std::map<std::filesystem::path, std::vector<std::pair<off_t, off_t>>> unflushed;
   std::set<void*> allocations;  // blocks FormatMessageA handed out
   int badFrees = 0;
   int missingArgumentReads = 0;  // lookups that would read arguments never passed
@@ -90,6 +96,12 @@ Result FailWith(DWORD errorCode, Result failed) {
 
 // The system's own message texts, as a fresh platform has them.
 std::map<DWORD, std::string> SystemMessageTexts();
+
+// What the crash model needs to know of the disk: bytes written to a file, a
+// file flushed, emptied or removed, a file renamed.
+void NoteWritten(const std::filesystem::path& hostPath, off_t offset, off_t length);
+void NoteDurable(const std::filesystem::path& hostPath);
+void NoteRenamed(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Closes what the program left open and frees what it left allocated.
 void CloseOpenFiles();

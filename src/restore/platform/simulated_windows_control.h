@@ -16,6 +16,7 @@
 //   simulated_files.cpp    the file calls on the disk
 //   simulated_text.cpp     lstrlenA, lstrcatA and wsprintfA
 //   simulated_messages.cpp FormatMessageA and its texts, LocalFree, MessageBoxA
+//   simulated_power.cpp    power cuts: when the power goes, what the disk keeps
 //
 // Each call records its arguments, then meets its fault, then takes effect
 // (simulated_state.h shows the pattern); a call that fails, by a fault or by
@@ -27,12 +28,25 @@
 //
 // The disk is a host folder: files the program creates really land there, and
 // every byte written reaches the host file at once (simulated_files.cpp holds
-// the open files). Nothing is cached, so there is no flush to model and a run
-// that ends early leaves exactly what was written. A call that changes the
-// disk in a new way (a flush, a rename) is a line in the table of calls and a
-// function in simulated_files.cpp; a crash model ("power cut after call N")
-// would keep, per open file, what is written but not yet flushed beside
-// OpenFile, and decide in RecordThenFault when the power goes.
+// the open files), so a run that ends early leaves exactly what was written.
+// What a power cut would take away is kept aside: the byte ranges written
+// since each file's last flush.
+//
+// The crash model. CutPowerAfterCall(N) ends the run when the power goes:
+// the call after the Nth (0: the first) throws PowerCut instead of running.
+// LosePower then leaves on the drives what a real NTFS volume keeps after a
+// power cut, in the worst case it allows:
+// - Names: every create, delete and rename that has returned stands. NTFS
+//   journals them. A real volume may lose the last few that were not written
+//   through, but only in order, which leaves the names of an earlier instant
+//   with no less of the data on the disk: no state this model does not have.
+// - Data: NTFS journals no file data. A byte written since its file's last
+//   FlushFileBuffers reads back as zero, and the file keeps its length (the
+//   length is journaled, the bytes are not), as if the write-back cache never
+//   reached the disk. Closing a handle flushes nothing; a flush survives any
+//   later rename. Files the test put on the drives itself count as flushed.
+// - Processes: every handle is gone, and so is another process's hold.
+// So a name that survives can stand for zeros: the one harm a crash can do.
 //
 // Adding a call: its line in simulated_calls.h, its declaration (and any
 // constants) in simulated_windows.h, its body in the file of its job, written
@@ -108,6 +122,14 @@ void LimitWrite(DWORD maxBytes, DWORD errorCode);
 // Runs just before the create takes effect: the moment another process could
 // put something at the path.
 void BeforeCreate(std::function<void()> action);
+
+// Power cuts, as the crash model above has them: the power goes after the
+// given number of calls (the next call throws PowerCut), and LosePower leaves
+// the drives as the volume would keep them. A test then starts the machine
+// again with Reset, which keeps the drives.
+struct PowerCut {};
+void CutPowerAfterCall(int calls);
+void LosePower();
 
 // Another process holds the file open without sharing, as a running copy of
 // the program holds its work file: nobody else may open, delete or rename it.

@@ -1,0 +1,90 @@
+// The power cut after every call of a run, in turn: the catalog path must hold
+// nothing or the whole image on the disk that is left, and the next run on
+// that disk must leave the whole catalog there and no work file.
+
+#include <string>
+#include <vector>
+
+#include "restore/catalog_restore.h"
+#include "simulated_run.h"
+
+namespace {
+
+constexpr char kWorkFile[] = "C:\\WINNT\\Registration\\R0000000000cd.new";
+
+enum class Start { FileMissing, StaleWorkFile, WorkFileHeldElsewhere };
+
+struct Scenario {
+  const char* name;
+  Start start;
+};
+
+class CrashSweepTest : public SimulatedRun, public ::testing::WithParamInterface<Scenario> {
+ protected:
+  void Prepare() {
+    sim::Reset(root_);
+    std::filesystem::remove(CatalogPath());
+    std::filesystem::remove(WorkPath());
+    if (GetParam().start == Start::StaleWorkFile) WriteFile(WorkPath(), std::string(8192, 'w'));
+    if (GetParam().start == Start::WorkFileHeldElsewhere) {
+      WriteFile(WorkPath(), "another copy's");
+      sim::HoldOpenElsewhere(kWorkFile);
+    }
+  }
+
+  // Runs the program until the power is cut after the given number of its
+  // calls, or to its end; then the disk keeps what a real one would. Returns
+  // the number of calls made.
+  int RunUntilPowerCut(int calls) {
+    sim::CutPowerAfterCall(calls);
+    try {
+      Run();
+    } catch (const sim::PowerCut&) {
+    }
+    const int made = static_cast<int>(sim::Calls().size());
+    sim::LosePower();
+    return made;
+  }
+};
+
+TEST_P(CrashSweepTest, EveryCrashPointLeavesNothingOrTheWholeCatalog) {
+  Prepare();
+  Run();
+  const std::vector<sim::Call> runCalls = sim::Calls();
+  const int callCount = static_cast<int>(runCalls.size());
+  ASSERT_GT(callCount, 0);
+
+  int crashPoints = 0;
+  for (int cut = 0; cut <= callCount; ++cut) {
+    SCOPED_TRACE(cut == 0
+                     ? std::string("power cut before the first call")
+                     : "power cut after call " + std::to_string(cut) + ", " +
+                           std::string(sim::CallName(runCalls[static_cast<std::size_t>(cut - 1)])));
+    Prepare();
+    const int made = RunUntilPowerCut(cut);
+    ASSERT_EQ(made, cut) << "the run did not reach the crash point";
+    ++crashPoints;
+
+    if (std::filesystem::exists(CatalogPath())) {
+      EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage()) << "the catalog path holds a part";
+    }
+
+    // The machine starts again; the next run repairs what the crash left.
+    sim::Reset(root_);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(sim::MessageBoxes().empty());
+    EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
+    EXPECT_FALSE(std::filesystem::exists(WorkPath())) << "a work file was left";
+  }
+  EXPECT_EQ(crashPoints, callCount + 1);
+  RecordProperty("crash_points", crashPoints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, CrashSweepTest,
+                         ::testing::Values(Scenario{"file_missing", Start::FileMissing},
+                                           Scenario{"stale_work_file", Start::StaleWorkFile},
+                                           Scenario{"work_file_held_by_another_copy",
+                                                    Start::WorkFileHeldElsewhere}),
+                         CaseName());
+
+}  // namespace
