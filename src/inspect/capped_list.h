@@ -5,6 +5,7 @@
 // only the count goes on.
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,18 @@ void Add(CappedList<Item>& list, Item item) {
     return;
   }
   list.listed.push_back(std::move(item));
+}
+
+// The same with the item made by `make` only when it is listed: past the cap
+// nothing is put into words.
+template <class Item, class Make>
+requires std::is_invocable_r_v<Item, Make&>
+void AddMade(CappedList<Item>& list, Make&& make) {
+  if (list.listed.size() >= MaxListed) {
+    ++list.omitted;
+    return;
+  }
+  list.listed.push_back(make());
 }
 
 // The items listed and omitted.

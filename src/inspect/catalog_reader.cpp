@@ -1,6 +1,8 @@
 #include "inspect/catalog_reader.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "format/little_endian.h"
@@ -29,6 +31,34 @@ std::uint32_t At(ByteSpan file, ByteSpan part) {
 template <class R>
 R Decode(ByteSpan bytes, std::size_t at) {
   return DecodeRecord<R>(bytes.subspan(at).first<RecordSize<R>>());
+}
+
+// The end of the hash block at stream offset `at`: its head, bucket heads and
+// fill; empty when the block does not fit the stream.
+std::optional<std::size_t> HashBlockEnd(ByteSpan stream, std::size_t at) {
+  if (!Fits(stream, at, RecordSize<HashIndexBlock>)) return std::nullopt;
+  const std::size_t size = HashIndexBlockSize(stream[at]);
+  if (!Fits(stream, at, size)) return std::nullopt;
+  return at + size;
+}
+
+// The offset of the zero byte that ends the text at `ref`, or the heap's size.
+std::size_t TextEndByScan(ByteSpan heap, std::size_t ref) {
+  const void* zero = std::memchr(heap.data() + ref, 0, heap.size() - ref);
+  return zero == nullptr
+             ? heap.size()
+             : static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - heap.data());
+}
+
+std::vector<std::uint32_t> TextEnds(ByteSpan heap) {
+  std::vector<std::uint32_t> end(std::min<std::size_t>(heap.size(), kReferenceReach));
+  if (end.empty()) return end;
+  auto next = static_cast<std::uint32_t>(TextEndByScan(heap, end.size() - 1));
+  for (std::size_t at = end.size(); at-- > 0;) {
+    if (heap[at] == 0) next = static_cast<std::uint32_t>(at);
+    end[at] = next;
+  }
+  return end;
 }
 
 // ---- Regions --------------------------------------------------------------------
@@ -77,9 +107,21 @@ Directory ReadDirectory(ByteSpan file, std::uint32_t start, std::uint32_t count,
   return directory;
 }
 
+void IndexByName(Directory& directory) {
+  directory.by_name.resize(directory.entries.size());
+  for (std::uint32_t i = 0; i < directory.by_name.size(); ++i) directory.by_name[i] = i;
+  std::stable_sort(directory.by_name.begin(), directory.by_name.end(),
+                   [&](std::uint32_t a, std::uint32_t b) {
+                     return directory.entries[a].name < directory.entries[b].name;
+                   });
+}
+
+// Reads the description at `body_offset` into the schema's stores, unless its
+// bytes overlap a description read before at another offset: each byte of the
+// body is read as a descriptor at most once.
 std::optional<TableSchema> ReadDescription(ByteSpan body, std::uint32_t body_offset,
                                            std::uint32_t file_offset, std::uint32_t table,
-                                           Findings& findings) {
+                                           Schema& schema, ByteRanges& read, Findings& findings) {
   Place place = StreamPlace(std::string(SchemaStreamName), file_offset);
   place.table = table;
   if (!Fits(body, body_offset, RecordSize<TableDescriptor>)) {
@@ -88,28 +130,40 @@ std::optional<TableSchema> ReadDescription(ByteSpan body, std::uint32_t body_off
                    " does not fit the schema body of " + Decimal(body.size()) + " bytes");
     return std::nullopt;
   }
-  TableSchema schema;
-  schema.body_offset = body_offset;
-  schema.table = Decode<TableDescriptor>(body, body_offset);
-  const std::uint64_t length = DescriptionSize(schema.table.column_count, schema.table.index_count);
+  TableSchema description;
+  description.body_offset = body_offset;
+  description.first_table = table;
+  description.table = Decode<TableDescriptor>(body, body_offset);
+  const std::uint64_t length =
+      DescriptionSize(description.table.column_count, description.table.index_count);
   if (!Fits(body, body_offset, length)) {
     AddFinding(findings, place,
                "table description " + Decimal(table) + " with " +
-                   Decimal(schema.table.column_count) + " columns and " +
-                   Decimal(schema.table.index_count) + " indexes needs " + Decimal(length) +
+                   Decimal(description.table.column_count) + " columns and " +
+                   Decimal(description.table.index_count) + " indexes needs " + Decimal(length) +
                    " bytes from body offset " + Decimal(body_offset) +
                    ", past the end of the body");
     return std::nullopt;
   }
+  if (const std::optional<std::uint64_t> other =
+          Overlapping(read, body_offset, body_offset + length)) {
+    AddFinding(findings, place,
+               "table description " + Decimal(table) + " at body offset " + Decimal(body_offset) +
+                   " overlaps the description at body offset " + Decimal(*other) +
+                   "; it is not read");
+    return std::nullopt;
+  }
+  read.emplace(body_offset, body_offset + length);
   std::size_t at = body_offset + RecordSize<TableDescriptor>;
-  for (std::uint32_t c = 0; c < schema.table.column_count;
+  for (std::uint32_t c = 0; c < description.table.column_count;
        ++c, at += RecordSize<ColumnDescriptor>) {
-    schema.columns.push_back(Decode<ColumnDescriptor>(body, at));
+    schema.column_store.push_back(Decode<ColumnDescriptor>(body, at));
   }
-  for (std::uint32_t x = 0; x < schema.table.index_count; ++x, at += RecordSize<IndexDescriptor>) {
-    schema.indexes.push_back(Decode<IndexDescriptor>(body, at));
+  for (std::uint32_t x = 0; x < description.table.index_count;
+       ++x, at += RecordSize<IndexDescriptor>) {
+    schema.index_store.push_back(Decode<IndexDescriptor>(body, at));
   }
-  return schema;
+  return description;
 }
 
 std::optional<Schema> ReadSchema(ByteSpan file, ByteSpan stream, Findings& findings) {
@@ -144,11 +198,32 @@ std::optional<Schema> ReadSchema(ByteSpan file, ByteSpan stream, Findings& findi
                    " table descriptions run past the end of the stream");
     return std::nullopt;
   }
+  // Descriptions are read once per body offset; the columns and indexes of
+  // each go to the stores, and the spans are set once the stores are complete.
+  ByteRanges read;
+  std::map<std::uint32_t, std::uint32_t> first_at;  // body offset -> first table naming it
+  std::vector<std::pair<std::size_t, std::size_t>> store_at;  // per table: first column, index
   for (std::uint32_t t = 0; t < schema.header.table_count; ++t) {
     const std::uint32_t offset = U32(body, FirstDescriptionOffset(t));
     schema.description_offsets.push_back(offset);
+    const auto seen = first_at.find(offset);
+    if (seen != first_at.end()) {
+      schema.tables.push_back(schema.tables[seen->second]);
+      store_at.push_back(store_at[seen->second]);
+      continue;
+    }
+    first_at.emplace(offset, t);
+    store_at.emplace_back(schema.column_store.size(), schema.index_store.size());
     schema.tables.push_back(ReadDescription(
-        body, offset, schema.file_offset + schema.body_start + offset, t, findings));
+        body, offset, schema.file_offset + schema.body_start + offset, t, schema, read, findings));
+  }
+  for (std::uint32_t t = 0; t < schema.tables.size(); ++t) {
+    std::optional<TableSchema>& description = schema.tables[t];
+    if (!description) continue;
+    description->columns =
+        std::span(schema.column_store).subspan(store_at[t].first, description->table.column_count);
+    description->indexes =
+        std::span(schema.index_store).subspan(store_at[t].second, description->table.index_count);
   }
   return schema;
 }
@@ -187,28 +262,26 @@ std::optional<TableStream> ReadTableStream(ByteSpan file, const DirectoryEntry& 
   t.rows_read = true;
   t.rows = stream.subspan(rows_at, static_cast<std::size_t>(row_bytes));
   std::size_t at = rows_at + static_cast<std::size_t>(row_bytes);
+  if (t.head.hash_block_count > kMaxHashBlocks) {
+    AddFinding(findings, place,
+               "the head counts " + Decimal(t.head.hash_block_count) +
+                   " hash blocks, but a table has at most " + Decimal(kMaxHashBlocks) +
+                   " indexes; the blocks are not read");
+    t.fill = stream.subspan(at);
+    return t;
+  }
   for (std::uint32_t b = 0; b < t.head.hash_block_count; ++b) {
-    Place block_place = StreamPlace(t.name, t.file_offset + static_cast<std::uint32_t>(at));
-    block_place.table = table;
-    if (!Fits(stream, at, RecordSize<HashIndexBlock>) ||
-        !Fits(stream, at, HashIndexBlockSize(Decode<HashIndexBlock>(stream, at).bucket_count))) {
+    const std::optional<std::size_t> end = HashBlockEnd(stream, at);
+    if (!end) {
+      Place block_place = StreamPlace(t.name, t.file_offset + static_cast<std::uint32_t>(at));
+      block_place.table = table;
       AddFinding(findings, block_place,
                  "hash block " + Decimal(b + 1) + " of " + Decimal(t.head.hash_block_count) +
                      " runs past the end of the stream");
       t.fill = stream.subspan(std::min(at, stream.size()));
       return t;
     }
-    HashBlock block;
-    block.file_offset = t.file_offset + static_cast<std::uint32_t>(at);
-    block.block = Decode<HashIndexBlock>(stream, at);
-    const std::size_t heads_at = at + RecordSize<HashIndexBlock>;
-    const std::size_t heads_end = heads_at + sizeof(std::uint16_t) * block.block.bucket_count;
-    for (std::size_t h = heads_at; h < heads_end; h += sizeof(std::uint16_t))
-      block.heads.push_back(U16(stream, h));
-    const std::size_t end = at + HashIndexBlockSize(block.block.bucket_count);
-    block.fill = stream.subspan(heads_end, end - heads_end);
-    t.blocks.push_back(std::move(block));
-    at = end;
+    at = *end;
   }
   t.blocks_read = true;
   t.fill = stream.subspan(at);
@@ -225,10 +298,20 @@ Place StreamPlace(std::string stream, std::uint32_t offset) {
 }
 
 const DirectoryEntry* FindStream(const Directory& directory, std::string_view name) {
-  for (const DirectoryEntry& entry : directory.entries) {
-    if (entry.name == name) return &entry;
-  }
-  return nullptr;
+  const auto first = std::lower_bound(directory.by_name.begin(), directory.by_name.end(), name,
+                                      [&](std::uint32_t entry, std::string_view key) {
+                                        return directory.entries[entry].name < key;
+                                      });
+  if (first == directory.by_name.end() || directory.entries[*first].name != name) return nullptr;
+  return &directory.entries[*first];
+}
+
+std::optional<std::uint64_t> Overlapping(const ByteRanges& taken, std::uint64_t start,
+                                         std::uint64_t end) {
+  auto next = taken.lower_bound(start);
+  if (next != taken.end() && next->first < end) return next->first;
+  if (next != taken.begin() && std::prev(next)->second > start) return std::prev(next)->first;
+  return std::nullopt;
 }
 
 std::optional<ByteSpan> StreamBytes(ByteSpan file, const DirectoryEntry& entry) {
@@ -257,6 +340,7 @@ Catalog ReadCatalog(ByteSpan file, Findings& findings) {
   }
   catalog.extra = file.subspan(extra_at, catalog.header->extra_length);
   catalog.directory = ReadDirectory(file, directory_at, catalog.header->stream_count, findings);
+  IndexByName(catalog.directory);
 
   for (const DirectoryEntry& entry : catalog.directory.entries) {
     if (!StreamBytes(file, entry)) {
@@ -276,6 +360,7 @@ Catalog ReadCatalog(ByteSpan file, Findings& findings) {
     return StreamBytes(file, *entry);
   };
   catalog.strings = named_stream(StringHeapName);
+  if (catalog.strings) catalog.text_end = TextEnds(*catalog.strings);
   catalog.blobs = named_stream(BlobHeapName);
   catalog.guids = named_stream(GuidHeapName);
   if (const std::optional<ByteSpan> schema = named_stream(SchemaStreamName)) {
@@ -324,22 +409,21 @@ std::optional<std::uint16_t> ReadLink(const TableStream& table, std::uint32_t ro
 
 // ---- Heap references ------------------------------------------------------------
 
-Resolved<std::string_view> ResolveString(ByteSpan heap, std::uint32_t ref) {
+Resolved<std::string_view> ResolveString(const Catalog& catalog, std::uint32_t ref) {
+  const ByteSpan heap = *catalog.strings;
   if (ref >= heap.size()) {
     return {{},
             "string reference " + Decimal(ref) + " lies outside " + std::string(StringHeapName) +
                 " (" + Decimal(heap.size()) + " bytes)"};
   }
-  const ByteSpan rest = heap.subspan(ref);
-  const auto zero = std::find(rest.begin(), rest.end(), 0);
-  if (zero == rest.end()) {
+  const std::size_t end =
+      ref < catalog.text_end.size() ? catalog.text_end[ref] : TextEndByScan(heap, ref);
+  if (end == heap.size()) {
     return {{},
             "the text at string reference " + Decimal(ref) +
                 " has no zero byte before the end of " + std::string(StringHeapName)};
   }
-  return {
-      {reinterpret_cast<const char*>(rest.data()), static_cast<std::size_t>(zero - rest.begin())},
-      {}};
+  return {{reinterpret_cast<const char*>(heap.data()) + ref, end - ref}, {}};
 }
 
 Resolved<ByteSpan> ResolveBlob(ByteSpan heap, std::uint32_t ref) {
@@ -367,44 +451,62 @@ Resolved<ByteSpan> ResolveGuid(ByteSpan heap, std::uint32_t ref) {
   return {heap.subspan(GuidSize * (std::size_t{ref} - 1), GuidSize), {}};
 }
 
-std::vector<StringEntry> WalkStringHeap(ByteSpan heap) {
-  std::vector<StringEntry> texts;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < heap.size(); ++i) {
-    if (heap[i] != 0) continue;
-    texts.push_back(StringEntry{static_cast<std::uint32_t>(start),
-                                {reinterpret_cast<const char*>(heap.data()) + start, i - start}});
-    start = i + 1;
-  }
-  return texts;
+std::size_t CountTexts(ByteSpan heap) {
+  return static_cast<std::size_t>(std::count(heap.begin(), heap.end(), 0));
 }
 
-std::vector<BlobEntry> WalkBlobHeap(ByteSpan heap, std::uint32_t file_offset, Findings& findings) {
-  std::vector<BlobEntry> entries;
-  std::size_t at = 0;
-  while (at < heap.size()) {
-    const std::size_t length = heap[at];
-    if (length > MaxBlobLength) {
-      AddFinding(
-          findings,
-          StreamPlace(std::string(BlobHeapName), file_offset + static_cast<std::uint32_t>(at)),
-          "blob entry at heap offset " + Decimal(at) + " has length byte " + Decimal(length) +
-              "; lengths of " + Decimal(MaxBlobLength + 1) +
-              " and more are not part of the format");
-      return entries;
+bool BlobEntryFits(ByteSpan heap, std::size_t at, std::uint32_t file_offset, Findings* findings) {
+  const std::size_t length = heap[at];
+  const auto place = [&] {
+    return StreamPlace(std::string(BlobHeapName), file_offset + static_cast<std::uint32_t>(at));
+  };
+  if (length > MaxBlobLength) {
+    if (findings != nullptr) {
+      AddFinding(*findings, place(),
+                 "blob entry at heap offset " + Decimal(at) + " has length byte " +
+                     Decimal(length) + "; lengths of " + Decimal(MaxBlobLength + 1) +
+                     " and more are not part of the format");
     }
-    if (!Fits(heap, at + 1, length)) {
-      AddFinding(
-          findings,
-          StreamPlace(std::string(BlobHeapName), file_offset + static_cast<std::uint32_t>(at)),
-          "blob entry at heap offset " + Decimal(at) + " with length " + Decimal(length) +
-              " runs past the end of the heap (" + Decimal(heap.size()) + " bytes)");
-      return entries;
-    }
-    entries.push_back(BlobEntry{static_cast<std::uint32_t>(at), heap.subspan(at + 1, length)});
-    at += 1 + length;
+    return false;
   }
-  return entries;
+  if (!Fits(heap, at + 1, length)) {
+    if (findings != nullptr) {
+      AddFinding(*findings, place(),
+                 "blob entry at heap offset " + Decimal(at) + " with length " + Decimal(length) +
+                     " runs past the end of the heap (" + Decimal(heap.size()) + " bytes)");
+    }
+    return false;
+  }
+  return true;
+}
+
+std::size_t CountBlobEntries(ByteSpan heap) {
+  std::size_t count = 0;
+  ForEachBlobEntry(heap, 0, nullptr, [&](const BlobEntry&) { ++count; });
+  return count;
+}
+
+std::vector<HashBlock> ReadHashBlocks(const TableStream& table) {
+  std::vector<HashBlock> blocks;
+  if (!table.rows_read) return blocks;
+  const ByteSpan stream = table.stream;
+  std::size_t at = RecordSize<TableStreamHeader> + table.rows.size();
+  const std::uint32_t count = std::min<std::uint32_t>(table.head.hash_block_count, kMaxHashBlocks);
+  for (std::uint32_t b = 0; b < count; ++b) {
+    const std::optional<std::size_t> end = HashBlockEnd(stream, at);
+    if (!end) break;
+    HashBlock block;
+    block.file_offset = table.file_offset + static_cast<std::uint32_t>(at);
+    block.block = Decode<HashIndexBlock>(stream, at);
+    const std::size_t heads_at = at + RecordSize<HashIndexBlock>;
+    const std::size_t heads_end = heads_at + sizeof(std::uint16_t) * block.block.bucket_count;
+    for (std::size_t h = heads_at; h < heads_end; h += sizeof(std::uint16_t))
+      block.heads.push_back(U16(stream, h));
+    block.fill = stream.subspan(heads_end, *end - heads_end);
+    blocks.push_back(std::move(block));
+    at = *end;
+  }
+  return blocks;
 }
 
 // ---- Hash chains ----------------------------------------------------------------

@@ -10,10 +10,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -40,15 +43,32 @@ struct Finding {
   std::string rule;  // what is wrong, in words
 };
 
-// The findings of one file.
+// The findings of one file. A damaged file can break one rule in every cell;
+// the rule of a finding past the cap is never put into words.
 using Findings = CappedList<Finding>;
 
 inline void AddFinding(Findings& findings, Place place, std::string rule) {
   Add(findings, Finding{std::move(place), std::move(rule)});
 }
 
+// The same with the rule made by `make_rule` only when the finding is listed:
+// for checks that can fail once per cell, row or heap entry.
+template <class MakeRule>
+requires std::is_invocable_r_v<std::string, MakeRule&>
+void AddFinding(Findings& findings, Place place, MakeRule&& make_rule) {
+  AddMade(findings, [&] { return Finding{std::move(place), make_rule()}; });
+}
+
 // A place in a stream (or "head", "directory") at a file offset.
 Place StreamPlace(std::string stream, std::uint32_t offset);
+
+// Heap references in cells are 16 bits wide, and 0xFFFF stands for no value:
+// only heap offsets and entry numbers below this can be referred to.
+inline constexpr std::uint32_t kReferenceReach = 0xFFFF;
+
+// A table has at most 255 indexes (its index count is one byte), so at most
+// 255 hash blocks; the reader reads no more than that from any table stream.
+inline constexpr std::uint32_t kMaxHashBlocks = 255;
 
 // One directory entry as read.
 struct DirectoryEntry {
@@ -61,18 +81,25 @@ struct DirectoryEntry {
 
 struct Directory {
   std::vector<DirectoryEntry> entries;
+  // Entry numbers ordered by name, then by place in the directory: FindStream
+  // looks a name up here rather than going through every entry.
+  std::vector<std::uint32_t> by_name;
   bool complete = false;  // all stream-count entries were read
   std::uint32_t end = 0;  // file offset behind the last entry read
 };
 
-// A table description of the schema stream.
+// A table description of the schema stream. Tables whose offsets name the
+// same description share its columns and indexes, read once.
 struct TableSchema {
   std::uint32_t body_offset = 0;  // from the description offset table
+  std::uint32_t first_table = 0;  // the first table whose offset names this description
   TableDescriptor table{};
-  std::vector<ColumnDescriptor> columns;
-  std::vector<IndexDescriptor> indexes;
+  std::span<const ColumnDescriptor> columns;  // inside Schema::column_store
+  std::span<const IndexDescriptor> indexes;   // inside Schema::index_store
 };
 
+// The schema as read. `tables` refers into the stores: a Schema is moved, never
+// copied.
 struct Schema {
   std::uint32_t file_offset = 0;  // of the stream
   std::uint32_t prefix_count = 0;
@@ -83,6 +110,8 @@ struct Schema {
   std::vector<std::uint32_t> description_offsets;
   // One per description offset; empty where the description cannot be read.
   std::vector<std::optional<TableSchema>> tables;
+  std::vector<ColumnDescriptor> column_store;  // of each description read, once
+  std::vector<IndexDescriptor> index_store;
 };
 
 struct HashBlock {
@@ -92,7 +121,9 @@ struct HashBlock {
   ByteSpan fill;
 };
 
-// One table stream, read by its head.
+// One table stream, read by its head. The hash blocks behind the rows are
+// only measured here (several tables may name one stream); ReadHashBlocks
+// reads them where they are checked.
 struct TableStream {
   std::string name;               // "3_k"
   std::uint32_t file_offset = 0;  // of the stream
@@ -100,9 +131,8 @@ struct TableStream {
   TableStreamHeader head{};
   bool rows_read = false;  // the rows fit the stream; `rows` holds them
   ByteSpan rows;
-  std::vector<HashBlock> blocks;  // the blocks read, in stream order
-  bool blocks_read = false;       // all hash-block-count blocks were read
-  ByteSpan fill;                  // the bytes behind the last block read
+  bool blocks_read = false;  // all hash-block-count blocks fit the stream
+  ByteSpan fill;             // the bytes behind the last block that fits
 };
 
 struct Catalog {
@@ -114,6 +144,10 @@ struct Catalog {
   std::optional<ByteSpan> strings;  // "#Strings"
   std::optional<ByteSpan> blobs;    // "#Blob"
   std::optional<ByteSpan> guids;    // "#GUID"
+  // For each "#Strings" offset below kReferenceReach: the offset of the zero
+  // byte that ends the text running from there, or the heap's size when none
+  // does. Resolving a string reference then costs no scan.
+  std::vector<std::uint32_t> text_end;
   // One per table of the schema, by table number; empty where stream "3_k"
   // is missing or its head cannot be read.
   std::vector<std::optional<TableStream>> tables;
@@ -123,7 +157,7 @@ struct Catalog {
 // why parts could not be read go to `findings`.
 Catalog ReadCatalog(ByteSpan file, Findings& findings);
 
-// The directory entry named `name`, or nullptr.
+// The directory entry named `name` (the first, where several are), or nullptr.
 const DirectoryEntry* FindStream(const Directory& directory, std::string_view name);
 
 // The stream of `entry` when it lies inside the file.
@@ -145,6 +179,10 @@ std::optional<std::uint32_t> ReadCell(const TableStream& table, std::uint32_t ro
 std::optional<std::uint16_t> ReadLink(const TableStream& table, std::uint32_t row,
                                       const IndexDescriptor& index);
 
+// The hash blocks behind the rows, in stream order: as many as the head counts
+// and the stream holds, at most kMaxHashBlocks.
+std::vector<HashBlock> ReadHashBlocks(const TableStream& table);
+
 // ---- Heap references --------------------------------------------------------
 
 // The result of resolving a reference: the value, or why there is none.
@@ -154,8 +192,9 @@ struct Resolved {
   std::string error;  // empty when `value` holds the referred-to value
 };
 
-// The text that starts at heap offset `ref`, up to its zero byte.
-Resolved<std::string_view> ResolveString(ByteSpan heap, std::uint32_t ref);
+// The text that starts at "#Strings" offset `ref`, up to its zero byte
+// (catalog.strings is present).
+Resolved<std::string_view> ResolveString(const Catalog& catalog, std::uint32_t ref);
 // The data of the blob whose length byte stands at heap offset `ref`.
 Resolved<ByteSpan> ResolveBlob(ByteSpan heap, std::uint32_t ref);
 // The 16 bytes of GUID entry `ref` (1-based).
@@ -167,9 +206,25 @@ struct StringEntry {
   std::string_view text;
 };
 
-// The string heap's texts in order; bytes behind the last zero byte form no
-// text.
-std::vector<StringEntry> WalkStringHeap(ByteSpan heap);
+// Hands the string heap's texts to `visit` in order, while it returns true;
+// bytes behind the last zero byte form no text.
+template <class Visit>
+void ForEachText(ByteSpan heap, Visit&& visit) {
+  const char* const begin = reinterpret_cast<const char*>(heap.data());
+  std::size_t start = 0;
+  while (start < heap.size()) {
+    const void* zero = std::memchr(begin + start, 0, heap.size() - start);
+    if (zero == nullptr) return;
+    const auto end = static_cast<std::size_t>(static_cast<const char*>(zero) - begin);
+    if (!visit(StringEntry{static_cast<std::uint32_t>(start), {begin + start, end - start}})) {
+      return;
+    }
+    start = end + 1;
+  }
+}
+
+// The number of texts in the string heap.
+std::size_t CountTexts(ByteSpan heap);
 
 // One entry of the blob heap, found by walking it from offset 0.
 struct BlobEntry {
@@ -177,10 +232,30 @@ struct BlobEntry {
   ByteSpan data;
 };
 
-// The blob heap's entries in order. Stops with a finding where an entry runs
-// past the heap or has a length byte of 128 or more (a length form this
-// format does not use).
-std::vector<BlobEntry> WalkBlobHeap(ByteSpan heap, std::uint32_t file_offset, Findings& findings);
+// Whether a blob entry starts at heap offset `at`; if it does not, why the
+// walk stops there (a finding at `file_offset` + `at`), when `findings` is given.
+bool BlobEntryFits(ByteSpan heap, std::size_t at, std::uint32_t file_offset, Findings* findings);
+
+// Hands the blob heap's entries to `visit` in order. Stops, with a finding in
+// `findings` when given, where an entry runs past the heap or has a length
+// byte of 128 or more (a length form this format does not use).
+template <class Visit>
+void ForEachBlobEntry(ByteSpan heap, std::uint32_t file_offset, Findings* findings, Visit&& visit) {
+  for (std::size_t at = 0; at < heap.size() && BlobEntryFits(heap, at, file_offset, findings);
+       at += 1 + std::size_t{heap[at]}) {
+    visit(BlobEntry{static_cast<std::uint32_t>(at), heap.subspan(at + 1, heap[at])});
+  }
+}
+
+// The number of entries of the blob heap, as far as it can be walked.
+std::size_t CountBlobEntries(ByteSpan heap);
+
+// Byte ranges already taken, [start, end) by start, none overlapping another.
+using ByteRanges = std::map<std::uint64_t, std::uint64_t>;
+
+// The start of a range of `taken` that overlaps [start, end), if one does.
+std::optional<std::uint64_t> Overlapping(const ByteRanges& taken, std::uint64_t start,
+                                         std::uint64_t end);
 
 // ---- Hash chains ------------------------------------------------------------
 

@@ -41,10 +41,17 @@ CellValue DecodeCell(const Catalog& catalog, const TableStream& table, std::uint
   if (cell.raw == NoValue) return cell;
   cell.kind = CellValue::Kind::Unresolved;
   switch (column.type) {
-    case ColumnType::StringRef:
+    case ColumnType::StringRef: {
       if (!catalog.strings) break;
-      return Settle(cell, ResolveString(*catalog.strings, cell.raw), CellValue::Kind::Text,
-                    [](std::string_view text) { return std::string(text); });
+      Resolved<std::string_view> text = ResolveString(catalog, cell.raw);
+      if (!text.error.empty()) {
+        cell.value = std::move(text.error);
+        return cell;
+      }
+      cell.kind = CellValue::Kind::Text;
+      cell.text = text.value;
+      return cell;
+    }
     case ColumnType::BlobRef:
       if (!catalog.blobs) break;
       return Settle(cell, ResolveBlob(*catalog.blobs, cell.raw), CellValue::Kind::Blob, BlobText);
@@ -66,7 +73,7 @@ std::string CellText(const CellValue& cell) {
     case CellValue::Kind::Number:
       return cell.value;
     case CellValue::Kind::Text:
-      return QuotedText(cell.value);
+      return QuotedText(cell.text);
     case CellValue::Kind::Guid:
       return cell.value + " [" + std::to_string(cell.raw) + "]";
     case CellValue::Kind::Blob:

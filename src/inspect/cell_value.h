@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "inspect/catalog_reader.h"
 
@@ -13,6 +14,7 @@ struct CellValue {
   Kind kind = Kind::None;
   std::uint32_t raw = 0;  // the number or the reference as stored
   std::string value;      // the decoded value, or why it cannot be decoded
+  std::string_view text;  // Kind::Text: the text itself, inside the file (never copied)
 };
 
 // The type name of a column: "number", "string", "blob", "GUID" or "type 0x..".

@@ -1,6 +1,7 @@
 #include "inspect/diff.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 #include <type_traits>
 
@@ -89,11 +90,11 @@ void DiffContainer(Diff& d) {
     if (ee[i].name != ae[i].name)
       d.Add(place, what + " name", QuotedText(ee[i].name), QuotedText(ae[i].name));
     if (ee[i].entry.offset != ae[i].entry.offset) {
-      d.Add(place, what + " (\"" + ae[i].name + "\") offset", ValueText(ee[i].entry.offset),
+      d.Add(place, what + " (" + QuotedText(ae[i].name) + ") offset", ValueText(ee[i].entry.offset),
             ValueText(ae[i].entry.offset));
     }
     if (ee[i].entry.size != ae[i].entry.size) {
-      d.Add(place, what + " (\"" + ae[i].name + "\") size", ValueText(ee[i].entry.size),
+      d.Add(place, what + " (" + QuotedText(ae[i].name) + ") size", ValueText(ee[i].entry.size),
             ValueText(ae[i].entry.size));
     }
     d.Bytes(place, what + " name field", ee[i].name_field, ae[i].name_field);
@@ -102,7 +103,7 @@ void DiffContainer(Diff& d) {
 
 template <class Descriptor>
 void DiffDescriptors(Diff& d, const Place& place, const std::string& what, const char* noun,
-                     const std::vector<Descriptor>& e, const std::vector<Descriptor>& a) {
+                     std::span<const Descriptor> e, std::span<const Descriptor> a) {
   d.Count(place, what + " " + noun + " count", e.size(), a.size());
   for (std::size_t i = 0; i < e.size() && i < a.size(); ++i) {
     d.Fields(place, what + " " + noun + " " + Decimal(i + 1), e[i], a[i]);
@@ -140,7 +141,7 @@ void DiffSchema(Diff& d) {
 // empty when the reference does not resolve.
 std::optional<ByteSpan> Referent(const Catalog& catalog, ColumnType type, std::uint32_t ref) {
   if (type == ColumnType::StringRef && catalog.strings) {
-    const Resolved<std::string_view> text = ResolveString(*catalog.strings, ref);
+    const Resolved<std::string_view> text = ResolveString(catalog, ref);
     if (!text.error.empty()) return std::nullopt;
     return ByteSpan(reinterpret_cast<const unsigned char*>(text.value.data()), text.value.size());
   }
@@ -217,9 +218,11 @@ void DiffTables(Diff& d) {
     if (!et->rows_read || !at->rows_read) continue;
     const std::uint32_t rows = std::min(et->head.row_count, at->head.row_count);
     for (std::uint32_t row = 0; row < rows; ++row) DiffRow(d, *et, *es, *at, *as, t, row);
-    for (std::size_t b = 0; b < et->blocks.size() && b < at->blocks.size(); ++b) {
-      const HashBlock& eb = et->blocks[b];
-      const HashBlock& ab = at->blocks[b];
+    const std::vector<HashBlock> expected_blocks = ReadHashBlocks(*et);
+    const std::vector<HashBlock> actual_blocks = ReadHashBlocks(*at);
+    for (std::size_t b = 0; b < expected_blocks.size() && b < actual_blocks.size(); ++b) {
+      const HashBlock& eb = expected_blocks[b];
+      const HashBlock& ab = actual_blocks[b];
       Place block_place = StreamPlace(at->name, ab.file_offset);
       block_place.table = t;
       const std::string what = at->name + " hash block " + Decimal(b + 1);
@@ -234,15 +237,37 @@ void DiffTables(Diff& d) {
   }
 }
 
+// The first `count` texts of a string heap.
+std::vector<StringEntry> FirstTexts(ByteSpan heap, std::size_t count) {
+  std::vector<StringEntry> texts;
+  ForEachText(heap, [&](const StringEntry& text) {
+    if (texts.size() == count) return false;
+    texts.push_back(text);
+    return true;
+  });
+  return texts;
+}
+
+// The first `count` entries of a blob heap.
+std::vector<BlobEntry> FirstBlobs(ByteSpan heap, std::size_t count) {
+  std::vector<BlobEntry> entries;
+  ForEachBlobEntry(heap, 0, nullptr, [&](const BlobEntry& entry) {
+    if (entries.size() < count) entries.push_back(entry);
+  });
+  return entries;
+}
+
+// Heap entries are compared one by one as far as the default heap goes; the
+// file's heap beyond it shows as a different count.
 void DiffHeaps(Diff& d) {
   const Catalog& e = d.expected;
   const Catalog& a = d.actual;
   if (e.strings && a.strings) {
-    const std::vector<StringEntry> et = WalkStringHeap(*e.strings);
-    const std::vector<StringEntry> at = WalkStringHeap(*a.strings);
+    const std::vector<StringEntry> et = FirstTexts(*e.strings, SIZE_MAX);
+    const std::vector<StringEntry> at = FirstTexts(*a.strings, et.size());
     const std::string name(StringHeapName);
     const Place place = StreamPlace(name, FileOffset(a, *a.strings));
-    d.Count(place, name + " text count", et.size(), at.size());
+    d.Count(place, name + " text count", et.size(), CountTexts(*a.strings));
     for (std::size_t i = 0; i < et.size() && i < at.size(); ++i) {
       if (et[i].text == at[i].text && et[i].at == at[i].at) continue;
       d.Add(StreamPlace(name, place.offset.value() + at[i].at), name + " text " + Decimal(i),
@@ -251,12 +276,11 @@ void DiffHeaps(Diff& d) {
     }
   }
   if (e.blobs && a.blobs) {
-    Findings ignored;  // the validator reports the heap's faults
-    const std::vector<BlobEntry> eb = WalkBlobHeap(*e.blobs, 0, ignored);
-    const std::vector<BlobEntry> ab = WalkBlobHeap(*a.blobs, 0, ignored);
+    const std::vector<BlobEntry> eb = FirstBlobs(*e.blobs, SIZE_MAX);
+    const std::vector<BlobEntry> ab = FirstBlobs(*a.blobs, eb.size());
     const std::string name(BlobHeapName);
     const Place place = StreamPlace(name, FileOffset(a, *a.blobs));
-    d.Count(place, name + " entry count", eb.size(), ab.size());
+    d.Count(place, name + " entry count", eb.size(), CountBlobEntries(*a.blobs));
     for (std::size_t i = 0; i < eb.size() && i < ab.size(); ++i) {
       if (eb[i].at == ab[i].at && std::ranges::equal(eb[i].data, ab[i].data)) continue;
       d.Add(StreamPlace(name, place.offset.value() + ab[i].at), name + " entry " + Decimal(i),

@@ -1,9 +1,16 @@
 #include "inspect/inspect_main.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <sys/stat.h>
+#endif
 
 #include "image/default_catalog_image.h"
 #include "inspect/report.h"
@@ -85,19 +92,44 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// Reads the whole file, refusing one over the cap. Returns an error message or "".
+// The size of an open file when it is a regular file; empty for a pipe or a
+// device, whose length shows only by reading it.
+std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
+#ifdef _WIN32
+  const __int64 size = _filelengthi64(_fileno(file));
+  if (size < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(size);
+#else
+  struct stat info {};
+  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(info.st_size);
+#endif
+}
+
+std::string TooLarge(const std::string& name) {
+  return "'" + name + "' is larger than " + std::to_string(kMaxCatalogFileSize >> 20) +
+         " MiB; a catalog file is far smaller, so this is not one";
+}
+
+// Reads the whole file, refusing one over the cap. A regular file is refused
+// from its size, unread, and otherwise read in one piece into a buffer of
+// that size; a pipe is read in chunks up to the cap. Returns an error message
+// or "".
 std::string ReadWholeFile(const std::string& name, std::vector<unsigned char>& bytes) {
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
   if (!file) return "cannot open '" + name + "'";
-  unsigned char chunk[65536];
-  for (;;) {
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-    if (bytes.size() + got > kMaxCatalogFileSize) {
-      return "'" + name + "' is larger than " + std::to_string(kMaxCatalogFileSize >> 20) +
-             " MiB; a catalog file is far smaller, so this is not one";
+  if (const std::optional<std::uint64_t> size = RegularFileSize(file.get())) {
+    if (*size > kMaxCatalogFileSize) return TooLarge(name);
+    bytes.resize(static_cast<std::size_t>(*size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+  } else {
+    unsigned char chunk[65536];
+    for (;;) {
+      const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+      if (bytes.size() + got > kMaxCatalogFileSize) return TooLarge(name);
+      bytes.insert(bytes.end(), chunk, chunk + got);
+      if (got < sizeof chunk) break;
     }
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (got < sizeof chunk) break;
   }
   if (std::ferror(file.get())) return "cannot read '" + name + "'";
   return "";

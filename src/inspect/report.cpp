@@ -65,7 +65,7 @@ std::string Json(std::string_view text) {
 }
 
 std::string JsonPlace(const Place& place) {
-  std::string out = "\"stream\": " + Json(place.stream);
+  std::string out = "\"stream\": " + Json(PrintableText(place.stream, kShownCharacters));
   const auto field = [&](const char* name, const std::optional<std::uint32_t>& value) {
     out += std::string(", \"") + name + "\": " + (value ? Decimal(*value) : "null");
   };
@@ -77,24 +77,36 @@ std::string JsonPlace(const Place& place) {
   return out;
 }
 
+// A cell's value in JSON; a text longer than kShownCharacters is cut, and its
+// length follows as "length".
 std::string JsonCell(const CellValue& cell) {
   switch (cell.kind) {
     case CellValue::Kind::None:
       return "null";
     case CellValue::Kind::Number:
       return cell.value;
+    case CellValue::Kind::Text:
+      if (cell.text.size() > kShownCharacters) {
+        return Json(cell.text.substr(0, kShownCharacters)) +
+               ", \"length\": " + Decimal(cell.text.size());
+      }
+      return Json(cell.text);
     default:
       return Json(cell.value);
   }
 }
 
-template <class Item>
-std::string JsonList(const std::vector<Item>& items,
-                     const std::function<std::string(const Item&)>& one) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < items.size(); ++i)
-    out += (i == 0 ? "\n    " : ",\n    ") + one(items[i]);
-  return out + (items.empty() ? "]" : "\n  ]");
+// Writes `items` as a JSON list, one item a line, each made by `one`.
+template <class Items, class One>
+void JsonList(const Items& items, const One& one, Output& out) {
+  bool first = true;
+  out += "[";
+  for (const auto& item : items) {
+    out += first ? "\n    " : ",\n    ";
+    out += one(item);
+    first = false;
+  }
+  out += first ? "]" : "\n  ]";
 }
 
 void JsonRows(const Catalog& catalog, std::optional<std::uint32_t> only, Output& out) {
@@ -192,7 +204,7 @@ std::string TextSummary(const Inspection& in) {
   }
   out += "\nstreams:\n";
   for (const DirectoryEntry& entry : catalog.directory.entries) {
-    out += "  " + Padded(PrintableText(entry.name), 10) + " offset " +
+    out += "  " + Padded(PrintableText(entry.name, kShownCharacters), 10) + " offset " +
            RightAligned(entry.entry.offset, 6) + "  size " + RightAligned(entry.entry.size, 6) +
            "\n";
   }
@@ -214,12 +226,11 @@ std::string TextSummary(const Inspection& in) {
   out += "heaps:\n";
   if (catalog.strings) {
     out += "  #Strings " + RightAligned(catalog.strings->size(), 6) + " bytes, " +
-           Decimal(WalkStringHeap(*catalog.strings).size()) + " texts\n";
+           Decimal(CountTexts(*catalog.strings)) + " texts\n";
   }
   if (catalog.blobs) {
-    Findings ignored;  // reported by the validator
     out += "  #Blob    " + RightAligned(catalog.blobs->size(), 6) + " bytes, " +
-           Decimal(WalkBlobHeap(*catalog.blobs, 0, ignored).size()) + " entries\n";
+           Decimal(CountBlobEntries(*catalog.blobs)) + " entries\n";
   }
   if (catalog.guids) {
     out += "  #GUID    " + RightAligned(catalog.guids->size(), 6) + " bytes, " +
@@ -231,7 +242,7 @@ std::string TextSummary(const Inspection& in) {
 }  // namespace
 
 std::string PlaceText(const Place& place) {
-  std::string out = place.stream;
+  std::string out = PrintableText(place.stream, kShownCharacters);
   if (place.offset) out += ", offset " + Decimal(*place.offset) + " (" + Hex(*place.offset) + ")";
   if (place.table) out += ", table " + Decimal(*place.table);
   if (place.row) out += ", row " + Decimal(*place.row);
@@ -290,43 +301,47 @@ void WriteJsonReport(const Inspection& in, Output& out) {
   const Catalog& catalog = *in.catalog;
   out += "{\n  \"file\": " + Json(in.file_name) + ",\n  \"size\": " + Decimal(catalog.file.size()) +
          ",\n  \"valid\": " + (Count(in.findings) == 0 ? "true" : "false") + ",\n";
-  out += "  \"findings\": " +
-         JsonList<Finding>(in.findings.listed,
-                           [](const Finding& f) {
-                             return "{" + JsonPlace(f.place) + ", \"rule\": " + Json(f.rule) + "}";
-                           }) +
-         ",\n";
-  out += "  \"omitted_findings\": " + Decimal(in.findings.omitted) + ",\n";
-  out += "  \"streams\": " +
-         JsonList<DirectoryEntry>(catalog.directory.entries,
-                                  [](const DirectoryEntry& e) {
-                                    return "{\"name\": " + Json(e.name) +
-                                           ", \"offset\": " + Decimal(e.entry.offset) +
-                                           ", \"size\": " + Decimal(e.entry.size) + "}";
-                                  }) +
-         ",\n";
-  std::vector<std::string> tables;
+  out += "  \"findings\": ";
+  JsonList(
+      in.findings.listed,
+      [](const Finding& f) {
+        return "{" + JsonPlace(f.place) + ", \"rule\": " + Json(f.rule) + "}";
+      },
+      out);
+  out += ",\n  \"omitted_findings\": " + Decimal(in.findings.omitted) + ",\n";
+  out += "  \"streams\": ";
+  JsonList(
+      catalog.directory.entries,
+      [](const DirectoryEntry& e) {
+        return "{\"name\": " + Json(PrintableText(e.name, kShownCharacters)) +
+               ", \"offset\": " + Decimal(e.entry.offset) + ", \"size\": " + Decimal(e.entry.size) +
+               "}";
+      },
+      out);
+  out += ",\n  \"tables\": ";
+  std::vector<std::uint32_t> readable;
   for (std::uint32_t t = 0; catalog.schema && t < catalog.tables.size(); ++t) {
-    if (!catalog.tables[t] || !catalog.schema->tables[t]) continue;
-    const TableSchema& schema = *catalog.schema->tables[t];
-    tables.push_back("{\"name\": " + Json(catalog.tables[t]->name) +
-                     ", \"rows\": " + Decimal(catalog.tables[t]->head.row_count) +
-                     ", \"record_size\": " + Decimal(catalog.tables[t]->head.record_size) +
-                     ", \"columns\": " + Decimal(schema.columns.size()) +
-                     ", \"indexes\": " + Decimal(schema.indexes.size()) +
-                     ", \"stored_indexes\": " + Decimal(StoredIndexCount(schema)) + "}");
+    if (catalog.tables[t] && catalog.schema->tables[t]) readable.push_back(t);
   }
-  out += "  \"tables\": " + JsonList<std::string>(tables, [](const std::string& s) { return s; }) +
-         ",\n";
-  Findings ignored;
-  out +=
-      "  \"heaps\": {\"strings\": " +
-      (catalog.strings ? Decimal(WalkStringHeap(*catalog.strings).size()) : std::string("null")) +
-      ", \"blobs\": " +
-      (catalog.blobs ? Decimal(WalkBlobHeap(*catalog.blobs, 0, ignored).size())
-                     : std::string("null")) +
-      ", \"guids\": " +
-      (catalog.guids ? Decimal(catalog.guids->size() / 16) : std::string("null")) + "}";
+  JsonList(
+      readable,
+      [&](std::uint32_t t) {
+        const TableSchema& schema = *catalog.schema->tables[t];
+        return "{\"name\": " + Json(catalog.tables[t]->name) +
+               ", \"rows\": " + Decimal(catalog.tables[t]->head.row_count) +
+               ", \"record_size\": " + Decimal(catalog.tables[t]->head.record_size) +
+               ", \"columns\": " + Decimal(schema.columns.size()) +
+               ", \"indexes\": " + Decimal(schema.indexes.size()) +
+               ", \"stored_indexes\": " + Decimal(StoredIndexCount(schema)) + "}";
+      },
+      out);
+  out += ",\n";
+  out += "  \"heaps\": {\"strings\": " +
+         (catalog.strings ? Decimal(CountTexts(*catalog.strings)) : std::string("null")) +
+         ", \"blobs\": " +
+         (catalog.blobs ? Decimal(CountBlobEntries(*catalog.blobs)) : std::string("null")) +
+         ", \"guids\": " +
+         (catalog.guids ? Decimal(catalog.guids->size() / 16) : std::string("null")) + "}";
   if (in.list_rows) {
     out += ",\n  \"rows\": ";
     JsonRows(catalog, in.only_table, out);
@@ -334,11 +349,14 @@ void WriteJsonReport(const Inspection& in, Output& out) {
   if (in.differences) {
     out +=
         ",\n  \"equal_to_default\": " + std::string(Count(*in.differences) == 0 ? "true" : "false");
-    out += ",\n  \"differences\": " +
-           JsonList<Difference>(in.differences->listed, [](const Difference& d) {
-             return "{" + JsonPlace(d.place) + ", \"what\": " + Json(d.what) +
-                    ", \"default\": " + Json(d.expected) + ", \"file\": " + Json(d.actual) + "}";
-           });
+    out += ",\n  \"differences\": ";
+    JsonList(
+        in.differences->listed,
+        [](const Difference& d) {
+          return "{" + JsonPlace(d.place) + ", \"what\": " + Json(d.what) +
+                 ", \"default\": " + Json(d.expected) + ", \"file\": " + Json(d.actual) + "}";
+        },
+        out);
     out += ",\n  \"omitted_differences\": " + Decimal(in.differences->omitted);
   }
   out += "\n}\n";

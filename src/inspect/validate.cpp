@@ -66,12 +66,11 @@ void ValidateDirectory(const Catalog& catalog, Findings& findings) {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const DirectoryEntry& entry = entries[i];
     const Place place = StreamPlace("directory", entry.at);
-    const std::string what = "directory entry " + Decimal(i) + " (\"" + entry.name + "\")";
+    const std::string what = "directory entry " + Decimal(i) + " (" + QuotedText(entry.name) + ")";
     if (entry.name.empty() || !std::all_of(entry.name.begin(), entry.name.end(), IsNameCharacter)) {
       AddFinding(findings, place, what + ": a stream name is printable ASCII without spaces");
     }
-    const ByteSpan padding = entry.name_field.subspan(entry.name.size());
-    if (std::any_of(padding.begin(), padding.end(), [](unsigned char b) { return b != 0; })) {
+    if (!AllZero(entry.name_field.subspan(entry.name.size()))) {
       AddFinding(findings, place, what + ": the name field is not zero behind the name");
     }
     if (i < expected.size() && entry.name != expected[i]) {
@@ -88,7 +87,7 @@ void ValidatePlacement(const Catalog& catalog, Findings& findings) {
   std::string before = "the directory";
   for (const DirectoryEntry& entry : catalog.directory.entries) {
     const Place place = StreamPlace(entry.name, entry.at);
-    const std::string what = "stream \"" + entry.name + "\"";
+    const std::string what = "stream " + QuotedText(entry.name);
     if (entry.entry.offset % 4 != 0 || entry.entry.size % 4 != 0) {
       AddFinding(findings, place,
                  what + " at " + Decimal(entry.entry.offset) + " with " +
@@ -112,6 +111,10 @@ void ValidatePlacement(const Catalog& catalog, Findings& findings) {
 }
 
 }  // namespace
+
+bool AllZero(ByteSpan bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; });
+}
 
 Place TablePlace(const TableStream& table, std::uint32_t table_number) {
   Place place = StreamPlace(table.name, table.file_offset);
@@ -146,12 +149,15 @@ void ValidateContainer(const Catalog& catalog, Findings& findings) {
 void ValidateCatalog(const Catalog& catalog, Findings& findings) {
   ValidateContainer(catalog, findings);
   ValidateSchema(catalog, findings);
-  std::vector<BlobEntry> blob_entries;
+  std::vector<bool> blob_entry_starts;
   if (catalog.blobs) {
     const std::uint32_t at =
         static_cast<std::uint32_t>(catalog.blobs->data() - catalog.file.data());
-    blob_entries = WalkBlobHeap(*catalog.blobs, at, findings);
+    blob_entry_starts.resize(std::min<std::size_t>(catalog.blobs->size(), kReferenceReach));
+    ForEachBlobEntry(*catalog.blobs, at, &findings, [&](const BlobEntry& entry) {
+      if (entry.at < blob_entry_starts.size()) blob_entry_starts[entry.at] = true;
+    });
   }
-  const CellUse use = ValidateTables(catalog, blob_entries, findings);
-  ValidateHeaps(catalog, blob_entries, use, findings);
+  const CellUse use = ValidateTables(catalog, blob_entry_starts, findings);
+  ValidateHeaps(catalog, use, findings);
 }

@@ -2,6 +2,11 @@
 // first, texts ended by their zero byte in printable ASCII, GUID entries of 16
 // bytes), no value stored twice, and every text, blob with content and GUID
 // entry referred to by at least one cell.
+//
+// Texts, blobs and entries beyond the reach of a 16-bit reference are
+// reported as referred to by no cell, one finding each; the search for values
+// stored twice covers the entries within reach, which are the only ones a
+// cell can use.
 
 #include <algorithm>
 
@@ -43,56 +48,56 @@ void ValidateStrings(const Catalog& catalog, const HeapUse& use, bool complete,
     AddFinding(findings, place(heap.size() - 1),
                "the last text of " + std::string(StringHeapName) + " has no zero byte");
   }
-  std::vector<StringEntry> texts = WalkStringHeap(heap);
-  for (const StringEntry& text : texts) {
+  std::vector<StringEntry> within_reach;
+  ForEachText(heap, [&](const StringEntry& text) {
     const auto bad = std::find_if(text.text.begin(), text.text.end(),
                                   [](char c) { return c < 0x20 || c > 0x7E; });
     if (bad != text.text.end()) {
       const auto at = text.at + static_cast<std::size_t>(bad - text.text.begin());
-      AddFinding(findings, place(at),
-                 "the text at " + Decimal(text.at) + " holds byte " +
-                     Hex(static_cast<unsigned char>(*bad)) + " at heap offset " + Decimal(at) +
-                     ", outside printable ASCII");
+      AddFinding(findings, place(at), [&] {
+        return "the text at " + Decimal(text.at) + " holds byte " +
+               Hex(static_cast<unsigned char>(*bad)) + " at heap offset " + Decimal(at) +
+               ", outside printable ASCII";
+      });
     }
-  }
-  if (complete) {
-    for (const StringEntry& text : texts) {
-      if (use.referenced[text.at] != 0) continue;
-      std::string inside;
-      for (std::size_t at = text.at + 1; at < text.at + text.text.size(); ++at) {
-        if (use.referenced[at] != 0) {
-          inside =
-              "; " + CellName(use.first_cell[at]) + " refers into its middle, at " + Decimal(at);
-          break;
+    if (text.at < kReferenceReach) within_reach.push_back(text);
+    if (complete && (text.at >= use.referenced.size() || !use.referenced[text.at])) {
+      AddFinding(findings, place(text.at), [&] {
+        std::string inside;
+        const std::size_t end = std::min(text.at + text.text.size(), use.referenced.size());
+        for (std::size_t at = text.at + 1; at < end; ++at) {
+          if (use.referenced[at]) {
+            inside =
+                "; " + CellName(use.first_cell[at]) + " refers into its middle, at " + Decimal(at);
+            break;
+          }
         }
-      }
-      AddFinding(findings, place(text.at),
-                 "the text " + QuotedText(text.text) + " at " + Decimal(text.at) +
-                     " is referred to by no cell" + inside);
+        return "the text " + QuotedText(text.text) + " at " + Decimal(text.at) +
+               " is referred to by no cell" + inside;
+      });
     }
-  }
-  std::sort(texts.begin(), texts.end(), ReverseLess);
-  for (std::size_t i = 1; i < texts.size(); ++i) {
-    const StringEntry& shorter = texts[i - 1];
-    const StringEntry& longer = texts[i];
+    return true;
+  });
+  std::sort(within_reach.begin(), within_reach.end(), ReverseLess);
+  for (std::size_t i = 1; i < within_reach.size(); ++i) {
+    const StringEntry& shorter = within_reach[i - 1];
+    const StringEntry& longer = within_reach[i];
     if (!longer.text.ends_with(shorter.text)) continue;
     if (shorter.text.empty() && !longer.text.empty()) continue;  // "" ends every text
-    AddFinding(findings, place(shorter.at),
-               "the text " + QuotedText(shorter.text) + " at " + Decimal(shorter.at) +
-                   (shorter.text.size() == longer.text.size() ? " is stored again at "
-                                                              : " is the tail of the text at ") +
-                   Decimal(longer.at) +
-                   "; a text is stored once and tails are referred to inside it");
+    AddFinding(findings, place(shorter.at), [&] {
+      return "the text " + QuotedText(shorter.text) + " at " + Decimal(shorter.at) +
+             (shorter.text.size() == longer.text.size() ? " is stored again at "
+                                                        : " is the tail of the text at ") +
+             Decimal(longer.at) + "; a text is stored once and tails are referred to inside it";
+    });
   }
 }
 
-bool BytesLess(const BlobEntry* a, const BlobEntry* b) {
-  return std::lexicographical_compare(a->data.begin(), a->data.end(), b->data.begin(),
-                                      b->data.end());
+bool BytesLess(const BlobEntry& a, const BlobEntry& b) {
+  return std::lexicographical_compare(a.data.begin(), a.data.end(), b.data.begin(), b.data.end());
 }
 
-void ValidateBlobs(const Catalog& catalog, const std::vector<BlobEntry>& entries,
-                   const HeapUse& use, bool complete, Findings& findings) {
+void ValidateBlobs(const Catalog& catalog, const HeapUse& use, bool complete, Findings& findings) {
   const ByteSpan heap = *catalog.blobs;
   const auto place = [&](std::size_t at) {
     return StreamPlace(std::string(BlobHeapName), FileOffset(catalog, heap, at));
@@ -102,25 +107,26 @@ void ValidateBlobs(const Catalog& catalog, const std::vector<BlobEntry>& entries
         findings, place(0),
         std::string(BlobHeapName) + " does not begin with the empty blob (a zero length byte)");
   }
-  std::vector<const BlobEntry*> content;
-  for (const BlobEntry& entry : entries) {
-    const bool filler =
-        std::all_of(entry.data.begin(), entry.data.end(), [](unsigned char b) { return b == 0; });
-    if (filler) continue;  // the empty blob and the fillers
-    content.push_back(&entry);
-    if (complete && use.referenced[entry.at] == 0) {
-      AddFinding(findings, place(entry.at),
-                 "the blob at " + Decimal(entry.at) + " (" + BlobText(entry.data) +
-                     ") is referred to by no cell");
+  std::vector<BlobEntry> content;  // within reach
+  // The walk's own faults were reported when the heap was first walked.
+  ForEachBlobEntry(heap, 0, nullptr, [&](const BlobEntry& entry) {
+    if (AllZero(entry.data)) return;  // the empty blob and the fillers
+    if (entry.at < kReferenceReach) content.push_back(entry);
+    if (complete && (entry.at >= use.referenced.size() || !use.referenced[entry.at])) {
+      AddFinding(findings, place(entry.at), [&] {
+        return "the blob at " + Decimal(entry.at) + " (" + BlobText(entry.data) +
+               ") is referred to by no cell";
+      });
     }
-  }
+  });
   std::sort(content.begin(), content.end(), BytesLess);
   for (std::size_t i = 1; i < content.size(); ++i) {
     if (BytesLess(content[i - 1], content[i])) continue;
-    const auto [first, second] = std::minmax(content[i - 1]->at, content[i]->at);
-    AddFinding(findings, place(second),
-               "the blob at " + Decimal(second) + " is stored again; it equals the blob at " +
-                   Decimal(first));
+    const auto [first, second] = std::minmax(content[i - 1].at, content[i].at);
+    AddFinding(findings, place(second), [&] {
+      return "the blob at " + Decimal(second) + " is stored again; it equals the blob at " +
+             Decimal(first);
+    });
   }
 }
 
@@ -133,21 +139,22 @@ void ValidateGuids(const Catalog& catalog, const HeapUse& use, bool complete, Fi
   }
   if (!complete) return;
   for (std::size_t entry = 1; entry <= heap.size() / GuidSize; ++entry) {
-    if (use.referenced[entry] != 0) continue;
+    if (entry < use.referenced.size() && use.referenced[entry]) continue;
     AddFinding(
         findings,
         StreamPlace(std::string(GuidHeapName), FileOffset(catalog, heap, GuidSize * (entry - 1))),
-        "GUID entry " + Decimal(entry) + " " +
-            GuidText(heap.subspan(GuidSize * (entry - 1), GuidSize)) +
-            " is referred to by no cell");
+        [&] {
+          return "GUID entry " + Decimal(entry) + " " +
+                 GuidText(heap.subspan(GuidSize * (entry - 1), GuidSize)) +
+                 " is referred to by no cell";
+        });
   }
 }
 
 }  // namespace
 
-void ValidateHeaps(const Catalog& catalog, const std::vector<BlobEntry>& blob_entries,
-                   const CellUse& use, Findings& findings) {
+void ValidateHeaps(const Catalog& catalog, const CellUse& use, Findings& findings) {
   if (catalog.strings) ValidateStrings(catalog, use.strings, use.complete, findings);
-  if (catalog.blobs) ValidateBlobs(catalog, blob_entries, use.blobs, use.complete, findings);
+  if (catalog.blobs) ValidateBlobs(catalog, use.blobs, use.complete, findings);
   if (catalog.guids) ValidateGuids(catalog, use.guids, use.complete, findings);
 }

@@ -19,9 +19,11 @@ struct CellRef {
   std::uint32_t column = 0;
 };
 
+// Only offsets and entry numbers below kReferenceReach can be referred to, so
+// the use of a heap of any size fits in a few hundred KiB.
 struct HeapUse {
-  std::vector<std::uint8_t> referenced;  // 1 where a cell refers
-  std::vector<CellRef> first_cell;       // same index as `referenced`
+  std::vector<bool> referenced;     // where a cell refers
+  std::vector<CellRef> first_cell;  // same index as `referenced`
 };
 
 struct CellUse {
@@ -31,6 +33,9 @@ struct CellUse {
   bool complete = false;  // every cell of every table was read
 };
 
+// True when every byte is zero.
+bool AllZero(ByteSpan bytes);
+
 // Place helpers shared by the parts.
 Place TablePlace(const TableStream& table, std::uint32_t table_number);
 Place RowPlace(const TableStream& table, std::uint32_t table_number, std::uint32_t row);
@@ -39,8 +44,8 @@ Place CellPlace(const TableStream& table, std::uint32_t table_number, std::uint3
 
 void ValidateContainer(const Catalog& catalog, Findings& findings);
 void ValidateSchema(const Catalog& catalog, Findings& findings);
-// `blob_entries` is the blob heap walked from offset 0 (WalkBlobHeap).
-CellUse ValidateTables(const Catalog& catalog, const std::vector<BlobEntry>& blob_entries,
+// `blob_entry_starts` marks, below kReferenceReach, the heap offsets at which
+// the walk of the blob heap from offset 0 finds an entry.
+CellUse ValidateTables(const Catalog& catalog, const std::vector<bool>& blob_entry_starts,
                        Findings& findings);
-void ValidateHeaps(const Catalog& catalog, const std::vector<BlobEntry>& blob_entries,
-                   const CellUse& use, Findings& findings);
+void ValidateHeaps(const Catalog& catalog, const CellUse& use, Findings& findings);

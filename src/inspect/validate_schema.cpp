@@ -3,6 +3,7 @@
 // states, recomputed from its columns and indexes by the layout rules.
 
 #include <algorithm>
+#include <array>
 
 #include "format/layout.h"
 #include "inspect/validate_parts.h"
@@ -24,7 +25,7 @@ struct Layout {
 };
 
 Layout LayOut(const TableSchema& t) {
-  Layout layout{t.columns, t.indexes, {}};
+  Layout layout{{t.columns.begin(), t.columns.end()}, {t.indexes.begin(), t.indexes.end()}, {}};
   layout.record = LayOutRecord(layout.columns, layout.indexes);
   return layout;
 }
@@ -35,26 +36,27 @@ struct Check {
   std::string what;  // names the record where the place does not, or ""
 
   // A finding when `actual` differs from what the rules give.
-  void Equal(std::uint64_t actual, std::uint64_t expected, const std::string& field) const {
+  void Equal(std::uint64_t actual, std::uint64_t expected, std::string_view field) const {
     if (actual == expected) return;
-    AddFinding(findings, place,
-               (what.empty() ? "" : what + ": ") + field + " is " + Decimal(actual) +
-                   ", the format gives " + Decimal(expected));
+    AddFinding(findings, place, [&] {
+      return (what.empty() ? "" : what + ": ") + std::string(field) + " is " + Decimal(actual) +
+             ", the format gives " + Decimal(expected);
+    });
   }
 };
 
-// The key-column flags (0x02, 0x04, 0x80) that a column's part in the
-// table's indexes gives it.
-std::uint8_t KeyFlags(const TableSchema& t, std::uint32_t ordinal) {
-  std::uint8_t flags = 0;
+// The key-column flags (0x02, 0x04, 0x80) that each column's part in the
+// table's indexes gives it, by column ordinal: one pass over the index keys.
+std::array<std::uint8_t, 256> KeyFlags(const TableSchema& t) {
+  std::array<std::uint8_t, 256> flags{};
   for (const IndexDescriptor& index : t.indexes) {
     for (std::size_t k = 0; k < std::min<std::size_t>(index.key_count, MaxIndexKeys); ++k) {
-      if (KeyOrdinal(index, k) != ordinal) continue;
+      std::uint8_t& column = flags[KeyOrdinal(index, k)];
       if ((index.kind & IndexKindSoleKey) != 0) {
-        flags |= ColumnFlagSoleKey;
+        column |= ColumnFlagSoleKey;
       } else {
-        flags |= ColumnFlagHashKey;
-        if ((index.kind & IndexKindUnique) == IndexKindUnique) flags |= ColumnFlagLeadingKey;
+        column |= ColumnFlagHashKey;
+        if ((index.kind & IndexKindUnique) == IndexKindUnique) column |= ColumnFlagLeadingKey;
       }
     }
   }
@@ -63,6 +65,7 @@ std::uint8_t KeyFlags(const TableSchema& t, std::uint32_t ordinal) {
 
 void ValidateColumns(const TableSchema& t, const Layout* layout, const Place& place,
                      Findings& findings) {
+  const std::array<std::uint8_t, 256> key_flags = KeyFlags(t);
   for (std::size_t c = 0; c < t.columns.size(); ++c) {
     const ColumnDescriptor& column = t.columns[c];
     Place column_place = place;
@@ -96,8 +99,7 @@ void ValidateColumns(const TableSchema& t, const Layout* layout, const Place& pl
     }
     const std::uint8_t key_bits = ColumnFlagHashKey | ColumnFlagSoleKey | ColumnFlagLeadingKey;
     // By the column's place: a damaged stored ordinal has its own finding.
-    check.Equal(column.flags & key_bits, KeyFlags(t, static_cast<std::uint32_t>(c + 1)),
-                "the key-column flag bits");
+    check.Equal(column.flags & key_bits, key_flags[c + 1], "the key-column flag bits");
   }
 }
 
@@ -215,7 +217,11 @@ void ValidateSchema(const Catalog& catalog, Findings& findings) {
     check.Equal(schema.description_offsets[t], expected_offset, "the body offset");
     if (!schema.tables[t]) return;  // the reader has said why; later offsets follow from it
     const TableSchema& table = *schema.tables[t];
-    ValidateDescription(table, t, place, findings);
+    if (table.first_table == t) {
+      ValidateDescription(table, t, place, findings);
+    } else {  // checked with the first table whose offset names it
+      check.Equal(table.table.table_number, t, "the table number");
+    }
     expected_offset = std::uint64_t{schema.description_offsets[t]} +
                       DescriptionSize(table.columns.size(), table.indexes.size());
   }

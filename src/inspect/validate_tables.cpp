@@ -2,9 +2,18 @@
 // blocks against the stored indexes, the stream's length and fill, every
 // cell's reference into its heap, and every link and bucket head against what
 // the hash rule gives from the rows.
+//
+// The work stays proportional to the file: a stream whose bytes overlap the
+// stream of a table checked before is not checked again, a column whose record
+// bytes overlap an earlier column's has its cells left unchecked, and so has a
+// stored index whose link overlaps an earlier one; each of these is a
+// finding. String keys are hashed once per reference.
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <optional>
+#include <utility>
 
 #include "format/catalog_hash.h"
 #include "format/layout.h"
@@ -13,10 +22,6 @@
 #include "inspect/value_text.h"
 
 namespace {
-
-bool AllZero(ByteSpan bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; });
-}
 
 // One cell of a table; its Place is made only for a finding.
 struct Cell {
@@ -32,42 +37,68 @@ Place Where(const Cell& cell) {
 
 void NoteUse(HeapUse& use, std::size_t at, const Cell& cell) {
   if (at >= use.referenced.size()) return;
-  if (use.referenced[at] == 0)
+  if (!use.referenced[at])
     use.first_cell[at] = CellRef{cell.table_number, cell.row, cell.column.ordinal};
-  use.referenced[at] = 1;
+  use.referenced[at] = true;
 }
 
 void Prepare(HeapUse& use, std::size_t size) {
-  use.referenced.assign(size, 0);
-  use.first_cell.assign(size, CellRef{});
+  const std::size_t reach = std::min<std::size_t>(size, kReferenceReach);
+  use.referenced.assign(reach, false);
+  use.first_cell.assign(reach, CellRef{});
 }
+
+// String columns have limits of at most 1,024 characters; a key text longer
+// than its column's limit, or than this, is not hashed.
+constexpr std::size_t kLongestKeyText = 1024;
+
+// The ColumnHash of the text at each string reference, computed once.
+struct TextHashes {
+  std::vector<std::uint32_t> hash;
+  std::vector<bool> known;
+};
+
+// Which columns and stored indexes of a description have their cells and
+// links checked: those whose record bytes no earlier one has taken.
+struct CheckPlan {
+  std::vector<std::uint32_t> columns;          // positions in the description's columns
+  std::vector<const IndexDescriptor*> stored;  // every stored index, in ordinal order
+  std::vector<bool> link_checked;              // per entry of `stored`
+  bool all_columns = true;
+};
 
 // What a table check needs besides the table itself.
 struct Context {
   const Catalog& catalog;
-  const std::vector<std::int32_t>& blob_entry_at;  // entry number by heap offset, -1 elsewhere
+  const std::vector<bool>& blob_entry_starts;
   CellUse& use;
   Findings& findings;
+  TextHashes text_hashes;
+  ByteRanges checked_streams;                        // of tables checked so far
+  std::map<std::uint32_t, std::uint32_t> stream_of;  // start of a checked stream -> its table
+  std::vector<std::optional<CheckPlan>> plans;       // by the description's first table
 };
 
 void CheckString(Context& cx, const Cell& cell, std::uint32_t ref) {
   const ColumnDescriptor& column = cell.column;
   if (!cx.catalog.strings) return;
-  const Resolved<std::string_view> text = ResolveString(*cx.catalog.strings, ref);
+  const Resolved<std::string_view> text = ResolveString(cx.catalog, ref);
   if (!text.error.empty()) {
     AddFinding(cx.findings, Where(cell), text.error);
     return;
   }
   if (ref != 0 && text.value.empty()) {
-    AddFinding(cx.findings, Where(cell),
-               "string reference " + Decimal(ref) +
-                   " lands on the zero byte that ends a text; the empty string is reference 0");
+    AddFinding(cx.findings, Where(cell), [&] {
+      return "string reference " + Decimal(ref) +
+             " lands on the zero byte that ends a text; the empty string is reference 0";
+    });
     return;
   }
   if (column.limit != NoValue && text.value.size() > column.limit) {
-    AddFinding(cx.findings, Where(cell),
-               "the text has " + Decimal(text.value.size()) +
-                   " characters, more than the column's limit of " + Decimal(column.limit));
+    AddFinding(cx.findings, Where(cell), [&] {
+      return "the text has " + Decimal(text.value.size()) +
+             " characters, more than the column's limit of " + Decimal(column.limit);
+    });
   }
   NoteUse(cx.use.strings, ref, cell);
 }
@@ -80,23 +111,28 @@ void CheckBlob(Context& cx, const Cell& cell, std::uint32_t ref) {
     AddFinding(cx.findings, Where(cell), blob.error);
     return;
   }
-  const std::int32_t entry = ref < cx.blob_entry_at.size() ? cx.blob_entry_at[ref] : -1;
-  if (entry < 0) {
-    AddFinding(cx.findings, Where(cell),
-               "blob reference " + Decimal(ref) + " is not the length byte of a blob entry");
+  const bool entry = ref < cx.blob_entry_starts.size() && cx.blob_entry_starts[ref];
+  if (!entry) {
+    AddFinding(cx.findings, Where(cell), [&] {
+      return "blob reference " + Decimal(ref) + " is not the length byte of a blob entry";
+    });
   } else if (blob.value.empty()) {
-    AddFinding(cx.findings, Where(cell), "blob reference " + Decimal(ref) + " is the empty blob");
-  } else if (AllZero(blob.value)) {
-    AddFinding(cx.findings, Where(cell), "blob reference " + Decimal(ref) + " is a filler entry");
-  } else if (NextBlobReference(ref) != ref) {
     AddFinding(cx.findings, Where(cell),
-               "the data of the blob at " + Decimal(ref) + " begin at " + Decimal(ref + 1) +
-                   ", not at a multiple of 4");
+               [&] { return "blob reference " + Decimal(ref) + " is the empty blob"; });
+  } else if (AllZero(blob.value)) {
+    AddFinding(cx.findings, Where(cell),
+               [&] { return "blob reference " + Decimal(ref) + " is a filler entry"; });
+  } else if (NextBlobReference(ref) != ref) {
+    AddFinding(cx.findings, Where(cell), [&] {
+      return "the data of the blob at " + Decimal(ref) + " begin at " + Decimal(ref + 1) +
+             ", not at a multiple of 4";
+    });
   }
   if (column.limit != NoValue && blob.value.size() > column.limit) {
-    AddFinding(cx.findings, Where(cell),
-               "the blob has " + Decimal(blob.value.size()) +
-                   " bytes, more than the column's limit of " + Decimal(column.limit));
+    AddFinding(cx.findings, Where(cell), [&] {
+      return "the blob has " + Decimal(blob.value.size()) +
+             " bytes, more than the column's limit of " + Decimal(column.limit);
+    });
   }
   NoteUse(cx.use.blobs, ref, cell);
 }
@@ -107,8 +143,9 @@ void CheckCell(Context& cx, const TableStream& table, std::uint32_t t, std::uint
   const Cell cell{table, t, row, column};
   if (value == NoValue) {
     if ((column.flags & ColumnFlagNullable) == 0) {
-      AddFinding(cx.findings, Where(cell),
-                 "the cell holds no value, but the column is not flagged 0x01");
+      AddFinding(cx.findings, Where(cell), [] {
+        return std::string("the cell holds no value, but the column is not flagged 0x01");
+      });
     }
     return;
   }
@@ -121,9 +158,8 @@ void CheckCell(Context& cx, const TableStream& table, std::uint32_t t, std::uint
       break;
     case ColumnType::GuidRef:
       if (!cx.catalog.guids) break;
-      if (const Resolved<ByteSpan> guid = ResolveGuid(*cx.catalog.guids, value);
-          !guid.error.empty()) {
-        AddFinding(cx.findings, Where(cell), guid.error);
+      if (Resolved<ByteSpan> guid = ResolveGuid(*cx.catalog.guids, value); !guid.error.empty()) {
+        AddFinding(cx.findings, Where(cell), std::move(guid.error));
       } else {
         NoteUse(cx.use.guids, value, cell);
       }
@@ -134,21 +170,32 @@ void CheckCell(Context& cx, const TableStream& table, std::uint32_t t, std::uint
 }
 
 // ColumnHash of a key cell, or why the hash rule does not give one.
-Resolved<std::uint32_t> KeyCellHash(const Catalog& catalog, const TableStream& table,
-                                    std::uint32_t row, const ColumnDescriptor& column) {
+Resolved<std::uint32_t> KeyCellHash(Context& cx, const TableStream& table, std::uint32_t row,
+                                    const ColumnDescriptor& column) {
+  const Catalog& catalog = cx.catalog;
   const std::optional<std::uint32_t> cell = ReadCell(table, row, column);
   if (!cell) return {0, "the cell lies outside the record"};
   if (column.type == ColumnType::Number32) return {ColumnHash(*cell), {}};
   if (*cell == NoValue) return {0, "the key cell holds no value"};
   if (column.type == ColumnType::GuidRef && catalog.guids) {
-    const Resolved<ByteSpan> guid = ResolveGuid(*catalog.guids, *cell);
-    if (!guid.error.empty()) return {0, guid.error};
+    Resolved<ByteSpan> guid = ResolveGuid(*catalog.guids, *cell);
+    if (!guid.error.empty()) return {0, std::move(guid.error)};
     return {ColumnHash(LoadField<Guid>(guid.value, 0)), {}};
   }
   if (column.type == ColumnType::StringRef && catalog.strings) {
-    const Resolved<std::string_view> text = ResolveString(*catalog.strings, *cell);
-    if (!text.error.empty()) return {0, text.error};
-    return {ColumnHash(text.value), {}};
+    Resolved<std::string_view> text = ResolveString(catalog, *cell);
+    if (!text.error.empty()) return {0, std::move(text.error)};
+    const std::size_t longest = std::min<std::size_t>(column.limit, kLongestKeyText);
+    if (text.value.size() > longest) {
+      return {0, "the text has " + Decimal(text.value.size()) + " characters, more than " +
+                     Decimal(longest)};
+    }
+    TextHashes& cache = cx.text_hashes;  // a reference is below kReferenceReach here
+    if (!cache.known[*cell]) {
+      cache.hash[*cell] = ColumnHash(text.value);
+      cache.known[*cell] = true;
+    }
+    return {cache.hash[*cell], {}};
   }
   return {0, "the hash rule covers GUID, number and string keys only"};
 }
@@ -174,7 +221,7 @@ void CheckIndexHash(Context& cx, const TableStream& table, std::uint32_t t,
     std::array<std::uint32_t, MaxIndexKeys> hashes{};
     for (std::size_t k = 0; k < index.key_count; ++k) {
       const ColumnDescriptor& column = schema.columns[KeyOrdinal(index, k) - 1u];
-      const Resolved<std::uint32_t> hash = KeyCellHash(cx.catalog, table, row, column);
+      const Resolved<std::uint32_t> hash = KeyCellHash(cx, table, row, column);
       if (!hash.error.empty()) {
         Place place = CellPlace(table, t, row, column);
         place.index = index.ordinal;
@@ -193,11 +240,11 @@ void CheckIndexHash(Context& cx, const TableStream& table, std::uint32_t t,
       Place place = RowPlace(table, t, row);
       *place.offset += index.link_offset;
       place.index = index.ordinal;
-      AddFinding(
-          cx.findings, place,
-          "the link is " + (link == NoValue ? std::string("none") : "row " + Decimal(link)) +
-              ", but the hash rule puts the row in bucket " + Decimal(bucket) + " behind " +
-              (heads[bucket] == NoValue ? std::string("no row") : "row " + Decimal(heads[bucket])));
+      AddFinding(cx.findings, place, [&] {
+        return "the link is " + (link == NoValue ? std::string("none") : "row " + Decimal(link)) +
+               ", but the hash rule puts the row in bucket " + Decimal(bucket) + " behind " +
+               (heads[bucket] == NoValue ? std::string("no row") : "row " + Decimal(heads[bucket]));
+      });
     }
     heads[bucket] = static_cast<std::uint16_t>(row);
   }
@@ -211,25 +258,24 @@ void CheckIndexHash(Context& cx, const TableStream& table, std::uint32_t t,
     const auto row_text = [](std::uint16_t r) {
       return r == NoValue ? std::string("none") : "row " + Decimal(r);
     };
-    AddFinding(cx.findings, place,
-               "the head of bucket " + Decimal(b) + " is " + row_text(block.heads[b]) +
-                   ", the hash rule gives " + row_text(heads[b]));
+    AddFinding(cx.findings, place, [&] {
+      return "the head of bucket " + Decimal(b) + " is " + row_text(block.heads[b]) +
+             ", the hash rule gives " + row_text(heads[b]);
+    });
   }
 }
 
-void CheckBlocks(Context& cx, const TableStream& table, std::uint32_t t,
-                 const TableSchema& schema) {
-  std::vector<const IndexDescriptor*> stored;
-  for (const IndexDescriptor& index : schema.indexes) {
-    if (IsStoredIndex(index.kind)) stored.push_back(&index);
-  }
+void CheckBlocks(Context& cx, const TableStream& table, std::uint32_t t, const TableSchema& schema,
+                 const CheckPlan& plan) {
+  const std::vector<const IndexDescriptor*>& stored = plan.stored;
   if (table.head.hash_block_count != stored.size()) {
     AddFinding(cx.findings, TablePlace(table, t),
                "the head counts " + Decimal(table.head.hash_block_count) +
                    " hash blocks, but the table has " + Decimal(stored.size()) + " stored indexes");
   }
-  for (std::size_t b = 0; b < std::min(stored.size(), table.blocks.size()); ++b) {
-    const HashBlock& block = table.blocks[b];
+  const std::vector<HashBlock> blocks = ReadHashBlocks(table);
+  for (std::size_t b = 0; b < std::min(stored.size(), blocks.size()); ++b) {
+    const HashBlock& block = blocks[b];
     const IndexDescriptor& index = *stored[b];
     Place place = StreamPlace(table.name, block.file_offset);
     place.table = t;
@@ -248,8 +294,60 @@ void CheckBlocks(Context& cx, const TableStream& table, std::uint32_t t,
     if (block.block.tag != IndexTag) AddFinding(cx.findings, place, what + ": the tag is not 0x58");
     if (!AllZero(block.fill))
       AddFinding(cx.findings, place, what + ": the fill behind the heads is not zero");
-    if (table.rows_read) CheckIndexHash(cx, table, t, schema, index, block);
+    if (table.rows_read && plan.link_checked[b]) CheckIndexHash(cx, table, t, schema, index, block);
   }
+}
+
+// The record bytes [start, start + width) of a column or link, for the plan.
+struct RecordField {
+  std::uint32_t start;
+  std::uint32_t width;
+  std::size_t position;  // in the description's columns, or kColumns + in `stored`
+};
+
+// Decides which cells and links of tables with this description are checked:
+// fields are taken in order, columns first, and one that overlaps a field
+// taken before is left out, with a finding at the first table that uses it.
+CheckPlan PlanChecks(Context& cx, const TableStream& table, std::uint32_t t,
+                     const TableSchema& schema) {
+  CheckPlan plan;
+  for (const IndexDescriptor& index : schema.indexes) {
+    if (IsStoredIndex(index.kind)) plan.stored.push_back(&index);
+  }
+  plan.link_checked.assign(plan.stored.size(), false);
+  std::vector<RecordField> fields;
+  const std::size_t links_from = schema.columns.size();
+  for (std::size_t c = 0; c < schema.columns.size(); ++c)
+    fields.push_back({schema.columns[c].record_offset, schema.columns[c].width, c});
+  for (std::size_t x = 0; x < plan.stored.size(); ++x)
+    fields.push_back({plan.stored[x]->link_offset, 2, links_from + x});
+  ByteRanges taken;
+  for (const RecordField& field : fields) {
+    const std::uint64_t end = std::uint64_t{field.start} + std::max<std::uint32_t>(field.width, 1);
+    if (const std::optional<std::uint64_t> other = Overlapping(taken, field.start, end)) {
+      Place place = TablePlace(table, t);
+      if (field.position < links_from) {
+        place.column = schema.columns[field.position].ordinal;
+        plan.all_columns = false;
+      } else {
+        place.index = plan.stored[field.position - links_from]->ordinal;
+      }
+      AddFinding(cx.findings, place, [&] {
+        return std::string(field.position < links_from ? "the column" : "the link") +
+               " (record offset " + Decimal(field.start) + ", width " + Decimal(field.width) +
+               ") overlaps the field at record offset " + Decimal(*other) +
+               "; it is not checked in any table of this description";
+      });
+      continue;
+    }
+    taken.emplace(field.start, end);
+    if (field.position < links_from) {
+      plan.columns.push_back(static_cast<std::uint32_t>(field.position));
+    } else {
+      plan.link_checked[field.position - links_from] = true;
+    }
+  }
+  return plan;
 }
 
 // The stream holds exactly its head, rows and blocks, zero-filled to 4.
@@ -276,11 +374,28 @@ bool CheckTable(Context& cx, const TableStream& table, std::uint32_t t, const Ta
                "the head's record size " + Decimal(table.head.record_size) +
                    " differs from the schema's " + Decimal(schema.table.record_size));
   }
-  CheckBlocks(cx, table, t, schema);
+  const std::uint64_t start = table.file_offset;
+  const std::uint64_t end = start + table.stream.size();
+  if (const std::optional<std::uint64_t> other = Overlapping(cx.checked_streams, start, end)) {
+    const std::uint32_t first = cx.stream_of.at(static_cast<std::uint32_t>(*other));
+    AddFinding(cx.findings, TablePlace(table, t), [&] {
+      return "the stream overlaps the stream of table " + Decimal(first) +
+             "; its rows and hash blocks are checked there only";
+    });
+    return false;
+  }
+  if (start != end) {
+    cx.checked_streams.emplace(start, end);
+    cx.stream_of.emplace(static_cast<std::uint32_t>(start), t);
+  }
+  std::optional<CheckPlan>& plan = cx.plans[schema.first_table];
+  if (!plan) plan = PlanChecks(cx, table, t, schema);
+  CheckBlocks(cx, table, t, schema, *plan);
   CheckLength(cx, table, t);
   if (!table.rows_read) return false;
-  bool complete = true;
-  for (const ColumnDescriptor& column : schema.columns) {
+  bool complete = plan->all_columns;
+  for (const std::uint32_t c : plan->columns) {
+    const ColumnDescriptor& column = schema.columns[c];
     if (table.head.row_count == 0) break;
     if (!ReadCell(table, 0, column)) {
       Place place = TablePlace(table, t);
@@ -292,6 +407,7 @@ bool CheckTable(Context& cx, const TableStream& table, std::uint32_t t, const Ta
       complete = false;
       continue;
     }
+    if (column.type == ColumnType::Number32) continue;
     for (std::uint32_t row = 0; row < table.head.row_count; ++row) {
       CheckCell(cx, table, t, row, column, *ReadCell(table, row, column));
     }
@@ -301,18 +417,17 @@ bool CheckTable(Context& cx, const TableStream& table, std::uint32_t t, const Ta
 
 }  // namespace
 
-CellUse ValidateTables(const Catalog& catalog, const std::vector<BlobEntry>& blob_entries,
+CellUse ValidateTables(const Catalog& catalog, const std::vector<bool>& blob_entry_starts,
                        Findings& findings) {
   CellUse use;
   if (catalog.strings) Prepare(use.strings, catalog.strings->size());
   if (catalog.blobs) Prepare(use.blobs, catalog.blobs->size());
   if (catalog.guids) Prepare(use.guids, catalog.guids->size() / GuidSize + 1);
-  std::vector<std::int32_t> blob_entry_at(catalog.blobs ? catalog.blobs->size() : 0, -1);
-  for (std::size_t e = 0; e < blob_entries.size(); ++e) {
-    blob_entry_at[blob_entries[e].at] = static_cast<std::int32_t>(e);
-  }
   if (!catalog.schema) return use;
-  Context cx{catalog, blob_entry_at, use, findings};
+  Context cx{catalog, blob_entry_starts, use, findings, {}, {}, {}, {}};
+  cx.text_hashes.hash.resize(catalog.text_end.size());
+  cx.text_hashes.known.resize(catalog.text_end.size());
+  cx.plans.resize(catalog.schema->tables.size());
   use.complete = catalog.tables.size() == catalog.schema->tables.size();
   for (std::uint32_t t = 0; t < catalog.tables.size(); ++t) {
     if (!catalog.tables[t] || !catalog.schema->tables[t]) {

@@ -228,9 +228,9 @@ std::string BlobText(ByteSpan blob) {
   return std::to_string(blob.size()) + " bytes" + (blob.empty() ? "" : ": " + HexBytes(blob));
 }
 
-std::string PrintableText(std::string_view text) {
+std::string PrintableText(std::string_view text, std::size_t limit) {
   std::string out;
-  for (const char c : text) {
+  for (const char c : text.substr(0, limit)) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x20 && byte <= 0x7E) {
       out += c;
@@ -239,9 +239,15 @@ std::string PrintableText(std::string_view text) {
       AppendHexDigits(out, byte, 2);
     }
   }
+  if (text.size() > limit) out += "... (" + std::to_string(text.size()) + " characters)";
   return out;
 }
 
 std::string QuotedText(std::string_view text) {
-  return "\"" + PrintableText(text) + "\"";
+  std::string out = "\"" + PrintableText(text.substr(0, kShownCharacters)) + "\"";
+  if (text.size() > kShownCharacters) {
+    out.insert(out.size() - 1, "...");
+    out += " (" + std::to_string(text.size()) + " characters)";
+  }
+  return out;
 }

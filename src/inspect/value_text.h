@@ -27,14 +27,21 @@ std::string SidText(ByteSpan sid);
 // when it is neither, its length and bytes.
 std::string BlobText(ByteSpan blob);
 
+// A text read from a file is shown with at most this many characters, then
+// its length, so that no text of a damaged file can swell a report: the
+// longest text a catalog column allows is 1,024 characters.
+inline constexpr std::size_t kShownCharacters = 256;
+
 // The text in double quotes, bytes outside printable ASCII written as \xNN, so
 // that a damaged text cannot garble a listing. Quotes and backslashes stay as
-// they are: catalog texts such as paths read as stored.
+// they are: catalog texts such as paths read as stored. A longer text is cut:
+// "abc..." (5000 characters).
 std::string QuotedText(std::string_view text);
 
-// The same without the quotes: for lines that carry names and texts read from
-// a file.
-std::string PrintableText(std::string_view text);
+// The text with bytes outside printable ASCII written as \xNN: for lines that
+// carry names and texts read from a file. Beyond `limit` characters it is cut
+// and ends in "... (N characters)".
+std::string PrintableText(std::string_view text, std::size_t limit = std::string_view::npos);
 
 // The number in decimal digits.
 inline std::string Decimal(std::uint64_t value) {

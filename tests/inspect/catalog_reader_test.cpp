@@ -42,12 +42,13 @@ TEST(CatalogReader, EveryRowOfTheDefaultImageIsOnExactlyOneChainOfEachStoredInde
         << "table " << t;
     ASSERT_TRUE(catalog.schema->tables[t]) << "table " << t;
     const TableStream& table = *catalog.tables[t];
+    const std::vector<HashBlock> blocks = ReadHashBlocks(table);
     std::size_t block = 0;
     for (const IndexDescriptor& index : catalog.schema->tables[t]->indexes) {
       if (!IsStoredIndex(index.kind)) continue;
       ++stored_indexes;
-      ASSERT_LT(block, table.blocks.size()) << "table " << t << " index " << +index.ordinal;
-      const ChainWalk walk = WalkChains(table, t, index, table.blocks[block++], findings);
+      ASSERT_LT(block, blocks.size()) << "table " << t << " index " << +index.ordinal;
+      const ChainWalk walk = WalkChains(table, t, index, blocks[block++], findings);
       EXPECT_EQ(walk.visits, table.head.row_count) << "table " << t << " index " << +index.ordinal;
       for (std::uint32_t row = 0; row < table.head.row_count; ++row) {
         EXPECT_NE(walk.bucket_of_row[row], -1) << "table " << t << " row " << row;
@@ -75,7 +76,7 @@ TEST(CatalogReader, EveryReferenceOfTheDefaultImageResolvesInsideItsHeap) {
         std::string error;
         switch (column.type) {
           case ColumnType::StringRef:
-            error = ResolveString(*catalog.strings, *cell).error;
+            error = ResolveString(catalog, *cell).error;
             break;
           case ColumnType::BlobRef:
             error = ResolveBlob(*catalog.blobs, *cell).error;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -174,13 +175,30 @@ TEST_F(InspectFile, RowsOfATableTheFileLacksAreAUsageError) {
   }
 }
 
-TEST_F(InspectFile, AFileOverTheCapIsRefused) {
+// The bytes this process has read so far, by the kernel's count ("rchar" of
+// /proc/self/io): every read call on any file adds to it.
+std::uint64_t BytesReadByThisProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  ADD_FAILURE() << "/proc/self/io has no rchar";
+  return 0;
+}
+
+TEST_F(InspectFile, AFileOverTheCapIsRefusedFromItsSizeUnread) {
   Write({});
-  fs::resize_file(path_, kMaxCatalogFileSize + 1);
+  fs::resize_file(path_, kMaxCatalogFileSize + 1);  // sparse: 64 MiB of holes and a byte
+  const std::uint64_t before = BytesReadByThisProcess();
   const Outcome run = Inspect({path_.string()});
+  const std::uint64_t read = BytesReadByThisProcess() - before;
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("is larger than 64 MiB"), std::string::npos) << run.err;
+  // Reading /proc/self/io itself counts; the file would add 64 MiB.
+  EXPECT_LT(read, 64u << 10) << "bytes read while refusing the file";
 }
 
 struct Usage {
