@@ -111,8 +111,7 @@ def table_stream(record_size, rows, blocks=()):
     count, records = rows if isinstance(rows, tuple) else (len(rows), b"".join(rows))
     data = struct.pack("<IHH", count, record_size, len(blocks)) + records
     for buckets, kind, ordinal, heads in blocks:
-        data += pad4(struct.pack("<BBBB", buckets, kind, ordinal, INDEX_TAG) +
-                     b"".join(struct.pack("<H", h) for h in heads))
+        data += pad4(struct.pack("<BBBB%dH" % len(heads), buckets, kind, ordinal, INDEX_TAG, *heads))
     return pad4(data)
 
 
@@ -146,9 +145,10 @@ def zero_heaps(size):
 
 def shared_table_stream(size):
     tables = min(U16_MAX - 4, max(1, size // 1024))
-    blocks = min(U16_MAX, max(1, size // 1032))
+    blocks = min(U16_MAX, max(256, size // 1032))  # more than any table can have
     desc = description(0, [column(1, NUMBER32, 0)], [index(1, 0x08, 255, 4, [1])], 8)
-    stream = table_stream(8, [], [(255, 0x08, 1, [U16_MAX] * 255)] * blocks)
+    block = pad4(struct.pack("<BBBB255H", 255, 0x08, 1, INDEX_TAG, *[U16_MAX] * 255))
+    stream = struct.pack("<IHH", 0, 8, blocks) + block * blocks
     schema_stream = schema([desc], [0] * tables)
     heap_streams = heaps()
     entries = [("3_%d" % t, 0, len(stream)) for t in range(tables)]
