@@ -23,6 +23,7 @@ import dataclasses
 import os
 import pathlib
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -52,6 +53,7 @@ ERROR_ALREADY_EXISTS = 183
 CREATE_ALWAYS = 2
 MOVEFILE_WRITE_THROUGH = 0x8
 MB_OK_ICONERROR = 0x10
+DISK_CHANGING_CALLS = {"CreateFileA", "WriteFile", "FlushFileBuffers", "MoveFileExA", "DeleteFileA"}
 SKIPPED = 77  # the exit status that CTest's SKIP_RETURN_CODE reports as a skip
 
 # Wine's own message texts (English: wineprefix runs Wine in the C locale) for

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "image/default_catalog_image.h"
+#include "test_case_name.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"blob", 2570, 2, 159,
                "3_6 row 0 column 4 (blob): 0x3: SID S-1-5-32-544 -> 0x9F: SID S-1-1-0"},
         Change{"row_count", 5584, 4, 3, "3_12 head row count: 4 -> 3"}),
-    [](const testing::TestParamInfo<Change>& param) { return param.param.name; });
+    CaseName());
 
 TEST_F(InspectFile, ADamagedFileExitsWithOneAndListsItsFindingsAsJson) {
   std::vector<unsigned char> image = Default();

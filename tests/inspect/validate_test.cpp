@@ -14,6 +14,7 @@
 
 #include "image/default_catalog_image.h"
 #include "inspect/report.h"
+#include "test_case_name.h"
 
 namespace {
 
@@ -523,9 +524,6 @@ const RuleCase RuleCases[] = {
       "the row in bucket 10 behind row 0"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, Rule, testing::ValuesIn(RuleCases),
-                         [](const testing::TestParamInfo<RuleCase>& param) {
-                           return param.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Rules, Rule, testing::ValuesIn(RuleCases), CaseName());
 
 }  // namespace
