@@ -8,6 +8,30 @@
 // The image: ImageHeader, ImageExtraHeader, the stream directory (one
 // StreamEntry per stream), then the streams back to back: the table streams
 // "3_0" to "3_12", "#Schema", "#Strings", "#Blob" and "#GUID".
+//
+// Glossary (the same noun on the writing and the reading side):
+//   image         a whole catalog file: head, extra header, directory, streams
+//   head          ImageHeader, the first 16 bytes ("COM+", version, counts)
+//   directory     the StreamEntry records behind the extra header: each names
+//                 one stream and gives its offset and size
+//   stream        a named run of bytes inside the image
+//   schema        the "#Schema" stream: SchemaPrefix, SchemaHeader, then one
+//                 description per table
+//   description   one table's TableDescriptor with its ColumnDescriptors and
+//                 IndexDescriptors
+//   heap          "#Strings" (texts by byte offset), "#Blob" (length-prefixed
+//                 values by the offset of the length byte), "#GUID" (16-byte
+//                 entries by 1-based number)
+//   reference     a 2-byte cell value into a heap; NoValue (0xFFFF) is none
+//   table stream  "3_N": TableStreamHeader, the records, then one
+//                 HashIndexBlock per stored index, then fill
+//   record        one row's bytes: its cells by the layout, a bit area where
+//                 the table has one, one link per stored index, zero padding
+//   cell          the value of one column in one row: a number or a reference
+//   link          a row's next row in its hash bucket, or none
+//   bucket        the chain of rows that the hash rule (catalog_hash.h) puts
+//                 together from their key cells; its head row stands in the
+//                 index's HashIndexBlock
 
 #include <array>
 #include <concepts>
