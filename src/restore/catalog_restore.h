@@ -29,3 +29,8 @@ int InstallCatalogFile();
 // Shows a failed system call and the system's text for its error code in the
 // "Error" box.
 void ReportApiFailure(LPCSTR apiName, DWORD errorCode);
+
+// Composes the "Error" box's text, "name: system text" (or "name: error N"
+// when the system has no text for the code), and returns the system's text
+// block, to be released with LocalFree once the text has been shown, or null.
+LPSTR ComposeApiFailure(LPCSTR apiName, DWORD errorCode, CHAR (&text)[260]);

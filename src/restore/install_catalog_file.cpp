@@ -17,6 +17,7 @@
 
 #include "image/default_catalog_image.h"
 #include "restore/catalog_restore.h"
+#include "restore/run_report.h"
 
 namespace {
 
@@ -106,7 +107,10 @@ int InstallCatalogFile() {
   if (filled) {
     // Without MOVEFILE_REPLACE_EXISTING: whatever appeared at the catalog path
     // since the test above stays as it is, and the rename fails.
-    if (MoveFileExA(workPath, catalogPath, MOVEFILE_WRITE_THROUGH)) return 0;
+    if (MoveFileExA(workPath, catalogPath, MOVEFILE_WRITE_THROUGH)) {
+      NoteCatalogCreated();
+      return 0;
+    }
     failure = {"MoveFileEx", GetLastError()};
   }
   // The catalog path is still empty. Should the delete fail too, the work file

@@ -1,4 +1,5 @@
 #include "restore/catalog_restore.h"
+#include "restore/run_report.h"
 
 bool IsTargetPlatform(DWORD platformId, DWORD majorVersion, DWORD minorVersion,
                       const CHAR (&servicePack)[128]) {
@@ -28,5 +29,5 @@ void ReportOsVersion(DWORD platformId, DWORD majorVersion, DWORD minorVersion,
   CHAR text[260];
   wsprintfA(text, "PlatformId = %lu\r\nVersion = %lu.%lu\r\nszCSDVersion = %s", platformId,
             majorVersion, minorVersion, servicePackText);
-  MessageBoxA(nullptr, text, "OS Version", MB_OK | MB_ICONERROR);
+  ShowReport(text, "OS Version", MB_ICONERROR);
 }

@@ -196,7 +196,10 @@ TEST_P(FaultSweepTest, EachCallFailingInTurnLosesNothing) {
 INSTANTIATE_TEST_SUITE_P(Starts, FaultSweepTest, ::testing::ValuesIn(kScenarios), CaseName());
 
 TEST(FaultSweepScenarios, TogetherSweepEveryCallThatCanFail) {
-  std::set<std::string_view> swept;
+  // The calls that only a run with /log makes are swept by the logged run's
+  // sweep (options_test.cpp).
+  std::set<std::string_view> swept = {"SetFilePointer", "SetEndOfFile", "LockFile", "UnlockFile",
+                                      "GetComputerNameA"};
   for (const Scenario& scenario : kScenarios) {
     for (const SweptCall& s : scenario.sweep) swept.insert(sim::CallName(s.call));
   }

@@ -113,8 +113,8 @@ TEST_P(OsVersionReportTest, ShowsTheRecordAsItCame) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, OsVersionReportTest, ::testing::ValuesIn(kReportCases), CaseName());
 
-TEST_F(SimulatedRun, ArgumentsOfWinMainMakeNoDifference) {
-  char commandLine[] = "/force --install C:\\elsewhere";
+TEST_F(SimulatedRun, InstanceAndShowWindowValueMakeNoDifference) {
+  char commandLine[] = "";
   EXPECT_EQ(WinMain(reinterpret_cast<HINSTANCE>(0x400000), nullptr, commandLine, 0), 0);
   EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
   EXPECT_TRUE(sim::MessageBoxes().empty());

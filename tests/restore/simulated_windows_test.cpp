@@ -95,6 +95,47 @@ const CallCase kCallCases[] = {
      }},
     {"MessageBoxA", sim::Call::MessageBoxA,
      [] { return MessageBoxA(nullptr, "text", "caption", 0x10) == IDOK; }},
+    {"SetFilePointer", sim::Call::SetFilePointer,
+     [] {
+       const HANDLE file = CreateProbe();
+       LONG high = 0;
+       SetLastError(0);
+       const DWORD low = SetFilePointer(file, 0, &high, FILE_END);
+       const bool moved = low != INVALID_SET_FILE_POINTER || GetLastError() == NO_ERROR;
+       CloseHandle(file);
+       DeleteFileA(kProbe);
+       return moved;
+     }},
+    {"SetEndOfFile", sim::Call::SetEndOfFile,
+     [] {
+       const HANDLE file = CreateProbe();
+       const BOOL cut = SetEndOfFile(file);
+       CloseHandle(file);
+       DeleteFileA(kProbe);
+       return cut != 0;
+     }},
+    {"LockFile", sim::Call::LockFile,
+     [] {
+       const HANDLE file = CreateProbe();
+       const BOOL locked = LockFile(file, 0, 1, 1, 0);
+       CloseHandle(file);
+       DeleteFileA(kProbe);
+       return locked != 0;
+     }},
+    {"UnlockFile", sim::Call::UnlockFile,
+     [] {
+       const HANDLE file = CreateProbe();
+       const BOOL unlocked = UnlockFile(file, 0, 1, 1, 0);
+       CloseHandle(file);
+       DeleteFileA(kProbe);
+       return unlocked != 0;
+     }},
+    {"GetComputerNameA", sim::Call::GetComputerNameA,
+     [] {
+       CHAR name[MAX_COMPUTERNAME_LENGTH + 1];
+       DWORD size = sizeof name;
+       return GetComputerNameA(name, &size) != 0 && size == 9;
+     }},
 };
 
 class FaultDeliveryTest : public SimulatedRun, public ::testing::WithParamInterface<CallCase> {};

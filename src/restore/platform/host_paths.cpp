@@ -13,12 +13,23 @@ bool ToHostPath(const std::filesystem::path& driveRoot, std::string_view windows
     error = ERROR_FILENAME_EXCED_RANGE;
     return false;
   }
-  if (windowsPath.size() < 3 || windowsPath[1] != ':' || windowsPath[2] != '\\') return false;
-  const char drive = windowsPath[0];
-  if (!((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z'))) return false;
-
-  hostPath = driveRoot / std::string(1, drive);
-  std::string_view rest = windowsPath.substr(3);
+  std::string_view rest;
+  if (windowsPath.substr(0, 2) == "\\\\") {
+    // \\server\share\...: a share needs both names.
+    rest = windowsPath.substr(2);
+    const std::size_t server = rest.find('\\');
+    if (server == 0 || server == std::string_view::npos || server + 1 == rest.size() ||
+        rest[server + 1] == '\\') {
+      return false;
+    }
+    hostPath = driveRoot / "UNC";
+  } else {
+    if (windowsPath.size() < 3 || windowsPath[1] != ':' || windowsPath[2] != '\\') return false;
+    const char drive = windowsPath[0];
+    if (!((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z'))) return false;
+    hostPath = driveRoot / std::string(1, drive);
+    rest = windowsPath.substr(3);
+  }
   while (!rest.empty()) {
     const std::size_t end = std::min(rest.find('\\'), rest.size());
     const std::string_view part = rest.substr(0, end);

@@ -29,7 +29,14 @@
   CALL(FormatMessageA, Fails)         \
   CALL(LocalFree, Never)              \
   CALL(wsprintfA, Never)              \
-  CALL(MessageBoxA, Fails)
+  CALL(MessageBoxA, Fails)            \
+  CALL(SetFilePointer, Fails)         \
+  CALL(SetEndOfFile, Fails)           \
+  CALL(LockFile, Fails)               \
+  CALL(UnlockFile, Fails)             \
+  CALL(Sleep, Never)                  \
+  CALL(GetLocalTime, Never)           \
+  CALL(GetComputerNameA, Fails)
 
 namespace sim {
 

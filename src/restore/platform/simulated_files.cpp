@@ -57,9 +57,10 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
                                creationDisposition, flagsAndAttributes, templateFile != nullptr});
   if (sim::RecordThenFault(sim::Call::CreateFileA)) return INVALID_HANDLE_VALUE;
   if (p.beforeCreate) p.beforeCreate();
-  // The dispositions modelled: create-new, and create-always, which empties
-  // a file that is there.
-  if (creationDisposition != CREATE_NEW && creationDisposition != CREATE_ALWAYS) {
+  // The dispositions modelled: create-new; create-always, which empties a
+  // file that is there; and open-always, which keeps it (the log).
+  const bool openAlways = creationDisposition == OPEN_ALWAYS;
+  if (creationDisposition != CREATE_NEW && creationDisposition != CREATE_ALWAYS && !openAlways) {
     return sim::FailWith(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
   }
   std::filesystem::path hostPath;
@@ -80,7 +81,9 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
   if (existed && std::filesystem::is_directory(status)) {
     return sim::FailWith(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
   }
-  const int openFlags = creationDisposition == CREATE_NEW ? O_CREAT | O_EXCL : O_CREAT | O_TRUNC;
+  const int openFlags = creationDisposition == CREATE_NEW      ? O_CREAT | O_EXCL
+                        : creationDisposition == CREATE_ALWAYS ? O_CREAT | O_TRUNC
+                                                               : O_CREAT;
   const int descriptor = ::open(hostPath.c_str(), openFlags | O_RDWR | O_CLOEXEC, 0644);
   if (descriptor < 0) {
     return sim::FailWith(errno == EEXIST ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED,
@@ -89,8 +92,9 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
   const std::uintptr_t handle = p.nextHandle;
   p.nextHandle += 4;
   p.openFiles[handle] = {descriptor, hostPath};
-  sim::NoteDurable(hostPath);  // emptied: nothing written before is left to lose
-  // A create-always over a file succeeds and says so.
+  // Emptied or new: nothing written before is left to lose.
+  if (!openAlways || !existed) sim::NoteDurable(hostPath);
+  // A create-always or open-always over a file succeeds and says so.
   p.lastError = existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS;
   return reinterpret_cast<HANDLE>(handle);
 }
@@ -193,6 +197,55 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
   if (ec) return sim::FailWith(ERROR_ACCESS_DENIED, false);
   sim::NoteRenamed(from, to);
   return true;
+}
+
+DWORD SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh, DWORD moveMethod) {
+  if (sim::RecordThenFault(sim::Call::SetFilePointer)) return INVALID_SET_FILE_POINTER;
+  const sim::OpenFile* open = FindOpenFile(file);
+  if (open == nullptr) return sim::FailWith(ERROR_INVALID_HANDLE, INVALID_SET_FILE_POINTER);
+  // With a high part the distance has 64 bits; without, the low part is signed.
+  const auto low = static_cast<std::uint32_t>(distanceToMove);
+  const std::int64_t distance =
+      distanceToMoveHigh == nullptr
+          ? distanceToMove
+          : static_cast<std::int64_t>(
+                (static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceToMoveHigh))
+                 << 32) |
+                low);
+  const int whence = moveMethod == FILE_BEGIN ? SEEK_SET
+                     : moveMethod == FILE_END ? SEEK_END
+                                              : SEEK_CUR;
+  const off_t position = ::lseek(open->descriptor, static_cast<off_t>(distance), whence);
+  if (position < 0 || (distanceToMoveHigh == nullptr && position > 0xFFFFFFFE)) {
+    return sim::FailWith(ERROR_INVALID_PARAMETER, INVALID_SET_FILE_POINTER);
+  }
+  if (distanceToMoveHigh != nullptr) {
+    *distanceToMoveHigh = static_cast<LONG>(static_cast<std::uint64_t>(position) >> 32);
+  }
+  return static_cast<DWORD>(position & 0xFFFFFFFF);
+}
+
+BOOL SetEndOfFile(HANDLE file) {
+  if (sim::RecordThenFault(sim::Call::SetEndOfFile)) return false;
+  const sim::OpenFile* open = FindOpenFile(file);
+  if (open == nullptr) return sim::FailWith(ERROR_INVALID_HANDLE, false);
+  const off_t position = ::lseek(open->descriptor, 0, SEEK_CUR);
+  if (position < 0 || ::ftruncate(open->descriptor, position) != 0) {
+    return sim::FailWith(ERROR_DISK_FULL, false);
+  }
+  return true;
+}
+
+// One process holds the files it opens: its own locks never conflict, and
+// another writer's are set as faults.
+BOOL LockFile(HANDLE file, DWORD, DWORD, DWORD, DWORD) {
+  if (sim::RecordThenFault(sim::Call::LockFile)) return false;
+  return FindOpenFile(file) != nullptr || sim::FailWith(ERROR_INVALID_HANDLE, false);
+}
+
+BOOL UnlockFile(HANDLE file, DWORD, DWORD, DWORD, DWORD) {
+  if (sim::RecordThenFault(sim::Call::UnlockFile)) return false;
+  return FindOpenFile(file) != nullptr || sim::FailWith(ERROR_INVALID_HANDLE, false);
 }
 
 namespace sim {

@@ -63,6 +63,8 @@ void Reset(const std::filesystem::path& driveRoot) {
   p.messageTexts = SystemMessageTexts();
   SetVersion(VER_PLATFORM_WIN32_NT, 5, 0, "Service Pack 1");
   p.version.dwBuildNumber = 2195;
+  p.localTime = SYSTEMTIME{2026, 12, 4, 3, 7, 5, 9, 250};
+  p.computerName = "SIMULATED";
 }
 
 void SetVersion(DWORD platformId, DWORD majorVersion, DWORD minorVersion,
@@ -89,6 +91,14 @@ void SetWindowsDirectory(std::string text) {
 
 void SetMessageText(DWORD code, std::string text) {
   State().messageTexts[code] = std::move(text);
+}
+
+void SetLocalTime(const SYSTEMTIME& time) {
+  State().localTime = time;
+}
+
+void SetComputerName(std::string name) {
+  State().computerName = std::move(name);
 }
 
 void FailCall(Call call, int nth, DWORD errorCode) {
@@ -139,6 +149,9 @@ const std::vector<FormatMessageArguments>& FormatMessageCalls() {
 }
 const std::vector<DWORD>& WriteFileCounts() {
   return State().writeFileCounts;
+}
+DWORD SleptMilliseconds() {
+  return State().slept;
 }
 int OpenHandles() {
   return static_cast<int>(State().openFiles.size());

@@ -55,6 +55,8 @@ struct Platform {
   std::function<void()> beforeCreate;
   std::set<std::filesystem::path> heldElsewhere;  // open in another process, no sharing
   int powerCutAfter = -1;                         // calls before the power goes; -1: never
+  SYSTEMTIME localTime{};
+  std::string computerName;
   std::vector<Fault> faults;
 
   // The running system.
@@ -67,6 +69,7 @@ struct Platform {
   std::set<void*> allocations;  // blocks FormatMessageA handed out
   int badFrees = 0;
   int missingArgumentReads = 0;  // lookups that would read arguments never passed
+  DWORD slept = 0;               // milliseconds, all Sleep calls together
 
   // What the program called and showed.
   std::vector<Call> calls;

@@ -1,5 +1,6 @@
-// The system's answers: the version record, the Windows directory and the
-// thread's last error (kernel32).
+// The system's answers: the version record, the Windows directory, the
+// thread's last error, the clock, the computer's name, and the pause
+// (kernel32).
 
 #include <cstring>
 
@@ -37,4 +38,26 @@ UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) {
   }
   std::memcpy(buffer, text.c_str(), text.size() + 1);
   return static_cast<UINT>(text.size());
+}
+
+void Sleep(DWORD milliseconds) {
+  sim::Record(sim::Call::Sleep);
+  sim::State().slept += milliseconds;
+}
+
+void GetLocalTime(SYSTEMTIME* time) {
+  sim::Record(sim::Call::GetLocalTime);
+  *time = sim::State().localTime;
+}
+
+BOOL GetComputerNameA(LPSTR buffer, LPDWORD size) {
+  if (sim::RecordThenFault(sim::Call::GetComputerNameA)) return false;
+  const std::string& name = sim::State().computerName;
+  if (*size < name.size() + 1) {
+    *size = static_cast<DWORD>(name.size() + 1);
+    return sim::FailWith(ERROR_BUFFER_OVERFLOW, false);
+  }
+  std::memcpy(buffer, name.c_str(), name.size() + 1);
+  *size = static_cast<DWORD>(name.size());
+  return true;
 }

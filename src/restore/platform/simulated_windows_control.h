@@ -11,8 +11,10 @@
 //   simulated_state.h/.cpp the registry: the one Platform state, the faults,
 //                          the record of calls, and this control
 //   host_paths.h/.cpp      Windows paths on the host: "C:\WINNT\x" is
-//                          <drive root>/C/WINNT/x
-//   simulated_system.cpp   GetVersionExA, GetWindowsDirectoryA, GetLastError
+//                          <drive root>/C/WINNT/x, "\\server\share\x" is
+//                          <drive root>/UNC/server/share/x
+//   simulated_system.cpp   GetVersionExA, GetWindowsDirectoryA, GetLastError,
+//                          Sleep, GetLocalTime, GetComputerNameA
 //   simulated_files.cpp    the file calls on the disk
 //   simulated_text.cpp     lstrlenA, lstrcatA and wsprintfA
 //   simulated_messages.cpp FormatMessageA and its texts, LocalFree, MessageBoxA
@@ -110,6 +112,10 @@ void SetServicePackField(const CHAR (&field)[128]);
 void SetWindowsDirectory(std::string text);
 // A system message text for a code, replacing or adding to the built-in ones.
 void SetMessageText(DWORD code, std::string text);
+// What GetLocalTime and GetComputerNameA answer (on a fresh platform
+// 2026-12-03 07:05:09.250 and "SIMULATED").
+void SetLocalTime(const SYSTEMTIME& time);
+void SetComputerName(std::string name);
 
 // The nth use (counted from 1) of call fails with errorCode, which is never 0;
 // only a call that CanFail can be made to fail.
@@ -144,6 +150,8 @@ const std::vector<CreateFileArguments>& CreateFileCalls();
 const std::vector<MoveFileArguments>& MoveFileCalls();
 const std::vector<FormatMessageArguments>& FormatMessageCalls();
 const std::vector<DWORD>& WriteFileCounts();
+// The milliseconds that Sleep was asked for, all calls together.
+DWORD SleptMilliseconds();
 int OpenHandles();
 int LiveAllocations();
 // LocalFree calls with a block that was not allocated (or was already freed).

@@ -1,0 +1,117 @@
+#include "restore/log_line.h"
+
+namespace {
+
+// The longest text of each field, and the line they make with their seven
+// tabs, line break and NUL.
+constexpr int LongestNumber = 10;  // 4294967295
+constexpr int LongestComputerName = 63;
+constexpr int LongestServicePack = 128;
+constexpr int LongestMessage = 259;
+constexpr int LongestLine = 19 + LongestComputerName + LongestNumber + (2 * LongestNumber + 1) +
+                            LongestServicePack + 10 + (1 + LongestNumber) + LongestMessage + 7 + 2;
+static_assert(LongestLine + 1 <= LogLineCapacity);
+
+struct LineWriter {
+  CHAR* out;
+  int length;
+};
+
+void Put(LineWriter& w, CHAR c) {
+  w.out[w.length++] = c;
+}
+
+// Writes at most limit characters of text; a run of control characters
+// (tab, line break) becomes one blank, and none ends the field.
+void PutText(LineWriter& w, LPCSTR text, int limit) {
+  if (text == nullptr) return;
+  bool blankPending = false;
+  const int end = w.length + limit;
+  for (int i = 0; i < limit && text[i] != '\0'; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      blankPending = true;
+      continue;
+    }
+    if (blankPending && w.length < end - 1) Put(w, ' ');
+    blankPending = false;
+    if (w.length == end) break;
+    Put(w, text[i]);
+  }
+}
+
+void PutNumber(LineWriter& w, DWORD value) {
+  CHAR digits[LongestNumber];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<CHAR>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (count > 0) Put(w, digits[--count]);
+}
+
+void PutTwoDigits(LineWriter& w, WORD value) {
+  Put(w, static_cast<CHAR>('0' + value / 10 % 10));
+  Put(w, static_cast<CHAR>('0' + value % 10));
+}
+
+void PutTime(LineWriter& w, const SYSTEMTIME& time) {
+  PutTwoDigits(w, static_cast<WORD>(time.wYear / 100));
+  PutTwoDigits(w, static_cast<WORD>(time.wYear % 100));
+  Put(w, '-');
+  PutTwoDigits(w, time.wMonth);
+  Put(w, '-');
+  PutTwoDigits(w, time.wDay);
+  Put(w, 'T');
+  PutTwoDigits(w, time.wHour);
+  Put(w, ':');
+  PutTwoDigits(w, time.wMinute);
+  Put(w, ':');
+  PutTwoDigits(w, time.wSecond);
+}
+
+}  // namespace
+
+LPCSTR OutcomeWord(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::Created:
+      return "created";
+    case RunOutcome::Present:
+      return "present";
+    case RunOutcome::NotTarget:
+      return "not-target";
+    case RunOutcome::Error:
+      return "error";
+    case RunOutcome::Usage:
+      return "usage";
+  }
+  return "error";
+}
+
+int ComposeLogLine(const RunFacts& facts, const SYSTEMTIME& time, LPCSTR computerName,
+                   CHAR (&line)[LogLineCapacity]) {
+  LineWriter w{line, 0};
+  PutTime(w, time);
+  Put(w, '\t');
+  PutText(w, computerName, LongestComputerName);
+  Put(w, '\t');
+  if (facts.platformKnown) PutNumber(w, facts.platformId);
+  Put(w, '\t');
+  if (facts.platformKnown) {
+    PutNumber(w, facts.majorVersion);
+    Put(w, '.');
+    PutNumber(w, facts.minorVersion);
+  }
+  Put(w, '\t');
+  if (facts.platformKnown) PutText(w, facts.servicePack, LongestServicePack);
+  Put(w, '\t');
+  PutText(w, OutcomeWord(facts.outcome), 10);
+  Put(w, '\t');
+  PutNumber(w, static_cast<DWORD>(facts.status));
+  Put(w, '\t');
+  PutText(w, facts.message, LongestMessage);
+  Put(w, '\r');
+  Put(w, '\n');
+  line[w.length] = '\0';
+  return w.length;
+}

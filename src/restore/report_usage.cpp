@@ -1,0 +1,40 @@
+#include "restore/report_usage.h"
+
+#include "restore/run_report.h"
+
+namespace {
+
+constexpr char UsageText[] =
+    "catalog-restore [/quiet] [/log:FILE]\r\n"
+    "/quiet\tshow no box\r\n"
+    "/log:FILE\tappend a line for this run to FILE";
+
+LPCSTR ProblemFormat(CommandLineProblem problem) {
+  switch (problem) {
+    case CommandLineProblem::LogWithoutName:
+      return "No file name: %s";
+    case CommandLineProblem::LogNameTooLong:
+      return "Name too long: %s";
+    case CommandLineProblem::LogTwice:
+      return "Second log: %s";
+    default:
+      return "Not understood: \"%s\"";
+  }
+}
+
+}  // namespace
+
+int ReportUsage(const CommandLineOptions& options) {
+  if (options.problem == CommandLineProblem::None) {
+    ShowReport(UsageText, "Usage", MB_ICONINFORMATION);
+    KeepReport("");
+    return 0;
+  }
+  CHAR problem[128];
+  wsprintfA(problem, ProblemFormat(options.problem), options.problemWord);
+  CHAR text[512];
+  wsprintfA(text, "%s\r\nNothing changed.\r\n\r\n%s", problem, UsageText);
+  ShowReport(text, "Usage", MB_ICONERROR);
+  KeepReport(problem);
+  return 1;
+}

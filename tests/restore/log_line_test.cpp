@@ -1,0 +1,105 @@
+#include "restore/log_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+CHAR kServicePack1[128] = "Service Pack 1";
+
+SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
+  return SYSTEMTIME{year, month, 0, day, hour, minute, second, 999};
+}
+
+RunFacts Facts(RunOutcome outcome, int status, LPCSTR message) {
+  return RunFacts{true, 2, 5, 0, kServicePack1, outcome, status, message};
+}
+
+std::string Compose(const RunFacts& facts, const SYSTEMTIME& time, LPCSTR computer) {
+  CHAR line[LogLineCapacity];
+  std::memset(line, 'Z', sizeof line);
+  const int length = ComposeLogLine(facts, time, computer, line);
+  EXPECT_EQ(length, static_cast<int>(std::strlen(line))) << "the length returned is the line's";
+  return line;
+}
+
+struct LineCase {
+  const char* name;
+  RunFacts facts;
+  const char* computer;
+  std::string line;
+};
+
+class LogLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LogLineTest, EightTabSeparatedFieldsAndALineBreak) {
+  const LineCase& c = GetParam();
+  const std::string line = Compose(c.facts, Time(2026, 12, 3, 7, 5, 9), c.computer);
+  EXPECT_EQ(line, c.line);
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 7) << line;
+  EXPECT_EQ(line.find_first_of("\r\n"), line.size() - 2) << "one line break, at the end";
+}
+
+CHAR kServicePackWithControls[128] = "Service\tPack\r\n2\r\n";
+CHAR kServicePackWin98[128] = " A ";
+CHAR kServicePackFull[128];  // 128 letters, no NUL: set up below
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LogLineTest,
+    ::testing::Values(
+        LineCase{"created", Facts(RunOutcome::Created, 0, ""), "PC01",
+                 "2026-12-03T07:05:09\tPC01\t2\t5.0\tService Pack 1\tcreated\t0\t\r\n"},
+        LineCase{"present", Facts(RunOutcome::Present, 0, ""), "PC01",
+                 "2026-12-03T07:05:09\tPC01\t2\t5.0\tService Pack 1\tpresent\t0\t\r\n"},
+        LineCase{"error_text_line_breaks_as_blanks",
+                 Facts(RunOutcome::Error, 1,
+                       "CreateFile: The system cannot find\r\nthe path specified.\r\n"),
+                 "PC02",
+                 "2026-12-03T07:05:09\tPC02\t2\t5.0\tService Pack 1\terror\t1\t"
+                 "CreateFile: The system cannot find the path specified.\r\n"},
+        LineCase{"not_target_keeps_blanks_of_the_text",
+                 RunFacts{true, 1, 4, 10, kServicePackWin98, RunOutcome::NotTarget, 1,
+                          "PlatformId = 1\r\nVersion = 4.10\r\nszCSDVersion =  A "},
+                 "W98",
+                 "2026-12-03T07:05:09\tW98\t1\t4.10\t A \tnot-target\t1\t"
+                 "PlatformId = 1 Version = 4.10 szCSDVersion =  A \r\n"},
+        LineCase{"controls_inside_a_field",
+                 RunFacts{true, 2, 5, 0, kServicePackWithControls, RunOutcome::NotTarget, 1, ""},
+                 "A\tB", "2026-12-03T07:05:09\tA B\t2\t5.0\tService Pack 2\tnot-target\t1\t\r\n"},
+        LineCase{
+            "platform_not_learnt",
+            RunFacts{false, 7, 7, 7, kServicePack1, RunOutcome::Usage, 1, "Not understood: /x"},
+            "PC03", "2026-12-03T07:05:09\tPC03\t\t\t\tusage\t1\tNot understood: /x\r\n"},
+        LineCase{
+            "no_computer_name_no_message",
+            RunFacts{true, 0xFFFFFFFF, 0xFFFFFFFF, 0, kServicePack1, RunOutcome::Error, 1, nullptr},
+            "",
+            "2026-12-03T07:05:09\t\t4294967295\t4294967295.0\tService Pack 1\terror\t1\t"
+            "\r\n"}),
+    [](const ::testing::TestParamInfo<LineCase>& param) { return std::string(param.param.name); });
+
+TEST(LogLine, TimeIsZeroPaddedIso8601) {
+  EXPECT_EQ(Compose(Facts(RunOutcome::Present, 0, ""), Time(987, 1, 2, 0, 0, 0), "X").substr(0, 20),
+            "0987-01-02T00:00:00\t");
+  EXPECT_EQ(
+      Compose(Facts(RunOutcome::Present, 0, ""), Time(2099, 12, 31, 23, 59, 59), "X").substr(0, 20),
+      "2099-12-31T23:59:59\t");
+}
+
+TEST(LogLine, LongestFieldsFitAndAreCut) {
+  std::fill(std::begin(kServicePackFull), std::end(kServicePackFull), 's');
+  const std::string message(400, 'm');
+  const std::string computer(100, 'c');
+  const std::string line =
+      Compose(RunFacts{true, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, kServicePackFull,
+                       RunOutcome::NotTarget, 1, message.c_str()},
+              Time(2026, 1, 1, 1, 1, 1), computer.c_str());
+  EXPECT_EQ(line, "2026-01-01T01:01:01\t" + std::string(63, 'c') +
+                      "\t4294967295\t4294967295.4294967295\t" + std::string(128, 's') +
+                      "\tnot-target\t1\t" + std::string(259, 'm') + "\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+// The options of a run on the simulated Windows: /quiet keeps every box from
+// the screen and changes nothing else, /log appends the run's one line, whole
+// or not at all, and a command line that is not understood changes nothing.
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "restore/catalog_restore.h"
+#include "simulated_run.h"
+
+namespace {
+
+constexpr char kLog[] = "C:\\logs\\catalog.log";
+constexpr char kLinePrefix[] = "2026-12-03T07:05:09\tSIMULATED\t";
+
+class OptionsTest : public SimulatedRun {
+ protected:
+  void SetUp() override {
+    SimulatedRun::SetUp();
+    std::filesystem::create_directories(sim::HostPath("C:\\logs"));
+  }
+
+  static int RunWith(std::string commandLine) {
+    return WinMain(nullptr, nullptr, commandLine.data(), 10);
+  }
+
+  static std::string Log() {
+    const std::vector<unsigned char> bytes = ReadFile(sim::HostPath(kLog));
+    return {bytes.begin(), bytes.end()};
+  }
+};
+
+// What a run does to the machine: how it starts, and what its line says.
+struct MachineCase {
+  const char* name;
+  void (*prepare)(const std::filesystem::path& catalog);
+  std::string line;  // after the time and the computer name
+};
+
+void Nothing(const std::filesystem::path&) {}
+void EmptyFile(const std::filesystem::path& catalog) {
+  std::ofstream{catalog};
+}
+void NoRegistration(const std::filesystem::path& catalog) {
+  std::filesystem::remove(catalog.parent_path());
+}
+void ServicePack2(const std::filesystem::path&) {
+  sim::SetVersion(VER_PLATFORM_WIN32_NT, 5, 0, "Service Pack 2");
+}
+void Windows98(const std::filesystem::path&) {
+  sim::SetVersion(VER_PLATFORM_WIN32_WINDOWS, 4, 10, " A ");
+}
+void VersionQueryFails(const std::filesystem::path&) {
+  sim::FailCall(sim::Call::GetVersionExA, 1, ERROR_ACCESS_DENIED);
+}
+
+const MachineCase kMachines[] = {
+    {"missing_file_created", Nothing, "2\t5.0\tService Pack 1\tcreated\t0\t\r\n"},
+    {"empty_file_present", EmptyFile, "2\t5.0\tService Pack 1\tpresent\t0\t\r\n"},
+    {"no_registration_folder", NoRegistration,
+     "2\t5.0\tService Pack 1\terror\t1\tCreateFile: The system cannot find the path "
+     "specified.\r\n"},
+    {"service_pack_2", ServicePack2,
+     "2\t5.0\tService Pack 2\tnot-target\t1\tPlatformId = 2 Version = 5.0 szCSDVersion = "
+     "Service Pack 2\r\n"},
+    {"windows_98", Windows98,
+     "1\t4.10\t A \tnot-target\t1\tPlatformId = 1 Version = 4.10 szCSDVersion =  A \r\n"},
+    {"version_query_fails", VersionQueryFails,
+     "\t\t\terror\t1\tGetVersionEx: Access is denied.\r\n"},
+};
+
+class MachineTest : public OptionsTest, public ::testing::WithParamInterface<MachineCase> {
+ protected:
+  // The run without options: its status, boxes and the catalog it leaves.
+  struct Result {
+    int status;
+    std::vector<sim::MessageBoxShown> boxes;
+    bool catalogExists;
+    std::vector<unsigned char> catalog;
+  };
+
+  Result Baseline(const std::string& commandLine) {
+    sim::Reset(root_);
+    std::filesystem::remove_all(sim::HostPath("C:\\WINNT\\Registration"));
+    std::filesystem::create_directories(sim::HostPath("C:\\WINNT\\Registration"));
+    std::filesystem::remove(sim::HostPath(kLog));
+    GetParam().prepare(CatalogPath());
+    const int status = RunWith(commandLine);
+    return {status, sim::MessageBoxes(), std::filesystem::exists(CatalogPath()),
+            ReadFile(CatalogPath())};
+  }
+};
+
+TEST_P(MachineTest, QuietLogsWhatTheBoxWouldHaveSaidAndChangesNothingElse) {
+  const Result plain = Baseline("");
+  const Result logged = Baseline(std::string("/log:") + kLog);
+  EXPECT_EQ(Log(), kLinePrefix + GetParam().line);
+  const Result quiet = Baseline(std::string("/quiet /log ") + kLog);
+  EXPECT_EQ(Log(), kLinePrefix + GetParam().line);
+
+  for (const Result* r : {&logged, &quiet}) {
+    EXPECT_EQ(r->status, plain.status);
+    EXPECT_EQ(r->catalogExists, plain.catalogExists);
+    EXPECT_EQ(r->catalog, plain.catalog);
+  }
+  ASSERT_EQ(logged.boxes.size(), plain.boxes.size());
+  for (std::size_t i = 0; i < plain.boxes.size(); ++i) {
+    EXPECT_EQ(logged.boxes[i].text, plain.boxes[i].text);
+    EXPECT_EQ(logged.boxes[i].caption, plain.boxes[i].caption);
+    EXPECT_EQ(logged.boxes[i].type, plain.boxes[i].type);
+  }
+  EXPECT_TRUE(quiet.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, MachineTest, ::testing::ValuesIn(kMachines), CaseName());
+
+TEST_F(OptionsTest, LinesAreAppendedBehindWhatIsThere) {
+  WriteFile(sim::HostPath(kLog), "earlier line\r\n");
+  ASSERT_EQ(RunWith(std::string("/q /log:") + kLog), 0);
+  ASSERT_EQ(RunWith(std::string("/q /log:") + kLog), 0);
+  EXPECT_EQ(Log(), std::string("earlier line\r\n") + kLinePrefix +
+                       "2\t5.0\tService Pack 1\tcreated\t0\t\r\n" + kLinePrefix +
+                       "2\t5.0\tService Pack 1\tpresent\t0\t\r\n");
+}
+
+TEST_F(OptionsTest, LogOnAShareWithBlanksInItsName) {
+  std::filesystem::create_directories(sim::HostPath("\\\\server\\share\\repair logs"));
+  sim::SetComputerName("PC-0042");
+  ASSERT_EQ(RunWith("/quiet /log \"\\\\server\\share\\repair logs\\catalog.log\""), 0);
+  const std::vector<unsigned char> bytes =
+      ReadFile(sim::HostPath("\\\\server\\share\\repair logs\\catalog.log"));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+            "2026-12-03T07:05:09\tPC-0042\t2\t5.0\tService Pack 1\tcreated\t0\t\r\n");
+}
+
+// A command line that is not understood: the usage, and nothing else.
+struct UsageCase {
+  const char* name;
+  const char* commandLine;
+  int status;
+  std::string box;  // empty: none
+  UINT icon;
+  std::string line;  // empty: no log
+};
+
+const std::string kUsage =
+    "catalog-restore [/quiet] [/log:FILE]\r\n/quiet\tshow no box\r\n/log:FILE\tappend a line for "
+    "this run to FILE";
+
+const UsageCase kUsageCases[] = {
+    {"help", "/?", 0, kUsage, MB_ICONINFORMATION, ""},
+    {"help_quiet_logged", "-h /q /log:C:\\logs\\catalog.log", 0, "", 0, "\t\t\tusage\t0\t\r\n"},
+    {"unknown_option", "/force", 1,
+     "Not understood: \"/force\"\r\nNothing changed.\r\n\r\n" + kUsage, MB_ICONERROR, ""},
+    {"unknown_option_logged", "/log:C:\\logs\\catalog.log /force", 1,
+     "Not understood: \"/force\"\r\nNothing changed.\r\n\r\n" + kUsage, MB_ICONERROR,
+     "\t\t\tusage\t1\tNot understood: \"/force\"\r\n"},
+    {"unknown_option_quiet_logged", "/x /quiet /log:C:\\logs\\catalog.log", 1, "", 0,
+     "\t\t\tusage\t1\tNot understood: \"/x\"\r\n"},
+    {"log_without_name", "/quiet /log", 1, "", 0, ""},
+    {"log_twice", "/log:C:\\logs\\catalog.log /log:C:\\logs\\other.log", 1,
+     "Second log: /log:C:\\logs\\other.log\r\nNothing changed.\r\n\r\n" + kUsage, MB_ICONERROR,
+     "\t\t\tusage\t1\tSecond log: /log:C:\\logs\\other.log\r\n"},
+};
+
+class UsageTest : public OptionsTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(UsageTest, ShowsTheUsageAndTouchesNoCatalog) {
+  const UsageCase& c = GetParam();
+  EXPECT_EQ(RunWith(c.commandLine), c.status);
+  EXPECT_EQ(sim::CallCount(sim::Call::GetVersionExA), 0);
+  EXPECT_FALSE(std::filesystem::exists(CatalogPath()));
+  if (c.box.empty()) {
+    EXPECT_TRUE(sim::MessageBoxes().empty());
+  } else {
+    EXPECT_EQ(OnlyBox().caption, "Usage");
+    EXPECT_EQ(OnlyBox().text, c.box);
+    EXPECT_EQ(OnlyBox().type, MB_OK | c.icon);
+  }
+  if (c.line.empty()) {
+    EXPECT_FALSE(std::filesystem::exists(sim::HostPath(kLog)));
+  } else {
+    EXPECT_EQ(Log(), kLinePrefix + c.line);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, UsageTest, ::testing::ValuesIn(kUsageCases), CaseName());
+
+// Another machine holding the log: the run waits and tries again.
+TEST_F(OptionsTest, BusyLogIsRetriedUntilItIsFree) {
+  for (int nth = 1; nth <= 3; ++nth)
+    sim::FailCall(sim::Call::CreateFileA, nth + 1, ERROR_SHARING_VIOLATION);
+  sim::FailCall(sim::Call::LockFile, 1, ERROR_LOCK_VIOLATION);
+  ASSERT_EQ(RunWith(std::string("/quiet /log:") + kLog), 0);
+  EXPECT_EQ(Log(), kLinePrefix + std::string("2\t5.0\tService Pack 1\tcreated\t0\t\r\n"));
+  EXPECT_EQ(sim::CallCount(sim::Call::Sleep), 4);
+  EXPECT_EQ(sim::CallCount(sim::Call::UnlockFile), 1);
+}
+
+TEST_F(OptionsTest, LogBusyForHalfAMinuteIsGivenUpWithoutChangingTheOutcome) {
+  WriteFile(sim::HostPath(kLog), "kept\r\n");
+  WriteFile(CatalogPath(), "present");
+  for (int nth = 1; nth <= 1000; ++nth) {
+    sim::FailCall(sim::Call::CreateFileA, nth, ERROR_SHARING_VIOLATION);
+  }
+  EXPECT_EQ(RunWith(std::string("/log:") + kLog), 0);
+  EXPECT_EQ(sim::SleptMilliseconds(), 30000u);
+  EXPECT_EQ(Log(), "kept\r\n");
+  EXPECT_EQ(OnlyBox().caption, "Log");
+  EXPECT_EQ(OnlyBox().text,
+            "Log not written; the exit status stands.\r\nC:\\logs\\catalog.log\r\nCreateFile: The "
+            "process cannot access the file because it is being used by another process.\r\n");
+}
+
+TEST_F(OptionsTest, LogInAMissingFolderIsToldUnlessQuiet) {
+  const std::string commandLine = "/log:C:\\nowhere\\catalog.log";
+  EXPECT_EQ(RunWith(commandLine), 0);
+  EXPECT_EQ(OnlyBox().text,
+            "Log not written; the exit status stands.\r\nC:\\nowhere\\catalog.log\r\n"
+            "CreateFile: The system cannot find the path specified.\r\n");
+  EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
+
+  sim::Reset(root_);
+  EXPECT_EQ(RunWith("/quiet " + commandLine), 0);
+  EXPECT_TRUE(sim::MessageBoxes().empty());
+}
+
+// Every call of a logged run failing in turn: the catalog and the status are
+// what the run without a log gives, and the log gains the whole line or
+// nothing.
+TEST_F(OptionsTest, EachCallFailingInTurnLeavesTheLogWholeOrUnchanged) {
+  const std::string before = "earlier line\r\n";
+  const std::string commandLine = std::string("/quiet /log:") + kLog;
+  auto prepare = [&] {
+    sim::Reset(root_);
+    std::filesystem::remove(CatalogPath());
+    WriteFile(sim::HostPath(kLog), before);
+    sim::LimitWrite(0xFFFFFFFF, 0);
+  };
+  prepare();
+  ASSERT_EQ(RunWith(commandLine), 0);
+  const std::vector<sim::Call> calls = sim::Calls();
+
+  std::map<sim::Call, int> uses;
+  std::set<std::string_view> swept;
+  for (const sim::Call call : calls) {
+    const int nth = ++uses[call];
+    if (!sim::CanFail(call)) continue;
+    swept.insert(sim::CallName(call));
+    SCOPED_TRACE(std::string(sim::CallName(call)) + " use " + std::to_string(nth) + " fails");
+    prepare();
+    sim::FailCall(call, nth, ERROR_ACCESS_DENIED);
+    const int status = RunWith(commandLine);
+    const bool catalogWhole = ReadFile(CatalogPath()) == DefaultImage();
+    EXPECT_TRUE(catalogWhole || !std::filesystem::exists(CatalogPath()));
+    EXPECT_EQ(status, catalogWhole ? 0 : 1);
+    EXPECT_TRUE(sim::MessageBoxes().empty());
+    const std::string log = Log();
+    const std::string added = log.substr(std::min(log.size(), before.size()));
+    EXPECT_EQ(log.substr(0, before.size()), before);
+    if (!added.empty()) {
+      EXPECT_EQ(added.find("\r\n"), added.size() - 2) << "one whole line: " << added;
+      EXPECT_NE(added.find(status == 0 ? "\tcreated\t0\t" : "\terror\t1\t"), std::string::npos)
+          << added;
+    }
+  }
+  // SetEndOfFile only runs after a failed write: LogWriteThatStopsShortIsCutOffAgain.
+  for (const char* call : {"SetFilePointer", "LockFile", "UnlockFile", "GetComputerNameA"}) {
+    EXPECT_EQ(swept.count(call), 1u) << call << " is not swept";
+  }
+}
+
+TEST_F(OptionsTest, LogWriteThatStopsShortIsCutOffAgain) {
+  WriteFile(CatalogPath(), "present");
+  WriteFile(sim::HostPath(kLog), "earlier line\r\n");
+  for (const DWORD error : {DWORD{ERROR_DISK_FULL}, DWORD{0}}) {
+    SCOPED_TRACE(error);
+    sim::Reset(root_);
+    sim::LimitWrite(10, error);
+    EXPECT_EQ(RunWith(std::string("/log:") + kLog), 0);
+    EXPECT_EQ(Log(), "earlier line\r\n");
+    EXPECT_EQ(OnlyBox().caption, "Log");
+    EXPECT_NE(OnlyBox().text.find(error == 0 ? "WriteFile: The system cannot write"
+                                             : "WriteFile: There is not enough space"),
+              std::string::npos)
+        << OnlyBox().text;
+  }
+
+  // When even the cut fails, the run still ends as it would have, and says
+  // that the log was not written.
+  sim::Reset(root_);
+  sim::LimitWrite(10, ERROR_DISK_FULL);
+  sim::FailCall(sim::Call::SetEndOfFile, 1, ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RunWith(std::string("/log:") + kLog), 0);
+  EXPECT_EQ(sim::CallCount(sim::Call::SetEndOfFile), 1);
+  EXPECT_EQ(OnlyBox().caption, "Log");
+}
+
+}  // namespace
