@@ -41,6 +41,9 @@ TRACED_CALLS = [
     "kernel32.CloseHandle", "kernel32.MoveFileExA", "kernel32.DeleteFileA",
     "kernel32.GetLastError", "kernel32.FormatMessageA",
     "kernel32.LocalFree", "kernel32.ExitProcess", "user32.MessageBoxA",
+    # The run log's.
+    "kernel32.LockFile", "kernel32.UnlockFile", "kernel32.SetFilePointer",
+    "kernel32.SetEndOfFile", "kernel32.Sleep",
 ]
 
 CURRENT_VERSION_KEYS = [
@@ -194,6 +197,9 @@ def set_version(prefix: pathlib.Path, csd: str, version: str = "5.0", build: str
         key: {"CurrentVersion": version, "CurrentBuildNumber": build, "CSDVersion": csd}
         for key in CURRENT_VERSION_KEYS}
     keys[r"HKEY_CURRENT_USER\Software\Wine"] = {"Version": wine_version}
+    # The calls to trace, again: a template made before a call joined the
+    # list still traces it in its clones.
+    keys[r"HKEY_CURRENT_USER\Software\Wine\Debug"] = {"RelayInclude": ";".join(TRACED_CALLS)}
     start(prefix)
     import_registry(prefix, keys)
 
@@ -241,6 +247,21 @@ def run(prefix: pathlib.Path, exe: pathlib.Path, arch: str,
         stop(prefix)
         raise WineError(f"{exe.name} did not end within {timeout:.0f} s "
                         f"(a message box waiting on a display?)") from None
+    return run_result.from_trace(status, trace, exe)
+
+
+def run_script(prefix: pathlib.Path, script: str, exe: pathlib.Path,
+               timeout: float = 900) -> run_result.RunResult:
+    """Runs a batch script (its Windows path) with cmd in the prefix, as a
+    startup script runs, and returns the script's exit status and the calls
+    that exe, started by it, made. exe is the host file the script starts."""
+    start(prefix)
+    try:
+        status, trace = _run_to_file([WINE64, "cmd", "/c", script],
+                                     environment(prefix, trace=True), timeout)
+    except subprocess.TimeoutExpired:
+        stop(prefix)
+        raise WineError(f"{script} did not end within {timeout:.0f} s") from None
     return run_result.from_trace(status, trace, exe)
 
 
