@@ -122,7 +122,8 @@ void ValidateBlobs(const Catalog& catalog, const HeapUse& use, bool complete, Fi
   std::sort(content.begin(), content.end(), BytesLess);
   for (std::size_t i = 1; i < content.size(); ++i) {
     if (BytesLess(content[i - 1], content[i])) continue;
-    const auto [first, second] = std::minmax(content[i - 1].at, content[i].at);
+    const auto first = std::min(content[i - 1].at, content[i].at);
+    const auto second = std::max(content[i - 1].at, content[i].at);
     AddFinding(findings, place(second), [&] {
       return "the blob at " + Decimal(second) + " is stored again; it equals the blob at " +
              Decimal(first);
