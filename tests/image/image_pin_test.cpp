@@ -14,33 +14,17 @@
 #include <vector>
 
 #include "image/default_catalog_image.h"
+#include "stated_bytes.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-Bytes U8(unsigned value) {
-  return {static_cast<unsigned char>(value)};
-}
-
-Bytes U16(unsigned value) {
-  return {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8)};
-}
-
-Bytes U32(std::uint32_t value) {
-  return U16(value & 0xFFFF) + U16(value >> 16);
-}
+using namespace stated;
 
 const Bytes None = U16(0xFFFF);
 
 // Its characters and the zero byte that ends it.
 Bytes Text(std::string_view text) {
-  return Bytes(text.begin(), text.end()) + U8(0);
+  return Chars(text) + U8(0);
 }
 
 // Bytes written as hexadecimal pairs separated by spaces: "43 4F 4D 2B".

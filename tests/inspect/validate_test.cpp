@@ -14,28 +14,12 @@
 
 #include "image/default_catalog_image.h"
 #include "inspect/report.h"
+#include "stated_bytes.h"
 #include "test_case_name.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-Bytes U16(unsigned value) {
-  return {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8)};
-}
-
-Bytes U32(unsigned value) {
-  return U16(value & 0xFFFF) + U16(value >> 16);
-}
-
-Bytes Chars(std::string_view text) {
-  return Bytes(text.begin(), text.end());
-}
+using namespace stated;
 
 Findings Validate(const Bytes& image) {
   Findings findings;
