@@ -16,7 +16,7 @@ mkdir -p build/bench-inspect
 
 INSPECT="${INSPECT:-build/host/src/inspect/catalog-inspect}" RUNS="${RUNS:-3}" TIMEOUT="${TIMEOUT:-120}" \
   python3 - "$@" <<'EOF'
-import os, resource, signal, statistics, subprocess, sys, time
+import os, resource, signal, statistics, subprocess, sys, tempfile, time
 
 sys.path.insert(0, "tests/inspect")
 import hostile_catalogs
@@ -33,10 +33,14 @@ def limit_memory():
 
 
 def run_once(command):
-    """Wall seconds, peak RSS in bytes, output bytes, and how it ended."""
-    with open(os.devnull, "wb") as null:
+    """Wall seconds, peak RSS in bytes, output bytes, and how it ended.
+
+    The peak comes from GNU time, which starts the command from its own small
+    process: a child forked from this one would count the generator's pages."""
+    with open(os.devnull, "wb") as null, tempfile.NamedTemporaryFile("r") as peak_file:
         out = subprocess.PIPE
         start = time.monotonic()
+        command = ["/usr/bin/time", "-q", "-f", "%M", "-o", peak_file.name] + command
         child = subprocess.Popen(command, stdout=out, stderr=null, preexec_fn=limit_memory)
         written = 0
         deadline = start + TIMEOUT
@@ -56,16 +60,19 @@ def run_once(command):
                 break
             if time.monotonic() > deadline:
                 child.kill()
-                pid, status, usage = os.wait4(child.pid, 0)
-                return TIMEOUT, usage.ru_maxrss * 1024, written, "timeout"
+                os.wait4(child.pid, 0)
+                return TIMEOUT, 0, written, "timeout"
             time.sleep(0.002)
         wall = time.monotonic() - start
+        report = peak_file.read().split()
         ended = "ok"
         if os.WIFSIGNALED(status):
             ended = signal.Signals(os.WTERMSIG(status)).name
+        elif os.WEXITSTATUS(status) > 128:  # GNU time's way of saying "killed by a signal"
+            ended = signal.Signals(os.WEXITSTATUS(status) - 128).name
         elif os.WEXITSTATUS(status) not in (0, 1):
             ended = "exit %d" % os.WEXITSTATUS(status)
-        return wall, usage.ru_maxrss * 1024, written, ended
+        return wall, int(report[-1]) * 1024 if report else 0, written, ended
 
 
 def measure(command):
