@@ -15,12 +15,12 @@ static_assert(sizeof WorkRelativePath == sizeof CatalogRelativePath);
 
 // True on the one platform release whose catalog the tool restores: the NT
 // platform at version 5.0 with a 1 in its service-pack text.
-bool IsTargetPlatform(DWORD platformId, DWORD majorVersion, DWORD minorVersion,
-                      const CHAR (&servicePack)[128]);
+bool IsTargetPlatform(DWORD platform_id, DWORD major_version, DWORD minor_version,
+                      const CHAR (&service_pack)[128]);
 
 // Shows the detected platform in the "OS Version" box.
-void ReportOsVersion(DWORD platformId, DWORD majorVersion, DWORD minorVersion,
-                     const CHAR (&servicePack)[128]);
+void ReportOsVersion(DWORD platform_id, DWORD major_version, DWORD minor_version,
+                     const CHAR (&service_pack)[128]);
 
 // Makes sure the catalog file exists, and that the catalog path never holds
 // less than the whole image; returns the exit status, 0 or 1.
@@ -28,9 +28,9 @@ int InstallCatalogFile();
 
 // Shows a failed system call and the system's text for its error code in the
 // "Error" box.
-void ReportApiFailure(LPCSTR apiName, DWORD errorCode);
+void ReportApiFailure(LPCSTR api_name, DWORD error_code);
 
 // Composes the "Error" box's text, "name: system text" (or "name: error N"
 // when the system has no text for the code), and returns the system's text
 // block, to be released with LocalFree once the text has been shown, or null.
-LPSTR ComposeApiFailure(LPCSTR apiName, DWORD errorCode, CHAR (&text)[260]);
+LPSTR ComposeApiFailure(LPCSTR api_name, DWORD error_code, CHAR (&text)[260]);

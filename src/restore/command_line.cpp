@@ -57,12 +57,12 @@ void NoteProblem(CommandLineOptions& options, CommandLineProblem problem, const 
   constexpr int Room = ProblemWordCapacity - 1;
   const bool cut = word.cut || word.length > Room;
   const int kept = cut ? Room - 3 : word.length;
-  for (int i = 0; i < kept; ++i) options.problemWord[i] = word.text[i];
+  for (int i = 0; i < kept; ++i) options.problem_word[i] = word.text[i];
   int end = kept;
   if (cut) {
-    for (int i = 0; i < 3; ++i) options.problemWord[end++] = '.';
+    for (int i = 0; i < 3; ++i) options.problem_word[end++] = '.';
   }
-  options.problemWord[end] = '\0';
+  options.problem_word[end] = '\0';
 }
 
 void SetLogFile(CommandLineOptions& options, LPCSTR name, const Word& word) {
@@ -73,14 +73,14 @@ void SetLogFile(CommandLineOptions& options, LPCSTR name, const Word& word) {
   } else if (word.cut || length > static_cast<int>(MAX_PATH) - 1) {
     NoteProblem(options, CommandLineProblem::LogNameTooLong, word);
   } else {
-    for (int i = 0; i <= length; ++i) options.logFile[i] = name[i];
+    for (int i = 0; i <= length; ++i) options.log_file[i] = name[i];
   }
 }
 
 // A /log with no name after it; the word is read again from the tail.
-void ReportBareLog(CommandLineOptions& options, LPCSTR bareLog) {
+void ReportBareLog(CommandLineOptions& options, LPCSTR bare_log) {
   Word word;
-  ReadWord(bareLog, word);
+  ReadWord(bare_log, word);
   NoteProblem(options, CommandLineProblem::LogWithoutName, word);
 }
 
@@ -89,12 +89,12 @@ void ReportBareLog(CommandLineOptions& options, LPCSTR bareLog) {
 void ParseCommandLine(LPCSTR tail, CommandLineOptions& options) {
   options.quiet = false;
   options.help = false;
-  options.logFile[0] = '\0';
+  options.log_file[0] = '\0';
   options.problem = CommandLineProblem::None;
-  options.problemWord[0] = '\0';
+  options.problem_word[0] = '\0';
 
-  bool logSeen = false;
-  LPCSTR bareLog = nullptr;  // a /log whose next word is to be its file name
+  bool log_seen = false;
+  LPCSTR bare_log = nullptr;  // a /log whose next word is to be its file name
   Word word;
   for (LPCSTR p = tail;;) {
     while (IsBlank(*p)) ++p;
@@ -102,15 +102,15 @@ void ParseCommandLine(LPCSTR tail, CommandLineOptions& options) {
     const LPCSTR start = p;
     p = ReadWord(p, word);
 
-    if (bareLog != nullptr) {
+    if (bare_log != nullptr) {
       // A name that looks like an option is taken for the option it is.
       const bool name = !IsOption(word);
       if (name && word.length > 0) {
         SetLogFile(options, word.text, word);
       } else {
-        ReportBareLog(options, bareLog);
+        ReportBareLog(options, bare_log);
       }
-      bareLog = nullptr;
+      bare_log = nullptr;
       if (name) continue;
     }
 
@@ -122,19 +122,19 @@ void ParseCommandLine(LPCSTR tail, CommandLineOptions& options) {
     } else if (MatchesName(name, "?") || MatchesName(name, "help") || MatchesName(name, "h")) {
       options.help = true;
     } else if (MatchesName(name, "log") || MatchesName(name, "log:", false)) {
-      if (logSeen) {
+      if (log_seen) {
         NoteProblem(options, CommandLineProblem::LogTwice, word);
         continue;
       }
-      logSeen = true;
+      log_seen = true;
       if (name[3] == ':') {
         SetLogFile(options, name + 4, word);
       } else {
-        bareLog = start;
+        bare_log = start;
       }
     } else {
       NoteProblem(options, CommandLineProblem::UnknownWord, word);
     }
   }
-  if (bareLog != nullptr) ReportBareLog(options, bareLog);
+  if (bare_log != nullptr) ReportBareLog(options, bare_log);
 }

@@ -31,9 +31,9 @@ inline constexpr int ProblemWordCapacity = 64;
 struct CommandLineOptions {
   bool quiet;
   bool help;
-  CHAR logFile[MAX_PATH];  // empty: no log asked for
+  CHAR log_file[MAX_PATH];  // empty: no log asked for
   CommandLineProblem problem;
-  CHAR problemWord[ProblemWordCapacity];  // the word of the first problem, cut to fit
+  CHAR problem_word[ProblemWordCapacity];  // the word of the first problem, cut to fit
 };
 
 // Reads the options from the tail (the text after the program's name). Every

@@ -8,8 +8,8 @@ bool IsBlank(char c) {
 
 }  // namespace
 
-char* CommandLineTail(char* commandLine) {
-  char* p = commandLine;
+char* CommandLineTail(char* command_line) {
+  char* p = command_line;
   if (*p == '"') {
     ++p;
     while (*p != '\0' && *p != '"') ++p;

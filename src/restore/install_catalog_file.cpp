@@ -28,8 +28,8 @@ static_assert(LongestWindowsDirectory == 228);
 
 // A failed call and its last-error code, as the report shows them.
 struct ApiFailure {
-  LPCSTR apiName;
-  DWORD errorCode;
+  LPCSTR api_name;
+  DWORD error_code;
 };
 
 // Puts the Windows directory into path, ended by one backslash. Reports and
@@ -47,12 +47,12 @@ bool GetRegistrationParent(CHAR (&path)[MAX_PATH]) {
   }
 
   const int length = lstrlenA(path);
-  const bool endsInBackslash = length > 0 && path[length - 1] == '\\';
-  if (length > LongestWindowsDirectory + (endsInBackslash ? 1 : 0)) {
+  const bool ends_in_backslash = length > 0 && path[length - 1] == '\\';
+  if (length > LongestWindowsDirectory + (ends_in_backslash ? 1 : 0)) {
     ReportApiFailure("GetWindowsDirectory", ERROR_FILENAME_EXCED_RANGE);
     return false;
   }
-  if (!endsInBackslash) {
+  if (!ends_in_backslash) {
     path[length] = '\\';
     path[length + 1] = '\0';
   }
@@ -80,22 +80,22 @@ bool FillWorkFile(HANDLE file, ApiFailure& failure) {
 }  // namespace
 
 int InstallCatalogFile() {
-  CHAR catalogPath[MAX_PATH];
-  if (!GetRegistrationParent(catalogPath)) return 1;
-  CHAR workPath[MAX_PATH];
-  for (int i = 0; (workPath[i] = catalogPath[i]) != '\0'; ++i) {
+  CHAR catalog_path[MAX_PATH];
+  if (!GetRegistrationParent(catalog_path)) return 1;
+  CHAR work_path[MAX_PATH];
+  for (int i = 0; (work_path[i] = catalog_path[i]) != '\0'; ++i) {
   }
-  lstrcatA(catalogPath, CatalogRelativePath);
-  lstrcatA(workPath, WorkRelativePath);
+  lstrcatA(catalog_path, CatalogRelativePath);
+  lstrcatA(work_path, WorkRelativePath);
 
   // Anything at the catalog path, of any kind or content, is left alone.
-  if (GetFileAttributesA(catalogPath) != INVALID_FILE_ATTRIBUTES) return 0;
+  if (GetFileAttributesA(catalog_path) != INVALID_FILE_ATTRIBUTES) return 0;
 
   // A work file that a crashed run left behind is this tool's own: it is
   // replaced. One that another running copy holds open, with no sharing, is
   // that copy's: the create fails with a sharing violation and touches it not.
-  const HANDLE file = CreateFileA(workPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = CreateFileA(work_path, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     ReportApiFailure("CreateFile", GetLastError());
     return 1;
@@ -107,7 +107,7 @@ int InstallCatalogFile() {
   if (filled) {
     // Without MOVEFILE_REPLACE_EXISTING: whatever appeared at the catalog path
     // since the test above stays as it is, and the rename fails.
-    if (MoveFileExA(workPath, catalogPath, MOVEFILE_WRITE_THROUGH)) {
+    if (MoveFileExA(work_path, catalog_path, MOVEFILE_WRITE_THROUGH)) {
       NoteCatalogCreated();
       return 0;
     }
@@ -115,7 +115,7 @@ int InstallCatalogFile() {
   }
   // The catalog path is still empty. Should the delete fail too, the work file
   // stays behind and the next run replaces it.
-  DeleteFileA(workPath);
-  ReportApiFailure(failure.apiName, failure.errorCode);
+  DeleteFileA(work_path);
+  ReportApiFailure(failure.api_name, failure.error_code);
   return 1;
 }

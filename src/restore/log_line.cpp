@@ -25,16 +25,16 @@ void Put(LineWriter& w, CHAR c) {
 // (tab, line break) becomes one blank, and none ends the field.
 void PutText(LineWriter& w, LPCSTR text, int limit) {
   if (text == nullptr) return;
-  bool blankPending = false;
+  bool blank_pending = false;
   const int end = w.length + limit;
   for (int i = 0; i < limit && text[i] != '\0'; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x20 || c == 0x7F) {
-      blankPending = true;
+      blank_pending = true;
       continue;
     }
-    if (blankPending && w.length < end - 1) Put(w, ' ');
-    blankPending = false;
+    if (blank_pending && w.length < end - 1) Put(w, ' ');
+    blank_pending = false;
     if (w.length == end) break;
     Put(w, text[i]);
   }
@@ -88,22 +88,22 @@ LPCSTR OutcomeWord(RunOutcome outcome) {
   return "error";
 }
 
-int ComposeLogLine(const RunFacts& facts, const SYSTEMTIME& time, LPCSTR computerName,
+int ComposeLogLine(const RunFacts& facts, const SYSTEMTIME& time, LPCSTR computer_name,
                    CHAR (&line)[LogLineCapacity]) {
   LineWriter w{line, 0};
   PutTime(w, time);
   Put(w, '\t');
-  PutText(w, computerName, LongestComputerName);
+  PutText(w, computer_name, LongestComputerName);
   Put(w, '\t');
-  if (facts.platformKnown) PutNumber(w, facts.platformId);
+  if (facts.platform_known) PutNumber(w, facts.platform_id);
   Put(w, '\t');
-  if (facts.platformKnown) {
-    PutNumber(w, facts.majorVersion);
+  if (facts.platform_known) {
+    PutNumber(w, facts.major_version);
     Put(w, '.');
-    PutNumber(w, facts.minorVersion);
+    PutNumber(w, facts.minor_version);
   }
   Put(w, '\t');
-  if (facts.platformKnown) PutText(w, facts.servicePack, LongestServicePack);
+  if (facts.platform_known) PutText(w, facts.service_pack, LongestServicePack);
   Put(w, '\t');
   PutText(w, OutcomeWord(facts.outcome), 10);
   Put(w, '\t');

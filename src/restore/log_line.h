@@ -25,11 +25,11 @@ enum class RunOutcome { Created, Present, NotTarget, Error, Usage };
 LPCSTR OutcomeWord(RunOutcome outcome);
 
 struct RunFacts {
-  bool platformKnown;  // the version query answered
-  DWORD platformId;
-  DWORD majorVersion;
-  DWORD minorVersion;
-  const CHAR* servicePack;  // the 128-byte field, NUL-ended within it or not
+  bool platform_known;  // the version query answered
+  DWORD platform_id;
+  DWORD major_version;
+  DWORD minor_version;
+  const CHAR* service_pack;  // the 128-byte field, NUL-ended within it or not
   RunOutcome outcome;
   int status;
   LPCSTR message;
@@ -41,5 +41,5 @@ inline constexpr int LogLineCapacity = 576;
 
 // Composes the line with its line break and a NUL; returns its length in
 // characters, without the NUL.
-int ComposeLogLine(const RunFacts& facts, const SYSTEMTIME& time, LPCSTR computerName,
+int ComposeLogLine(const RunFacts& facts, const SYSTEMTIME& time, LPCSTR computer_name,
                    CHAR (&line)[LogLineCapacity]);

@@ -1,33 +1,33 @@
 #include "restore/catalog_restore.h"
 #include "restore/run_report.h"
 
-bool IsTargetPlatform(DWORD platformId, DWORD majorVersion, DWORD minorVersion,
-                      const CHAR (&servicePack)[128]) {
-  if (platformId != VER_PLATFORM_WIN32_NT || majorVersion != 5 || minorVersion != 0) {
+bool IsTargetPlatform(DWORD platform_id, DWORD major_version, DWORD minor_version,
+                      const CHAR (&service_pack)[128]) {
+  if (platform_id != VER_PLATFORM_WIN32_NT || major_version != 5 || minor_version != 0) {
     return false;
   }
   // The first 1 before the first NUL counts, wherever it stands in the text.
-  for (const CHAR c : servicePack) {
+  for (const CHAR c : service_pack) {
     if (c == '1') return true;
     if (c == '\0') return false;
   }
   return false;
 }
 
-void ReportOsVersion(DWORD platformId, DWORD majorVersion, DWORD minorVersion,
-                     const CHAR (&servicePack)[128]) {
+void ReportOsVersion(DWORD platform_id, DWORD major_version, DWORD minor_version,
+                     const CHAR (&service_pack)[128]) {
   // The field may fill its 128 bytes without a NUL: show those bytes at most.
-  CHAR servicePackText[260];
+  CHAR service_pack_text[260];
   DWORD length = 0;
-  while (length < sizeof servicePack && servicePack[length] != '\0') {
-    servicePackText[length] = servicePack[length];
+  while (length < sizeof service_pack && service_pack[length] != '\0') {
+    service_pack_text[length] = service_pack[length];
     ++length;
   }
-  servicePackText[length] = '\0';
+  service_pack_text[length] = '\0';
 
   // The fields are unsigned: shown as such, no value turns negative.
   CHAR text[260];
-  wsprintfA(text, "PlatformId = %lu\r\nVersion = %lu.%lu\r\nszCSDVersion = %s", platformId,
-            majorVersion, minorVersion, servicePackText);
+  wsprintfA(text, "PlatformId = %lu\r\nVersion = %lu.%lu\r\nszCSDVersion = %s", platform_id,
+            major_version, minor_version, service_pack_text);
   ShowReport(text, "OS Version", MB_ICONERROR);
 }

@@ -1,32 +1,32 @@
 #include "restore/catalog_restore.h"
 #include "restore/run_report.h"
 
-LPSTR ComposeApiFailure(LPCSTR apiName, DWORD errorCode, CHAR (&text)[260]) {
+LPSTR ComposeApiFailure(LPCSTR api_name, DWORD error_code, CHAR (&text)[260]) {
   // A system text may hold insert sequences (%1, %2, ...) meant for arguments
   // that a failure report does not have: the lookup must leave them as they
   // stand rather than read arguments that were never passed.
-  LPSTR systemText = nullptr;
-  const DWORD systemTextLength = FormatMessageA(
+  LPSTR system_text = nullptr;
+  const DWORD system_text_length = FormatMessageA(
       FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, errorCode, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-      reinterpret_cast<LPSTR>(&systemText), 0, nullptr);
+      nullptr, error_code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+      reinterpret_cast<LPSTR>(&system_text), 0, nullptr);
 
-  if (systemTextLength == 0 || systemText == nullptr) {
+  if (system_text_length == 0 || system_text == nullptr) {
     // No text for this code: name the code itself.
-    wsprintfA(text, "%s: error %lu", apiName, errorCode);
+    wsprintfA(text, "%s: error %lu", api_name, error_code);
     return nullptr;
   }
   // The system text is ours until it is released: cut it where the text would
   // no longer fit, after the name, the colon and the blank.
-  const int room = static_cast<int>(sizeof text) - 1 - lstrlenA(apiName) - 2;
-  if (lstrlenA(systemText) > room) systemText[room] = '\0';
-  wsprintfA(text, "%s: %s", apiName, systemText);
-  return systemText;
+  const int room = static_cast<int>(sizeof text) - 1 - lstrlenA(api_name) - 2;
+  if (lstrlenA(system_text) > room) system_text[room] = '\0';
+  wsprintfA(text, "%s: %s", api_name, system_text);
+  return system_text;
 }
 
-void ReportApiFailure(LPCSTR apiName, DWORD errorCode) {
+void ReportApiFailure(LPCSTR api_name, DWORD error_code) {
   CHAR text[260];
-  const LPSTR systemText = ComposeApiFailure(apiName, errorCode, text);
+  const LPSTR system_text = ComposeApiFailure(api_name, error_code, text);
   ShowReport(text, "Error", MB_ICONERROR);
-  if (systemText != nullptr) LocalFree(systemText);
+  if (system_text != nullptr) LocalFree(system_text);
 }

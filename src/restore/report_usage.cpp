@@ -31,7 +31,7 @@ int ReportUsage(const CommandLineOptions& options) {
     return 0;
   }
   CHAR problem[128];
-  wsprintfA(problem, ProblemFormat(options.problem), options.problemWord);
+  wsprintfA(problem, ProblemFormat(options.problem), options.problem_word);
   CHAR text[512];
   wsprintfA(text, "%s\r\nNothing changed.\r\n\r\n%s", problem, UsageText);
   ShowReport(text, "Usage", MB_ICONERROR);

@@ -26,9 +26,9 @@ struct Failure {
 };
 
 // Opens the log, created if missing, held by this run alone.
-bool HoldLog(LPCSTR logFile, HANDLE& file, Failure& failure) {
+bool HoldLog(LPCSTR log_file, HANDLE& file, Failure& failure) {
   for (int retry = 0;; ++retry) {
-    file = CreateFileA(logFile, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+    file = CreateFileA(log_file, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       failure = {"CreateFile", GetLastError()};
@@ -47,10 +47,10 @@ bool HoldLog(LPCSTR logFile, HANDLE& file, Failure& failure) {
 }
 
 bool AppendLine(HANDLE file, LPCSTR line, DWORD length, Failure& failure) {
-  LONG endHigh = 0;
+  LONG end_high = 0;
   SetLastError(NO_ERROR);
-  const DWORD endLow = SetFilePointer(file, 0, &endHigh, FILE_END);
-  if (endLow == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) {
+  const DWORD end_low = SetFilePointer(file, 0, &end_high, FILE_END);
+  if (end_low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) {
     failure = {"SetFilePointer", GetLastError()};
     return false;
   }
@@ -59,38 +59,38 @@ bool AppendLine(HANDLE file, LPCSTR line, DWORD length, Failure& failure) {
   if (wrote && written == length) return true;
   // A short count that the write reported as success carries no code of its own.
   failure = {"WriteFile", wrote ? ERROR_WRITE_FAULT : GetLastError()};
-  SetFilePointer(file, static_cast<LONG>(endLow), &endHigh, FILE_BEGIN);
+  SetFilePointer(file, static_cast<LONG>(end_low), &end_high, FILE_BEGIN);
   SetEndOfFile(file);
   return false;
 }
 
-void ReportLogFailure(LPCSTR logFile, const Failure& failure) {
-  CHAR apiFailure[260];
-  const LPSTR systemText = ComposeApiFailure(failure.call, failure.code, apiFailure);
+void ReportLogFailure(LPCSTR log_file, const Failure& failure) {
+  CHAR api_failure[260];
+  const LPSTR system_text = ComposeApiFailure(failure.call, failure.code, api_failure);
   CHAR text[640];
-  wsprintfA(text, "Log not written; the exit status stands.\r\n%s\r\n%s", logFile, apiFailure);
+  wsprintfA(text, "Log not written; the exit status stands.\r\n%s\r\n%s", log_file, api_failure);
   ShowReport(text, "Log", MB_ICONERROR);
-  if (systemText != nullptr) LocalFree(systemText);
+  if (system_text != nullptr) LocalFree(system_text);
 }
 
 }  // namespace
 
-void LogRun(LPCSTR logFile, const RunFacts& facts) {
+void LogRun(LPCSTR log_file, const RunFacts& facts) {
   SYSTEMTIME time;
   GetLocalTime(&time);
-  CHAR computerName[MAX_COMPUTERNAME_LENGTH + 1];
-  DWORD size = sizeof computerName;
-  if (!GetComputerNameA(computerName, &size)) computerName[0] = '\0';
+  CHAR computer_name[MAX_COMPUTERNAME_LENGTH + 1];
+  DWORD size = sizeof computer_name;
+  if (!GetComputerNameA(computer_name, &size)) computer_name[0] = '\0';
   CHAR line[LogLineCapacity];
-  const int length = ComposeLogLine(facts, time, computerName, line);
+  const int length = ComposeLogLine(facts, time, computer_name, line);
 
   HANDLE file = INVALID_HANDLE_VALUE;
   Failure failure{};
-  if (HoldLog(logFile, file, failure)) {
+  if (HoldLog(log_file, file, failure)) {
     const bool appended = AppendLine(file, line, static_cast<DWORD>(length), failure);
     UnlockFile(file, LockOffsetLow, LockOffsetHigh, 1, 0);
     CloseHandle(file);
     if (appended) return;
   }
-  ReportLogFailure(logFile, failure);
+  ReportLogFailure(log_file, failure);
 }

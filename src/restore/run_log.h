@@ -5,4 +5,4 @@
 // Appends the run's line (log_line.h) to the log file, whole or not at all.
 // A log that cannot be written changes nothing else: it is told in a "Log"
 // box, unless the run is quiet.
-void LogRun(LPCSTR logFile, const RunFacts& facts);
+void LogRun(LPCSTR log_file, const RunFacts& facts);

@@ -5,7 +5,7 @@ namespace {
 // One run, one thread: the run's reports live as long as the process.
 struct Reports {
   bool quiet;
-  bool catalogCreated;
+  bool catalog_created;
   CHAR kept[260];
 };
 Reports reports;
@@ -14,7 +14,7 @@ Reports reports;
 
 void BeginReports(bool quiet) {
   reports.quiet = quiet;
-  reports.catalogCreated = false;
+  reports.catalog_created = false;
   reports.kept[0] = '\0';
 }
 
@@ -36,9 +36,9 @@ LPCSTR KeptReport() {
 }
 
 void NoteCatalogCreated() {
-  reports.catalogCreated = true;
+  reports.catalog_created = true;
 }
 
 bool CatalogCreated() {
-  return reports.catalogCreated;
+  return reports.catalog_created;
 }

@@ -10,7 +10,7 @@ namespace {
 
 struct TailCase {
   const char* name;
-  const char* commandLine;
+  const char* command_line;
   const char* tail;
 };
 void PrintTo(const TailCase& c, std::ostream* out) {
@@ -20,8 +20,8 @@ void PrintTo(const TailCase& c, std::ostream* out) {
 class CommandLineTailTest : public ::testing::TestWithParam<TailCase> {};
 
 TEST_P(CommandLineTailTest, SkipsTheProgramNameAndTheBlanksAfterIt) {
-  std::string commandLine = GetParam().commandLine;
-  EXPECT_STREQ(CommandLineTail(commandLine.data()), GetParam().tail);
+  std::string command_line = GetParam().command_line;
+  EXPECT_STREQ(CommandLineTail(command_line.data()), GetParam().tail);
 }
 
 INSTANTIATE_TEST_SUITE_P(

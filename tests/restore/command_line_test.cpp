@@ -13,17 +13,17 @@ struct ParseCase {
   std::string tail;
   bool quiet;
   bool help;
-  std::string logFile;
+  std::string log_file;
   Problem problem;
-  std::string problemWord;
+  std::string problem_word;
 };
 
 std::string Cut(std::string word) {
   return word.substr(0, ProblemWordCapacity - 4) + "...";
 }
 
-const std::string kLongestName = "C:\\" + std::string(MAX_PATH - 1 - 3, 'a');
-const std::string kLongUnknown = "/" + std::string(100, 'x');
+const std::string LongestName = "C:\\" + std::string(MAX_PATH - 1 - 3, 'a');
+const std::string LongUnknown = "/" + std::string(100, 'x');
 
 class ParseCommandLineTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -33,48 +33,47 @@ TEST_P(ParseCommandLineTest, ReadsOptionsAndTheFirstProblem) {
   // Whatever was in the record before, every field is set.
   options.quiet = options.help = true;
   options.problem = Problem::LogTwice;
-  for (CHAR& ch : options.logFile) ch = 'Z';
-  for (CHAR& ch : options.problemWord) ch = 'Z';
+  for (CHAR& ch : options.log_file) ch = 'Z';
+  for (CHAR& ch : options.problem_word) ch = 'Z';
 
   ParseCommandLine(c.tail.c_str(), options);
   EXPECT_EQ(options.quiet, c.quiet);
   EXPECT_EQ(options.help, c.help);
-  EXPECT_EQ(std::string(options.logFile), c.logFile);
+  EXPECT_EQ(std::string(options.log_file), c.log_file);
   EXPECT_EQ(options.problem, c.problem);
-  EXPECT_EQ(std::string(options.problemWord), c.problemWord);
+  EXPECT_EQ(std::string(options.problem_word), c.problem_word);
 }
 
-constexpr Problem kNone = Problem::None;
+constexpr Problem None = Problem::None;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseCommandLineTest,
     ::testing::Values(
-        ParseCase{"empty", "", false, false, "", kNone, ""},
-        ParseCase{"blanks_only", " \t  ", false, false, "", kNone, ""},
-        ParseCase{"quiet", "/quiet", true, false, "", kNone, ""},
-        ParseCase{"quiet_short_dash_upper", "-Q", true, false, "", kNone, ""},
-        ParseCase{"quiet_mixed_case", "/QuIeT", true, false, "", kNone, ""},
-        ParseCase{"quiet_repeated", "/quiet  /q -QUIET", true, false, "", kNone, ""},
-        ParseCase{"help_question_mark", "/?", false, true, "", kNone, ""},
-        ParseCase{"help_word", "-Help", false, true, "", kNone, ""},
-        ParseCase{"help_h", "-h", false, true, "", kNone, ""},
-        ParseCase{"log_colon", "/log:C:\\logs\\r.log", false, false, "C:\\logs\\r.log", kNone, ""},
-        ParseCase{"log_upper", "/LOG:x.log", false, false, "x.log", kNone, ""},
+        ParseCase{"empty", "", false, false, "", None, ""},
+        ParseCase{"blanks_only", " \t  ", false, false, "", None, ""},
+        ParseCase{"quiet", "/quiet", true, false, "", None, ""},
+        ParseCase{"quiet_short_dash_upper", "-Q", true, false, "", None, ""},
+        ParseCase{"quiet_mixed_case", "/QuIeT", true, false, "", None, ""},
+        ParseCase{"quiet_repeated", "/quiet  /q -QUIET", true, false, "", None, ""},
+        ParseCase{"help_question_mark", "/?", false, true, "", None, ""},
+        ParseCase{"help_word", "-Help", false, true, "", None, ""},
+        ParseCase{"help_h", "-h", false, true, "", None, ""},
+        ParseCase{"log_colon", "/log:C:\\logs\\r.log", false, false, "C:\\logs\\r.log", None, ""},
+        ParseCase{"log_upper", "/LOG:x.log", false, false, "x.log", None, ""},
         ParseCase{"log_separate_word", "/log\tC:\\logs\\r.log", false, false, "C:\\logs\\r.log",
-                  kNone, ""},
+                  None, ""},
         ParseCase{"log_unc", "/log:\\\\server\\share\\catalog.log", false, false,
-                  "\\\\server\\share\\catalog.log", kNone, ""},
+                  "\\\\server\\share\\catalog.log", None, ""},
         ParseCase{"log_quoted_name_with_spaces", "/q /log:\"C:\\My Logs\\r.log\"", true, false,
-                  "C:\\My Logs\\r.log", kNone, ""},
+                  "C:\\My Logs\\r.log", None, ""},
         ParseCase{"log_whole_word_quoted", "\"/log:C:\\My Logs\\r.log\" /q", true, false,
-                  "C:\\My Logs\\r.log", kNone, ""},
+                  "C:\\My Logs\\r.log", None, ""},
         ParseCase{"log_quoted_separate_word", "/log \"C:\\My Logs\\r.log\" -quiet", true, false,
-                  "C:\\My Logs\\r.log", kNone, ""},
+                  "C:\\My Logs\\r.log", None, ""},
         ParseCase{"log_quote_left_open", "/log:\"C:\\My Logs\\r.log", false, false,
-                  "C:\\My Logs\\r.log", kNone, ""},
-        ParseCase{"all_options_any_order", "/log x.log /? /quiet", true, true, "x.log", kNone, ""},
-        ParseCase{"log_longest_name", "/log:" + kLongestName, false, false, kLongestName, kNone,
-                  ""},
+                  "C:\\My Logs\\r.log", None, ""},
+        ParseCase{"all_options_any_order", "/log x.log /? /quiet", true, true, "x.log", None, ""},
+        ParseCase{"log_longest_name", "/log:" + LongestName, false, false, LongestName, None, ""},
 
         ParseCase{"log_at_the_end", "/quiet /log", true, false, "", Problem::LogWithoutName,
                   "/log"},
@@ -84,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "/log"},
         ParseCase{"log_followed_by_an_option", "-log /quiet", true, false, "",
                   Problem::LogWithoutName, "-log"},
-        ParseCase{"log_name_too_long", "/log:" + kLongestName + "b", false, false, "",
-                  Problem::LogNameTooLong, Cut("/log:" + kLongestName)},
+        ParseCase{"log_name_too_long", "/log:" + LongestName + "b", false, false, "",
+                  Problem::LogNameTooLong, Cut("/log:" + LongestName)},
         ParseCase{"log_twice", "/log:a.log /q /log b.log", true, false, "a.log", Problem::LogTwice,
                   "/log"},
         ParseCase{"unknown_option", "/force", false, false, "", Problem::UnknownWord, "/force"},
@@ -93,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                   Problem::UnknownWord, "/quietly"},
         ParseCase{"plain_word", "C:\\x.log", false, false, "", Problem::UnknownWord, "C:\\x.log"},
         ParseCase{"empty_quoted_word", "\"\"", false, false, "", Problem::UnknownWord, ""},
-        ParseCase{"unknown_word_long", kLongUnknown, false, false, "", Problem::UnknownWord,
-                  Cut(kLongUnknown)},
+        ParseCase{"unknown_word_long", LongUnknown, false, false, "", Problem::UnknownWord,
+                  Cut(LongUnknown)},
         // Options around a problem still hold, so that it can be reported
         // quietly to the log.
         ParseCase{"first_problem_wins_options_still_read", "/bogus /quiet /x /log:r.log", true,

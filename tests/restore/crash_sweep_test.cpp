@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr char kWorkFile[] = "C:\\WINNT\\Registration\\R0000000000cd.new";
+constexpr char WorkFile[] = "C:\\WINNT\\Registration\\R0000000000cd.new";
 
 enum class Start { FileMissing, StaleWorkFile, WorkFileHeldElsewhere };
 
@@ -28,7 +28,7 @@ class CrashSweepTest : public SimulatedRun, public ::testing::WithParamInterface
     if (GetParam().start == Start::StaleWorkFile) WriteFile(WorkPath(), std::string(8192, 'w'));
     if (GetParam().start == Start::WorkFileHeldElsewhere) {
       WriteFile(WorkPath(), "another copy's");
-      sim::HoldOpenElsewhere(kWorkFile);
+      sim::HoldOpenElsewhere(WorkFile);
     }
   }
 
@@ -50,20 +50,20 @@ class CrashSweepTest : public SimulatedRun, public ::testing::WithParamInterface
 TEST_P(CrashSweepTest, EveryCrashPointLeavesNothingOrTheWholeCatalog) {
   Prepare();
   Run();
-  const std::vector<sim::Call> runCalls = sim::Calls();
-  const int callCount = static_cast<int>(runCalls.size());
-  ASSERT_GT(callCount, 0);
+  const std::vector<sim::Call> run_calls = sim::Calls();
+  const int call_count = static_cast<int>(run_calls.size());
+  ASSERT_GT(call_count, 0);
 
-  int crashPoints = 0;
-  for (int cut = 0; cut <= callCount; ++cut) {
-    SCOPED_TRACE(cut == 0
-                     ? std::string("power cut before the first call")
-                     : "power cut after call " + std::to_string(cut) + ", " +
-                           std::string(sim::CallName(runCalls[static_cast<std::size_t>(cut - 1)])));
+  int crash_points = 0;
+  for (int cut = 0; cut <= call_count; ++cut) {
+    SCOPED_TRACE(
+        cut == 0 ? std::string("power cut before the first call")
+                 : "power cut after call " + std::to_string(cut) + ", " +
+                       std::string(sim::CallName(run_calls[static_cast<std::size_t>(cut - 1)])));
     Prepare();
     const int made = RunUntilPowerCut(cut);
     ASSERT_EQ(made, cut) << "the run did not reach the crash point";
-    ++crashPoints;
+    ++crash_points;
 
     if (std::filesystem::exists(CatalogPath())) {
       EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage()) << "the catalog path holds a part";
@@ -76,8 +76,8 @@ TEST_P(CrashSweepTest, EveryCrashPointLeavesNothingOrTheWholeCatalog) {
     EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
     EXPECT_FALSE(std::filesystem::exists(WorkPath())) << "a work file was left";
   }
-  EXPECT_EQ(crashPoints, callCount + 1);
-  RecordProperty("crash_points", crashPoints);
+  EXPECT_EQ(crash_points, call_count + 1);
+  RecordProperty("crash_points", crash_points);
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, CrashSweepTest,

@@ -30,7 +30,7 @@ enum class Left {
 struct Result {
   int status;
   const char* box;  // the "Error" box's text; nullptr when no box is asked for
-  bool boxShown;    // false when the box itself failed: the user sees nothing
+  bool box_shown;   // false when the box itself failed: the user sees nothing
   Left left;
 };
 
@@ -43,16 +43,16 @@ struct SweptCall {
 struct Scenario {
   const char* name;
   Start start;
-  Result goodRun;
+  Result good_run;
   std::vector<SweptCall> sweep;  // in the order of the good run
 };
 void PrintTo(const Scenario& scenario, std::ostream* out) {
   *out << scenario.name;
 }
 
-constexpr const char* kDiskFull = "WriteFile: There is not enough space on the disk.\r\n";
+constexpr const char* DiskFull = "WriteFile: There is not enough space on the disk.\r\n";
 
-const Scenario kScenarios[] = {
+const Scenario Scenarios[] = {
     {"file_missing",
      Start::FileMissing,
      {0, nullptr, false, Left::Image},
@@ -92,7 +92,7 @@ const Scenario kScenarios[] = {
      }},
     {"disk_full",
      Start::DiskFull,
-     {1, kDiskFull, true, Left::Nothing},
+     {1, DiskFull, true, Left::Nothing},
      {
          {sim::Call::GetVersionExA,
           1,
@@ -100,19 +100,19 @@ const Scenario kScenarios[] = {
          {sim::Call::GetWindowsDirectoryA,
           1,
           {1, "GetWindowsDirectory: Access is denied.\r\n", true, Left::Nothing}},
-         {sim::Call::GetFileAttributesA, 1, {1, kDiskFull, true, Left::Nothing}},
+         {sim::Call::GetFileAttributesA, 1, {1, DiskFull, true, Left::Nothing}},
          {sim::Call::CreateFileA, 1, {1, "CreateFile: Access is denied.\r\n", true, Left::Nothing}},
          // Failed before a byte was written.
          {sim::Call::WriteFile, 1, {1, "WriteFile: Access is denied.\r\n", true, Left::Nothing}},
          // A failing close still releases the handle, so the delete succeeds.
-         {sim::Call::CloseHandle, 1, {1, kDiskFull, true, Left::Nothing}},
+         {sim::Call::CloseHandle, 1, {1, DiskFull, true, Left::Nothing}},
          // The work file stays, but the catalog path is empty. The box still
          // names the write.
-         {sim::Call::DeleteFileA, 1, {1, kDiskFull, true, Left::WorkFileStays}},
+         {sim::Call::DeleteFileA, 1, {1, DiskFull, true, Left::WorkFileStays}},
          // No system text: the box names the code.
          {sim::Call::FormatMessageA, 1, {1, "WriteFile: error 112", true, Left::Nothing}},
          // The box cannot be shown: the status is the only sign of the failure.
-         {sim::Call::MessageBoxA, 1, {1, kDiskFull, false, Left::Nothing}},
+         {sim::Call::MessageBoxA, 1, {1, DiskFull, false, Left::Nothing}},
      }},
 };
 
@@ -136,7 +136,7 @@ class FaultSweepTest : public SimulatedRun, public ::testing::WithParamInterface
       EXPECT_EQ(boxes[0].caption, "Error");
       EXPECT_EQ(boxes[0].text, expected.box);
       EXPECT_EQ(boxes[0].type, 0x10u);
-      EXPECT_EQ(boxes[0].shown, expected.boxShown);
+      EXPECT_EQ(boxes[0].shown, expected.box_shown);
     }
 
     const std::vector<unsigned char> image = DefaultImage();
@@ -171,13 +171,13 @@ TEST_P(FaultSweepTest, EachCallFailingInTurnLosesNothing) {
   Prepare();
   {
     SCOPED_TRACE("the run without a fault");
-    ExpectResult(GetParam().goodRun, Run());
+    ExpectResult(GetParam().good_run, Run());
   }
-  const std::vector<sim::Call> goodRunCalls = sim::Calls();
+  const std::vector<sim::Call> good_run_calls = sim::Calls();
 
   std::map<sim::Call, int> uses;
   std::size_t swept = 0;
-  for (const sim::Call call : goodRunCalls) {
+  for (const sim::Call call : good_run_calls) {
     const int nth = ++uses[call];
     if (!sim::CanFail(call)) continue;
     SCOPED_TRACE(std::string(sim::CallName(call)) + " use " + std::to_string(nth) + " fails");
@@ -193,27 +193,27 @@ TEST_P(FaultSweepTest, EachCallFailingInTurnLosesNothing) {
   EXPECT_EQ(swept, sweep.size()) << "calls of the good run failed in turn";
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, FaultSweepTest, ::testing::ValuesIn(kScenarios), CaseName());
+INSTANTIATE_TEST_SUITE_P(Starts, FaultSweepTest, ::testing::ValuesIn(Scenarios), CaseName());
 
 TEST(FaultSweepScenarios, TogetherSweepEveryCallThatCanFail) {
   // The calls that only a run with /log makes are swept by the logged run's
   // sweep (options_test.cpp).
   std::set<std::string_view> swept = {"SetFilePointer", "SetEndOfFile", "LockFile", "UnlockFile",
                                       "GetComputerNameA"};
-  for (const Scenario& scenario : kScenarios) {
+  for (const Scenario& scenario : Scenarios) {
     for (const SweptCall& s : scenario.sweep) swept.insert(sim::CallName(s.call));
   }
-  std::set<std::string_view> canFail;
-  for (const sim::CallInfo& call : sim::kCalls) {
-    if (call.failure == sim::Failure::Fails) canFail.insert(call.name);
+  std::set<std::string_view> can_fail;
+  for (const sim::CallInfo& call : sim::CallTable) {
+    if (call.failure == sim::Failure::Fails) can_fail.insert(call.name);
   }
-  EXPECT_EQ(swept, canFail);
+  EXPECT_EQ(swept, can_fail);
 }
 
 struct WriteCase {
   const char* name;
-  DWORD maxBytes;
-  DWORD errorCode;
+  DWORD max_bytes;
+  DWORD error_code;
   const char* text;
 };
 void PrintTo(const WriteCase& c, std::ostream* out) {
@@ -223,7 +223,7 @@ void PrintTo(const WriteCase& c, std::ostream* out) {
 class FailedWriteTest : public SimulatedRun, public ::testing::WithParamInterface<WriteCase> {};
 
 TEST_P(FailedWriteTest, RemovesThePartialFileThenReports) {
-  sim::LimitWrite(GetParam().maxBytes, GetParam().errorCode);
+  sim::LimitWrite(GetParam().max_bytes, GetParam().error_code);
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(OnlyBox().caption, "Error");
   EXPECT_EQ(OnlyBox().text, GetParam().text);

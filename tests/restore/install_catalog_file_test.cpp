@@ -40,18 +40,18 @@ TEST_F(InstallTest, MissingFileIsWrittenAsAWorkFileThenGivenTheCatalogName) {
                                          C::FlushFileBuffers, C::CloseHandle, C::MoveFileExA}));
   ASSERT_EQ(sim::CreateFileCalls().size(), 1u);
   const sim::CreateFileArguments& create = sim::CreateFileCalls().front();
-  EXPECT_EQ(create.fileName, "C:\\WINNT\\Registration\\R0000000000cd.new");
-  EXPECT_EQ(create.desiredAccess, 0xC0000000u);
-  EXPECT_EQ(create.shareMode, 0u);
-  EXPECT_FALSE(create.securityAttributes);
-  EXPECT_EQ(create.creationDisposition, 2u);  // CREATE_ALWAYS
-  EXPECT_EQ(create.flagsAndAttributes, 0x80u);
-  EXPECT_FALSE(create.templateFile);
+  EXPECT_EQ(create.file_name, "C:\\WINNT\\Registration\\R0000000000cd.new");
+  EXPECT_EQ(create.desired_access, 0xC0000000u);
+  EXPECT_EQ(create.share_mode, 0u);
+  EXPECT_FALSE(create.security_attributes);
+  EXPECT_EQ(create.creation_disposition, 2u);  // CREATE_ALWAYS
+  EXPECT_EQ(create.flags_and_attributes, 0x80u);
+  EXPECT_FALSE(create.template_file);
   EXPECT_EQ(sim::WriteFileCounts(), std::vector<DWORD>{15300});
   ASSERT_EQ(sim::MoveFileCalls().size(), 1u);
   const sim::MoveFileArguments& move = sim::MoveFileCalls().front();
-  EXPECT_EQ(move.existingFileName, "C:\\WINNT\\Registration\\R0000000000cd.new");
-  EXPECT_EQ(move.newFileName, "C:\\WINNT\\Registration\\R0000000000cd.clb");
+  EXPECT_EQ(move.existing_file_name, "C:\\WINNT\\Registration\\R0000000000cd.new");
+  EXPECT_EQ(move.new_file_name, "C:\\WINNT\\Registration\\R0000000000cd.clb");
   EXPECT_EQ(move.flags, 0x8u);  // MOVEFILE_WRITE_THROUGH, never MOVEFILE_REPLACE_EXISTING
 }
 
@@ -81,7 +81,7 @@ TEST_F(InstallTest, WorkFileHeldByAnotherCopyIsLeftToIt) {
 struct LateFailureCase {
   const char* name;
   sim::Call call;
-  DWORD errorCode;
+  DWORD error_code;
   const char* text;
 };
 
@@ -89,7 +89,7 @@ class LateFailureTest : public SimulatedRun,
                         public ::testing::WithParamInterface<LateFailureCase> {};
 
 TEST_P(LateFailureTest, RemovesTheWorkFileThenReports) {
-  sim::FailCall(GetParam().call, 1, GetParam().errorCode);
+  sim::FailCall(GetParam().call, 1, GetParam().error_code);
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(OnlyBox().text, GetParam().text);
   EXPECT_FALSE(std::filesystem::exists(CatalogPath()));
@@ -204,8 +204,8 @@ TEST_F(InstallTest, SomethingAppearingWhileTheWorkFileIsWrittenIsLeftAlone) {
 // Windows directories of every shape, with the path the create must get.
 struct PathCase {
   const char* name;
-  std::string windowsDirectory;
-  std::string catalogPath;
+  std::string windows_directory;
+  std::string catalog_path;
 };
 void PrintTo(const PathCase& c, std::ostream* out) {
   *out << c.name;
@@ -220,51 +220,51 @@ std::string LongDirectory(std::size_t length) {
   return directory;
 }
 
-const std::string kRelative = "Registration\\R0000000000cd.clb";
+const std::string Relative = "Registration\\R0000000000cd.clb";
 
-const PathCase kPathCases[] = {
-    {"plain", "D:\\Windows", "D:\\Windows\\" + kRelative},
-    {"trailing_backslash", "C:\\WINNT\\", "C:\\WINNT\\" + kRelative},
-    {"drive_root", "E:\\", "E:\\" + kRelative},
-    {"longest", LongDirectory(228), LongDirectory(228) + "\\" + kRelative},
-    {"longest_with_backslash", LongDirectory(228) + "\\", LongDirectory(228) + "\\" + kRelative},
+const PathCase PathCases[] = {
+    {"plain", "D:\\Windows", "D:\\Windows\\" + Relative},
+    {"trailing_backslash", "C:\\WINNT\\", "C:\\WINNT\\" + Relative},
+    {"drive_root", "E:\\", "E:\\" + Relative},
+    {"longest", LongDirectory(228), LongDirectory(228) + "\\" + Relative},
+    {"longest_with_backslash", LongDirectory(228) + "\\", LongDirectory(228) + "\\" + Relative},
 };
 
 class PathTest : public SimulatedRun, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(PathTest, OneBackslashStandsBeforeRegistration) {
   const PathCase& c = GetParam();
-  ASSERT_LE(c.catalogPath.size(), 259u);
-  sim::SetWindowsDirectory(c.windowsDirectory);
-  const std::filesystem::path hostCatalog = sim::HostPath(c.catalogPath);
-  std::filesystem::create_directories(hostCatalog.parent_path());
+  ASSERT_LE(c.catalog_path.size(), 259u);
+  sim::SetWindowsDirectory(c.windows_directory);
+  const std::filesystem::path host_catalog = sim::HostPath(c.catalog_path);
+  std::filesystem::create_directories(host_catalog.parent_path());
 
-  std::string workPath = c.catalogPath;
-  workPath.replace(workPath.size() - 3, 3, "new");
+  std::string work_path = c.catalog_path;
+  work_path.replace(work_path.size() - 3, 3, "new");
 
   EXPECT_EQ(Run(), 0);
   ASSERT_EQ(sim::CreateFileCalls().size(), 1u);
-  EXPECT_EQ(sim::CreateFileCalls().front().fileName, workPath);
+  EXPECT_EQ(sim::CreateFileCalls().front().file_name, work_path);
   ASSERT_EQ(sim::MoveFileCalls().size(), 1u);
-  EXPECT_EQ(sim::MoveFileCalls().front().existingFileName, workPath);
-  EXPECT_EQ(sim::MoveFileCalls().front().newFileName, c.catalogPath);
-  EXPECT_EQ(ReadFile(hostCatalog), DefaultImage());
+  EXPECT_EQ(sim::MoveFileCalls().front().existing_file_name, work_path);
+  EXPECT_EQ(sim::MoveFileCalls().front().new_file_name, c.catalog_path);
+  EXPECT_EQ(ReadFile(host_catalog), DefaultImage());
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PathTest, ::testing::ValuesIn(kPathCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Shapes, PathTest, ::testing::ValuesIn(PathCases), CaseName());
 
 // A Windows directory that cannot give a catalog path: reported, nothing made.
 struct DirectoryFailureCase {
   const char* name;
-  std::string windowsDirectory;
-  bool queryFails;
+  std::string windows_directory;
+  bool query_fails;
   std::string text;
 };
 void PrintTo(const DirectoryFailureCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-const DirectoryFailureCase kDirectoryFailures[] = {
+const DirectoryFailureCase DirectoryFailures[] = {
     {"query_fails", "C:\\WINNT", true, "GetWindowsDirectory: Access is denied.\r\n"},
     {"does_not_fit_buffer", LongDirectory(300), false,
      "GetWindowsDirectory: The data area passed to a system call is too small.\r\n"},
@@ -280,8 +280,9 @@ class DirectoryFailureTest : public SimulatedRun,
                              public ::testing::WithParamInterface<DirectoryFailureCase> {};
 
 TEST_P(DirectoryFailureTest, IsReportedAndCreatesNothing) {
-  sim::SetWindowsDirectory(GetParam().windowsDirectory);
-  if (GetParam().queryFails) sim::FailCall(sim::Call::GetWindowsDirectoryA, 1, ERROR_ACCESS_DENIED);
+  sim::SetWindowsDirectory(GetParam().windows_directory);
+  if (GetParam().query_fails)
+    sim::FailCall(sim::Call::GetWindowsDirectoryA, 1, ERROR_ACCESS_DENIED);
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(OnlyBox().caption, "Error");
   EXPECT_EQ(OnlyBox().text, GetParam().text);
@@ -289,7 +290,7 @@ TEST_P(DirectoryFailureTest, IsReportedAndCreatesNothing) {
   EXPECT_EQ(sim::CallCount(sim::Call::GetFileAttributesA), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DirectoryFailureTest, ::testing::ValuesIn(kDirectoryFailures),
+INSTANTIATE_TEST_SUITE_P(Cases, DirectoryFailureTest, ::testing::ValuesIn(DirectoryFailures),
                          CaseName());
 
 }  // namespace

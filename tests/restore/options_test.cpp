@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr char kLog[] = "C:\\logs\\catalog.log";
-constexpr char kLinePrefix[] = "2026-12-03T07:05:09\tSIMULATED\t";
+constexpr char LogPath[] = "C:\\logs\\catalog.log";
+constexpr char LinePrefix[] = "2026-12-03T07:05:09\tSIMULATED\t";
 
 class OptionsTest : public SimulatedRun {
  protected:
@@ -22,12 +22,12 @@ class OptionsTest : public SimulatedRun {
     std::filesystem::create_directories(sim::HostPath("C:\\logs"));
   }
 
-  static int RunWith(std::string commandLine) {
-    return WinMain(nullptr, nullptr, commandLine.data(), 10);
+  static int RunWith(std::string command_line) {
+    return WinMain(nullptr, nullptr, command_line.data(), 10);
   }
 
   static std::string Log() {
-    const std::vector<unsigned char> bytes = ReadFile(sim::HostPath(kLog));
+    const std::vector<unsigned char> bytes = ReadFile(sim::HostPath(LogPath));
     return {bytes.begin(), bytes.end()};
   }
 };
@@ -56,7 +56,7 @@ void VersionQueryFails(const std::filesystem::path&) {
   sim::FailCall(sim::Call::GetVersionExA, 1, ERROR_ACCESS_DENIED);
 }
 
-const MachineCase kMachines[] = {
+const MachineCase Machines[] = {
     {"missing_file_created", Nothing, "2\t5.0\tService Pack 1\tcreated\t0\t\r\n"},
     {"empty_file_present", EmptyFile, "2\t5.0\tService Pack 1\tpresent\t0\t\r\n"},
     {"no_registration_folder", NoRegistration,
@@ -77,17 +77,17 @@ class MachineTest : public OptionsTest, public ::testing::WithParamInterface<Mac
   struct Result {
     int status;
     std::vector<sim::MessageBoxShown> boxes;
-    bool catalogExists;
+    bool catalog_exists;
     std::vector<unsigned char> catalog;
   };
 
-  Result Baseline(const std::string& commandLine) {
+  Result Baseline(const std::string& command_line) {
     sim::Reset(root_);
     std::filesystem::remove_all(sim::HostPath("C:\\WINNT\\Registration"));
     std::filesystem::create_directories(sim::HostPath("C:\\WINNT\\Registration"));
-    std::filesystem::remove(sim::HostPath(kLog));
+    std::filesystem::remove(sim::HostPath(LogPath));
     GetParam().prepare(CatalogPath());
-    const int status = RunWith(commandLine);
+    const int status = RunWith(command_line);
     return {status, sim::MessageBoxes(), std::filesystem::exists(CatalogPath()),
             ReadFile(CatalogPath())};
   }
@@ -95,14 +95,14 @@ class MachineTest : public OptionsTest, public ::testing::WithParamInterface<Mac
 
 TEST_P(MachineTest, QuietLogsWhatTheBoxWouldHaveSaidAndChangesNothingElse) {
   const Result plain = Baseline("");
-  const Result logged = Baseline(std::string("/log:") + kLog);
-  EXPECT_EQ(Log(), kLinePrefix + GetParam().line);
-  const Result quiet = Baseline(std::string("/quiet /log ") + kLog);
-  EXPECT_EQ(Log(), kLinePrefix + GetParam().line);
+  const Result logged = Baseline(std::string("/log:") + LogPath);
+  EXPECT_EQ(Log(), LinePrefix + GetParam().line);
+  const Result quiet = Baseline(std::string("/quiet /log ") + LogPath);
+  EXPECT_EQ(Log(), LinePrefix + GetParam().line);
 
   for (const Result* r : {&logged, &quiet}) {
     EXPECT_EQ(r->status, plain.status);
-    EXPECT_EQ(r->catalogExists, plain.catalogExists);
+    EXPECT_EQ(r->catalog_exists, plain.catalog_exists);
     EXPECT_EQ(r->catalog, plain.catalog);
   }
   ASSERT_EQ(logged.boxes.size(), plain.boxes.size());
@@ -114,14 +114,14 @@ TEST_P(MachineTest, QuietLogsWhatTheBoxWouldHaveSaidAndChangesNothingElse) {
   EXPECT_TRUE(quiet.boxes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, MachineTest, ::testing::ValuesIn(kMachines), CaseName());
+INSTANTIATE_TEST_SUITE_P(Machines, MachineTest, ::testing::ValuesIn(Machines), CaseName());
 
 TEST_F(OptionsTest, LinesAreAppendedBehindWhatIsThere) {
-  WriteFile(sim::HostPath(kLog), "earlier line\r\n");
-  ASSERT_EQ(RunWith(std::string("/q /log:") + kLog), 0);
-  ASSERT_EQ(RunWith(std::string("/q /log:") + kLog), 0);
-  EXPECT_EQ(Log(), std::string("earlier line\r\n") + kLinePrefix +
-                       "2\t5.0\tService Pack 1\tcreated\t0\t\r\n" + kLinePrefix +
+  WriteFile(sim::HostPath(LogPath), "earlier line\r\n");
+  ASSERT_EQ(RunWith(std::string("/q /log:") + LogPath), 0);
+  ASSERT_EQ(RunWith(std::string("/q /log:") + LogPath), 0);
+  EXPECT_EQ(Log(), std::string("earlier line\r\n") + LinePrefix +
+                       "2\t5.0\tService Pack 1\tcreated\t0\t\r\n" + LinePrefix +
                        "2\t5.0\tService Pack 1\tpresent\t0\t\r\n");
 }
 
@@ -138,30 +138,30 @@ TEST_F(OptionsTest, LogOnAShareWithBlanksInItsName) {
 // A command line that is not understood: the usage, and nothing else.
 struct UsageCase {
   const char* name;
-  const char* commandLine;
+  const char* command_line;
   int status;
   std::string box;  // empty: none
   UINT icon;
   std::string line;  // empty: no log
 };
 
-const std::string kUsage =
+const std::string Usage =
     "catalog-restore [/quiet] [/log:FILE]\r\n/quiet\tshow no box\r\n/log:FILE\tappend a line for "
     "this run to FILE";
 
-const UsageCase kUsageCases[] = {
-    {"help", "/?", 0, kUsage, MB_ICONINFORMATION, ""},
+const UsageCase UsageCases[] = {
+    {"help", "/?", 0, Usage, MB_ICONINFORMATION, ""},
     {"help_quiet_logged", "-h /q /log:C:\\logs\\catalog.log", 0, "", 0, "\t\t\tusage\t0\t\r\n"},
     {"unknown_option", "/force", 1,
-     "Not understood: \"/force\"\r\nNothing changed.\r\n\r\n" + kUsage, MB_ICONERROR, ""},
+     "Not understood: \"/force\"\r\nNothing changed.\r\n\r\n" + Usage, MB_ICONERROR, ""},
     {"unknown_option_logged", "/log:C:\\logs\\catalog.log /force", 1,
-     "Not understood: \"/force\"\r\nNothing changed.\r\n\r\n" + kUsage, MB_ICONERROR,
+     "Not understood: \"/force\"\r\nNothing changed.\r\n\r\n" + Usage, MB_ICONERROR,
      "\t\t\tusage\t1\tNot understood: \"/force\"\r\n"},
     {"unknown_option_quiet_logged", "/x /quiet /log:C:\\logs\\catalog.log", 1, "", 0,
      "\t\t\tusage\t1\tNot understood: \"/x\"\r\n"},
     {"log_without_name", "/quiet /log", 1, "", 0, ""},
     {"log_twice", "/log:C:\\logs\\catalog.log /log:C:\\logs\\other.log", 1,
-     "Second log: /log:C:\\logs\\other.log\r\nNothing changed.\r\n\r\n" + kUsage, MB_ICONERROR,
+     "Second log: /log:C:\\logs\\other.log\r\nNothing changed.\r\n\r\n" + Usage, MB_ICONERROR,
      "\t\t\tusage\t1\tSecond log: /log:C:\\logs\\other.log\r\n"},
 };
 
@@ -169,7 +169,7 @@ class UsageTest : public OptionsTest, public ::testing::WithParamInterface<Usage
 
 TEST_P(UsageTest, ShowsTheUsageAndTouchesNoCatalog) {
   const UsageCase& c = GetParam();
-  EXPECT_EQ(RunWith(c.commandLine), c.status);
+  EXPECT_EQ(RunWith(c.command_line), c.status);
   EXPECT_EQ(sim::CallCount(sim::Call::GetVersionExA), 0);
   EXPECT_FALSE(std::filesystem::exists(CatalogPath()));
   if (c.box.empty()) {
@@ -180,32 +180,32 @@ TEST_P(UsageTest, ShowsTheUsageAndTouchesNoCatalog) {
     EXPECT_EQ(OnlyBox().type, MB_OK | c.icon);
   }
   if (c.line.empty()) {
-    EXPECT_FALSE(std::filesystem::exists(sim::HostPath(kLog)));
+    EXPECT_FALSE(std::filesystem::exists(sim::HostPath(LogPath)));
   } else {
-    EXPECT_EQ(Log(), kLinePrefix + c.line);
+    EXPECT_EQ(Log(), LinePrefix + c.line);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, UsageTest, ::testing::ValuesIn(kUsageCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(CommandLines, UsageTest, ::testing::ValuesIn(UsageCases), CaseName());
 
 // Another machine holding the log: the run waits and tries again.
 TEST_F(OptionsTest, BusyLogIsRetriedUntilItIsFree) {
   for (int nth = 1; nth <= 3; ++nth)
     sim::FailCall(sim::Call::CreateFileA, nth + 1, ERROR_SHARING_VIOLATION);
   sim::FailCall(sim::Call::LockFile, 1, ERROR_LOCK_VIOLATION);
-  ASSERT_EQ(RunWith(std::string("/quiet /log:") + kLog), 0);
-  EXPECT_EQ(Log(), kLinePrefix + std::string("2\t5.0\tService Pack 1\tcreated\t0\t\r\n"));
+  ASSERT_EQ(RunWith(std::string("/quiet /log:") + LogPath), 0);
+  EXPECT_EQ(Log(), LinePrefix + std::string("2\t5.0\tService Pack 1\tcreated\t0\t\r\n"));
   EXPECT_EQ(sim::CallCount(sim::Call::Sleep), 4);
   EXPECT_EQ(sim::CallCount(sim::Call::UnlockFile), 1);
 }
 
 TEST_F(OptionsTest, LogBusyForHalfAMinuteIsGivenUpWithoutChangingTheOutcome) {
-  WriteFile(sim::HostPath(kLog), "kept\r\n");
+  WriteFile(sim::HostPath(LogPath), "kept\r\n");
   WriteFile(CatalogPath(), "present");
   for (int nth = 1; nth <= 1000; ++nth) {
     sim::FailCall(sim::Call::CreateFileA, nth, ERROR_SHARING_VIOLATION);
   }
-  EXPECT_EQ(RunWith(std::string("/log:") + kLog), 0);
+  EXPECT_EQ(RunWith(std::string("/log:") + LogPath), 0);
   EXPECT_EQ(sim::SleptMilliseconds(), 30000u);
   EXPECT_EQ(Log(), "kept\r\n");
   EXPECT_EQ(OnlyBox().caption, "Log");
@@ -215,15 +215,15 @@ TEST_F(OptionsTest, LogBusyForHalfAMinuteIsGivenUpWithoutChangingTheOutcome) {
 }
 
 TEST_F(OptionsTest, LogInAMissingFolderIsToldUnlessQuiet) {
-  const std::string commandLine = "/log:C:\\nowhere\\catalog.log";
-  EXPECT_EQ(RunWith(commandLine), 0);
+  const std::string command_line = "/log:C:\\nowhere\\catalog.log";
+  EXPECT_EQ(RunWith(command_line), 0);
   EXPECT_EQ(OnlyBox().text,
             "Log not written; the exit status stands.\r\nC:\\nowhere\\catalog.log\r\n"
             "CreateFile: The system cannot find the path specified.\r\n");
   EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
 
   sim::Reset(root_);
-  EXPECT_EQ(RunWith("/quiet " + commandLine), 0);
+  EXPECT_EQ(RunWith("/quiet " + command_line), 0);
   EXPECT_TRUE(sim::MessageBoxes().empty());
 }
 
@@ -232,15 +232,15 @@ TEST_F(OptionsTest, LogInAMissingFolderIsToldUnlessQuiet) {
 // nothing.
 TEST_F(OptionsTest, EachCallFailingInTurnLeavesTheLogWholeOrUnchanged) {
   const std::string before = "earlier line\r\n";
-  const std::string commandLine = std::string("/quiet /log:") + kLog;
+  const std::string command_line = std::string("/quiet /log:") + LogPath;
   auto prepare = [&] {
     sim::Reset(root_);
     std::filesystem::remove(CatalogPath());
-    WriteFile(sim::HostPath(kLog), before);
+    WriteFile(sim::HostPath(LogPath), before);
     sim::LimitWrite(0xFFFFFFFF, 0);
   };
   prepare();
-  ASSERT_EQ(RunWith(commandLine), 0);
+  ASSERT_EQ(RunWith(command_line), 0);
   const std::vector<sim::Call> calls = sim::Calls();
 
   std::map<sim::Call, int> uses;
@@ -252,10 +252,10 @@ TEST_F(OptionsTest, EachCallFailingInTurnLeavesTheLogWholeOrUnchanged) {
     SCOPED_TRACE(std::string(sim::CallName(call)) + " use " + std::to_string(nth) + " fails");
     prepare();
     sim::FailCall(call, nth, ERROR_ACCESS_DENIED);
-    const int status = RunWith(commandLine);
-    const bool catalogWhole = ReadFile(CatalogPath()) == DefaultImage();
-    EXPECT_TRUE(catalogWhole || !std::filesystem::exists(CatalogPath()));
-    EXPECT_EQ(status, catalogWhole ? 0 : 1);
+    const int status = RunWith(command_line);
+    const bool catalog_whole = ReadFile(CatalogPath()) == DefaultImage();
+    EXPECT_TRUE(catalog_whole || !std::filesystem::exists(CatalogPath()));
+    EXPECT_EQ(status, catalog_whole ? 0 : 1);
     EXPECT_TRUE(sim::MessageBoxes().empty());
     const std::string log = Log();
     const std::string added = log.substr(std::min(log.size(), before.size()));
@@ -274,12 +274,12 @@ TEST_F(OptionsTest, EachCallFailingInTurnLeavesTheLogWholeOrUnchanged) {
 
 TEST_F(OptionsTest, LogWriteThatStopsShortIsCutOffAgain) {
   WriteFile(CatalogPath(), "present");
-  WriteFile(sim::HostPath(kLog), "earlier line\r\n");
+  WriteFile(sim::HostPath(LogPath), "earlier line\r\n");
   for (const DWORD error : {DWORD{ERROR_DISK_FULL}, DWORD{0}}) {
     SCOPED_TRACE(error);
     sim::Reset(root_);
     sim::LimitWrite(10, error);
-    EXPECT_EQ(RunWith(std::string("/log:") + kLog), 0);
+    EXPECT_EQ(RunWith(std::string("/log:") + LogPath), 0);
     EXPECT_EQ(Log(), "earlier line\r\n");
     EXPECT_EQ(OnlyBox().caption, "Log");
     EXPECT_NE(OnlyBox().text.find(error == 0 ? "WriteFile: The system cannot write"
@@ -293,7 +293,7 @@ TEST_F(OptionsTest, LogWriteThatStopsShortIsCutOffAgain) {
   sim::Reset(root_);
   sim::LimitWrite(10, ERROR_DISK_FULL);
   sim::FailCall(sim::Call::SetEndOfFile, 1, ERROR_ACCESS_DENIED);
-  EXPECT_EQ(RunWith(std::string("/log:") + kLog), 0);
+  EXPECT_EQ(RunWith(std::string("/log:") + LogPath), 0);
   EXPECT_EQ(sim::CallCount(sim::Call::SetEndOfFile), 1);
   EXPECT_EQ(OnlyBox().caption, "Log");
 }

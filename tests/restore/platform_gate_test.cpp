@@ -8,10 +8,10 @@ namespace {
 
 struct GateCase {
   const char* name;
-  DWORD platformId;
+  DWORD platform_id;
   DWORD major;
   DWORD minor;
-  std::string servicePack;  // the field's bytes; the rest of the 128 are NUL
+  std::string service_pack;  // the field's bytes; the rest of the 128 are NUL
   bool passes;
 };
 void PrintTo(const GateCase& c, std::ostream* out) {
@@ -23,7 +23,7 @@ void Fill(CHAR (&field)[128], const std::string& bytes) {
   std::memcpy(field, bytes.data(), std::min(bytes.size(), sizeof field));
 }
 
-const GateCase kGateCases[] = {
+const GateCase GateCases[] = {
     {"sp1", 2, 5, 0, "Service Pack 1", true},
     {"sp21", 2, 5, 0, "Service Pack 21", true},
     {"sp10", 2, 5, 0, "Service Pack 10", true},
@@ -46,12 +46,12 @@ class GateTest : public SimulatedRun, public ::testing::WithParamInterface<GateC
 TEST_P(GateTest, DecidesByPlatformVersionAndTheFirstOneInTheText) {
   const GateCase& c = GetParam();
   CHAR field[128];
-  Fill(field, c.servicePack);
-  EXPECT_EQ(IsTargetPlatform(c.platformId, c.major, c.minor, field), c.passes);
+  Fill(field, c.service_pack);
+  EXPECT_EQ(IsTargetPlatform(c.platform_id, c.major, c.minor, field), c.passes);
 
   // The whole run: the target gets its catalog and no box; any other
   // platform gets the "OS Version" box, status 1 and no file.
-  sim::SetVersion(c.platformId, c.major, c.minor, "");
+  sim::SetVersion(c.platform_id, c.major, c.minor, "");
   sim::SetServicePackField(field);
   if (c.passes) {
     EXPECT_EQ(Run(), 0);
@@ -66,21 +66,21 @@ TEST_P(GateTest, DecidesByPlatformVersionAndTheFirstOneInTheText) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GateTest, ::testing::ValuesIn(kGateCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, GateTest, ::testing::ValuesIn(GateCases), CaseName());
 
 struct ReportCase {
   const char* name;
-  DWORD platformId;
+  DWORD platform_id;
   DWORD major;
   DWORD minor;
-  std::string servicePack;
+  std::string service_pack;
   std::string text;
 };
 void PrintTo(const ReportCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-const ReportCase kReportCases[] = {
+const ReportCase ReportCases[] = {
     {"version_5_1", 2, 5, 1, "Service Pack 1",
      "PlatformId = 2\r\nVersion = 5.1\r\nszCSDVersion = Service Pack 1"},
     {"windows_4_10", 1, 4, 10, " A ", "PlatformId = 1\r\nVersion = 4.10\r\nszCSDVersion =  A "},
@@ -99,8 +99,8 @@ class OsVersionReportTest : public SimulatedRun,
 TEST_P(OsVersionReportTest, ShowsTheRecordAsItCame) {
   const ReportCase& c = GetParam();
   CHAR field[128];
-  Fill(field, c.servicePack);
-  sim::SetVersion(c.platformId, c.major, c.minor, "");
+  Fill(field, c.service_pack);
+  sim::SetVersion(c.platform_id, c.major, c.minor, "");
   sim::SetServicePackField(field);
 
   EXPECT_EQ(Run(), 1);
@@ -111,11 +111,11 @@ TEST_P(OsVersionReportTest, ShowsTheRecordAsItCame) {
   EXPECT_EQ(box.type, 0x10u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, OsVersionReportTest, ::testing::ValuesIn(kReportCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Texts, OsVersionReportTest, ::testing::ValuesIn(ReportCases), CaseName());
 
 TEST_F(SimulatedRun, InstanceAndShowWindowValueMakeNoDifference) {
-  char commandLine[] = "";
-  EXPECT_EQ(WinMain(reinterpret_cast<HINSTANCE>(0x400000), nullptr, commandLine, 0), 0);
+  char command_line[] = "";
+  EXPECT_EQ(WinMain(reinterpret_cast<HINSTANCE>(0x400000), nullptr, command_line, 0), 0);
   EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
   EXPECT_TRUE(sim::MessageBoxes().empty());
 }

@@ -26,8 +26,8 @@ TEST_F(ReportTest, ShowsTheNameAndTheSystemTextAsDeliveredThenReleasesIt) {
   const sim::FormatMessageArguments& lookup = sim::FormatMessageCalls().front();
   EXPECT_EQ(lookup.flags, 0x1300u);  // from the system, allocated, inserts left as they stand
   EXPECT_FALSE(lookup.source);
-  EXPECT_EQ(lookup.messageId, ERROR_FILE_EXISTS);
-  EXPECT_EQ(lookup.languageId, 0x400u);
+  EXPECT_EQ(lookup.message_id, ERROR_FILE_EXISTS);
+  EXPECT_EQ(lookup.language_id, 0x400u);
   EXPECT_EQ(lookup.size, 0u);
   EXPECT_FALSE(lookup.arguments);
 
@@ -45,13 +45,13 @@ TEST_F(ReportTest, CodeZeroIsLookedUpLikeAnyOther) {
 // never filled from arguments that were not passed.
 struct InsertCase {
   const char* name;
-  const char* apiName;
+  const char* api_name;
   DWORD code;
-  std::string systemText;  // empty: the built-in text
+  std::string system_text;  // empty: the built-in text
   std::string text;
 };
 
-const InsertCase kInsertCases[] = {
+const InsertCase InsertCases[] = {
     {"wrong_disk", "WriteFile", ERROR_WRONG_DISK, "",
      "WriteFile: The wrong diskette is in the drive.\r\n"
      "Insert %2 (Volume Serial Number: %3) into drive %1.\r\n"},
@@ -65,19 +65,19 @@ class InsertTextTest : public SimulatedRun, public ::testing::WithParamInterface
 
 TEST_P(InsertTextTest, IsShownAsItStands) {
   const InsertCase& c = GetParam();
-  if (!c.systemText.empty()) sim::SetMessageText(c.code, c.systemText);
-  ReportApiFailure(c.apiName, c.code);
+  if (!c.system_text.empty()) sim::SetMessageText(c.code, c.system_text);
+  ReportApiFailure(c.api_name, c.code);
   EXPECT_EQ(OnlyBox().caption, "Error");
   EXPECT_EQ(OnlyBox().text, c.text);
   EXPECT_EQ(sim::MissingArgumentReads(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, InsertTextTest, ::testing::ValuesIn(kInsertCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Texts, InsertTextTest, ::testing::ValuesIn(InsertCases), CaseName());
 
 struct NoTextCase {
   const char* name;
   DWORD code;
-  bool lookupFails;
+  bool lookup_fails;
   const char* text;
 };
 void PrintTo(const NoTextCase& c, std::ostream* out) {
@@ -87,7 +87,7 @@ void PrintTo(const NoTextCase& c, std::ostream* out) {
 class NoSystemTextTest : public SimulatedRun, public ::testing::WithParamInterface<NoTextCase> {};
 
 TEST_P(NoSystemTextTest, NamesTheCodeAndReleasesNothing) {
-  if (GetParam().lookupFails) sim::FailCall(sim::Call::FormatMessageA, 1, ERROR_NOT_ENOUGH_MEMORY);
+  if (GetParam().lookup_fails) sim::FailCall(sim::Call::FormatMessageA, 1, ERROR_NOT_ENOUGH_MEMORY);
   ReportApiFailure("CreateFile", GetParam().code);
   EXPECT_EQ(OnlyBox().text, GetParam().text);
   EXPECT_EQ(OnlyBox().caption, "Error");

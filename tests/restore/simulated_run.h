@@ -42,8 +42,8 @@ class SimulatedRun : public ::testing::Test {
   }
 
   static int Run() {
-    char commandLine[] = "";
-    return WinMain(nullptr, nullptr, commandLine, 10);
+    char command_line[] = "";
+    return WinMain(nullptr, nullptr, command_line, 10);
   }
 
   static std::filesystem::path CatalogPath() {

@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr char kProbe[] = "C:\\WINNT\\Registration\\probe";
-constexpr char kMovedProbe[] = "C:\\WINNT\\Registration\\moved";
+constexpr char Probe[] = "C:\\WINNT\\Registration\\probe";
+constexpr char MovedProbe[] = "C:\\WINNT\\Registration\\moved";
 
 HANDLE CreateProbe() {
-  return CreateFileA(kProbe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  return CreateFileA(Probe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -26,7 +26,7 @@ void PrintTo(const CallCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-const CallCase kCallCases[] = {
+const CallCase CallCases[] = {
     {"GetVersionExA", sim::Call::GetVersionExA,
      [] {
        OSVERSIONINFOA version{};
@@ -45,7 +45,7 @@ const CallCase kCallCases[] = {
        const HANDLE file = CreateProbe();
        if (file == INVALID_HANDLE_VALUE) return false;
        CloseHandle(file);
-       DeleteFileA(kProbe);
+       DeleteFileA(Probe);
        return true;
      }},
     {"WriteFile", sim::Call::WriteFile,
@@ -54,7 +54,7 @@ const CallCase kCallCases[] = {
        DWORD written = 0;
        const BOOL wrote = WriteFile(file, "abc", 3, &written, nullptr);
        CloseHandle(file);
-       DeleteFileA(kProbe);
+       DeleteFileA(Probe);
        return wrote != 0 && written == 3;
      }},
     {"FlushFileBuffers", sim::Call::FlushFileBuffers,
@@ -62,27 +62,27 @@ const CallCase kCallCases[] = {
        const HANDLE file = CreateProbe();
        const BOOL flushed = FlushFileBuffers(file);
        CloseHandle(file);
-       DeleteFileA(kProbe);
+       DeleteFileA(Probe);
        return flushed != 0;
      }},
     {"CloseHandle", sim::Call::CloseHandle,
      [] {
        const BOOL closed = CloseHandle(CreateProbe());
-       DeleteFileA(kProbe);
+       DeleteFileA(Probe);
        return closed != 0;
      }},
     {"DeleteFileA", sim::Call::DeleteFileA,
      [] {
        CloseHandle(CreateProbe());
-       const BOOL deleted = DeleteFileA(kProbe);
-       std::filesystem::remove(sim::HostPath(kProbe));
+       const BOOL deleted = DeleteFileA(Probe);
+       std::filesystem::remove(sim::HostPath(Probe));
        return deleted != 0;
      }},
     {"MoveFileExA", sim::Call::MoveFileExA,
      [] {
        CloseHandle(CreateProbe());
-       const BOOL moved = MoveFileExA(kProbe, kMovedProbe, MOVEFILE_WRITE_THROUGH);
-       DeleteFileA(moved ? kMovedProbe : kProbe);
+       const BOOL moved = MoveFileExA(Probe, MovedProbe, MOVEFILE_WRITE_THROUGH);
+       DeleteFileA(moved ? MovedProbe : Probe);
        return moved != 0;
      }},
     {"FormatMessageA", sim::Call::FormatMessageA,
@@ -103,7 +103,7 @@ const CallCase kCallCases[] = {
        const DWORD low = SetFilePointer(file, 0, &high, FILE_END);
        const bool moved = low != INVALID_SET_FILE_POINTER || GetLastError() == NO_ERROR;
        CloseHandle(file);
-       DeleteFileA(kProbe);
+       DeleteFileA(Probe);
        return moved;
      }},
     {"SetEndOfFile", sim::Call::SetEndOfFile,
@@ -111,7 +111,7 @@ const CallCase kCallCases[] = {
        const HANDLE file = CreateProbe();
        const BOOL cut = SetEndOfFile(file);
        CloseHandle(file);
-       DeleteFileA(kProbe);
+       DeleteFileA(Probe);
        return cut != 0;
      }},
     {"LockFile", sim::Call::LockFile,
@@ -119,7 +119,7 @@ const CallCase kCallCases[] = {
        const HANDLE file = CreateProbe();
        const BOOL locked = LockFile(file, 0, 1, 1, 0);
        CloseHandle(file);
-       DeleteFileA(kProbe);
+       DeleteFileA(Probe);
        return locked != 0;
      }},
     {"UnlockFile", sim::Call::UnlockFile,
@@ -127,7 +127,7 @@ const CallCase kCallCases[] = {
        const HANDLE file = CreateProbe();
        const BOOL unlocked = UnlockFile(file, 0, 1, 1, 0);
        CloseHandle(file);
-       DeleteFileA(kProbe);
+       DeleteFileA(Probe);
        return unlocked != 0;
      }},
     {"GetComputerNameA", sim::Call::GetComputerNameA,
@@ -149,23 +149,23 @@ TEST_P(FaultDeliveryTest, FailsTheCallWithTheCodeGiven) {
   EXPECT_FALSE(GetParam().succeeds()) << "with a fault";
   EXPECT_EQ(GetLastError(), 1234u);
   EXPECT_EQ(sim::CallCount(GetParam().call), 1) << "the failed call is in the record";
-  EXPECT_FALSE(std::filesystem::exists(sim::HostPath(kProbe)));
+  EXPECT_FALSE(std::filesystem::exists(sim::HostPath(Probe)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, FaultDeliveryTest, ::testing::ValuesIn(kCallCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Calls, FaultDeliveryTest, ::testing::ValuesIn(CallCases), CaseName());
 
 TEST_F(SimulatedRun, EveryCallThatCanFailHasADeliveryCase) {
-  for (const sim::CallInfo& call : sim::kCalls) {
+  for (const sim::CallInfo& call : sim::CallTable) {
     int cases = 0;
-    for (const CallCase& c : kCallCases) cases += c.call == call.call ? 1 : 0;
+    for (const CallCase& c : CallCases) cases += c.call == call.call ? 1 : 0;
     EXPECT_EQ(cases, call.failure == sim::Failure::Fails ? 1 : 0) << call.name;
   }
 }
 
 TEST_F(SimulatedRun, TheTableOfCallsNamesEachCallInItsPlace) {
   // The enum indexes the table: each entry sits at its own enum value.
-  for (std::size_t i = 0; i < sim::kCallCount; ++i) {
-    EXPECT_EQ(static_cast<std::size_t>(sim::kCalls[i].call), i) << sim::kCalls[i].name;
+  for (std::size_t i = 0; i < sim::CallKinds; ++i) {
+    EXPECT_EQ(static_cast<std::size_t>(sim::CallTable[i].call), i) << sim::CallTable[i].name;
   }
   EXPECT_EQ(sim::CallName(sim::Call::WriteFile), "WriteFile");
   EXPECT_TRUE(sim::CanFail(sim::Call::DeleteFileA));
@@ -198,7 +198,7 @@ TEST_F(SimulatedRun, APowerCutKeepsNamesAndFlushedBytesAndZeroesTheRest) {
   FlushFileBuffers(file);
   ::WriteFile(file, "def", 3, &written, nullptr);  // never flushed
   CloseHandle(file);                               // which flushes nothing
-  MoveFileExA(kProbe, kMovedProbe, 0);             // the flushed bytes go with the name
+  MoveFileExA(Probe, MovedProbe, 0);               // the flushed bytes go with the name
   const HANDLE open = CreateProbe();               // written, never flushed, still open
   ::WriteFile(open, "xyz", 3, &written, nullptr);
 
@@ -207,9 +207,9 @@ TEST_F(SimulatedRun, APowerCutKeepsNamesAndFlushedBytesAndZeroesTheRest) {
   sim::LosePower();
 
   EXPECT_EQ(sim::OpenHandles(), 0);
-  EXPECT_EQ(ReadFile(sim::HostPath(kMovedProbe)),
+  EXPECT_EQ(ReadFile(sim::HostPath(MovedProbe)),
             (std::vector<unsigned char>{'a', 'b', 'c', 0, 0, 0}));
-  EXPECT_EQ(ReadFile(sim::HostPath(kProbe)), (std::vector<unsigned char>{0, 0, 0}));
+  EXPECT_EQ(ReadFile(sim::HostPath(Probe)), (std::vector<unsigned char>{0, 0, 0}));
 }
 
 TEST_F(SimulatedRun, RefusesAFaultThatCouldNotBeDelivered) {

@@ -10,13 +10,13 @@
 
 namespace sim {
 
-// Maps a Windows path below driveRoot; false, with the Windows error code, for
+// Maps a Windows path below drive_root; false, with the Windows error code, for
 // a path this platform does not take (no drive, a reserved character, "." or
 // "..", MAX_PATH or longer).
-bool ToHostPath(const std::filesystem::path& driveRoot, std::string_view windowsPath,
-                std::filesystem::path& hostPath, DWORD& error);
+bool ToHostPath(const std::filesystem::path& drive_root, std::string_view windows_path,
+                std::filesystem::path& host_path, DWORD& error);
 
-// The code for nothing at hostPath: the file is missing, or its folder is.
-DWORD MissingError(const std::filesystem::path& hostPath);
+// The code for nothing at host_path: the file is missing, or its folder is.
+DWORD MissingError(const std::filesystem::path& host_path);
 
 }  // namespace sim

@@ -54,20 +54,20 @@ struct CallInfo {
   Failure failure;
 };
 
-inline constexpr CallInfo kCalls[] = {
+inline constexpr CallInfo CallTable[] = {
 #define SIMULATED_CALL_INFO(name, failure) {Call::name, #name, Failure::failure},
     SIMULATED_WINDOWS_CALLS(SIMULATED_CALL_INFO)
 #undef SIMULATED_CALL_INFO
 };
-inline constexpr std::size_t kCallCount = std::size(kCalls);
+inline constexpr std::size_t CallKinds = std::size(CallTable);
 
 constexpr std::string_view CallName(Call call) {
-  return kCalls[static_cast<std::size_t>(call)].name;
+  return CallTable[static_cast<std::size_t>(call)].name;
 }
 
 // Calls that report a failure of their own, and so can be made to fail.
 constexpr bool CanFail(Call call) {
-  return kCalls[static_cast<std::size_t>(call)].failure == Failure::Fails;
+  return CallTable[static_cast<std::size_t>(call)].failure == Failure::Fails;
 }
 
 }  // namespace sim

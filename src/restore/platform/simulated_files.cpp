@@ -14,103 +14,105 @@
 
 namespace {
 
-bool ToHostPath(std::string_view windowsPath, std::filesystem::path& hostPath, DWORD& error) {
-  return sim::ToHostPath(sim::State().driveRoot, windowsPath, hostPath, error);
+bool ToHostPath(std::string_view windows_path, std::filesystem::path& host_path, DWORD& error) {
+  return sim::ToHostPath(sim::State().drive_root, windows_path, host_path, error);
 }
 
 // Open without sharing, by the program or by another process: nobody else
 // may open, delete or rename it.
-bool IsHeldOpen(const std::filesystem::path& hostPath) {
+bool IsHeldOpen(const std::filesystem::path& host_path) {
   const sim::Platform& p = sim::State();
-  for (const auto& [handle, open] : p.openFiles) {
-    if (open.hostPath == hostPath) return true;
+  for (const auto& [handle, open] : p.open_files) {
+    if (open.host_path == host_path) return true;
   }
-  return p.heldElsewhere.count(hostPath) != 0;
+  return p.held_elsewhere.count(host_path) != 0;
 }
 
 sim::OpenFile* FindOpenFile(HANDLE handle) {
-  auto& files = sim::State().openFiles;
+  auto& files = sim::State().open_files;
   const auto found = files.find(reinterpret_cast<std::uintptr_t>(handle));
   return found == files.end() ? nullptr : &found->second;
 }
 
 }  // namespace
 
-DWORD GetFileAttributesA(LPCSTR fileName) {
+DWORD GetFileAttributesA(LPCSTR file_name) {
   if (sim::RecordThenFault(sim::Call::GetFileAttributesA)) return INVALID_FILE_ATTRIBUTES;
-  std::filesystem::path hostPath;
+  std::filesystem::path host_path;
   DWORD error = 0;
-  if (!ToHostPath(fileName, hostPath, error)) return sim::FailWith(error, INVALID_FILE_ATTRIBUTES);
+  if (!ToHostPath(file_name, host_path, error))
+    return sim::FailWith(error, INVALID_FILE_ATTRIBUTES);
   std::error_code ec;
-  const auto status = std::filesystem::status(hostPath, ec);
+  const auto status = std::filesystem::status(host_path, ec);
   if (!std::filesystem::exists(status)) {
-    return sim::FailWith(sim::MissingError(hostPath), INVALID_FILE_ATTRIBUTES);
+    return sim::FailWith(sim::MissingError(host_path), INVALID_FILE_ATTRIBUTES);
   }
   return std::filesystem::is_directory(status) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
 }
 
-HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
-                   SECURITY_ATTRIBUTES* securityAttributes, DWORD creationDisposition,
-                   DWORD flagsAndAttributes, HANDLE templateFile) {
+HANDLE CreateFileA(LPCSTR file_name, DWORD desired_access, DWORD share_mode,
+                   SECURITY_ATTRIBUTES* security_attributes, DWORD creation_disposition,
+                   DWORD flags_and_attributes, HANDLE template_file) {
   sim::Platform& p = sim::State();
-  p.createFileCalls.push_back({fileName, desiredAccess, shareMode, securityAttributes != nullptr,
-                               creationDisposition, flagsAndAttributes, templateFile != nullptr});
+  p.create_file_calls.push_back({file_name, desired_access, share_mode,
+                                 security_attributes != nullptr, creation_disposition,
+                                 flags_and_attributes, template_file != nullptr});
   if (sim::RecordThenFault(sim::Call::CreateFileA)) return INVALID_HANDLE_VALUE;
-  if (p.beforeCreate) p.beforeCreate();
+  if (p.before_create) p.before_create();
   // The dispositions modelled: create-new; create-always, which empties a
   // file that is there; and open-always, which keeps it (the log).
-  const bool openAlways = creationDisposition == OPEN_ALWAYS;
-  if (creationDisposition != CREATE_NEW && creationDisposition != CREATE_ALWAYS && !openAlways) {
+  const bool open_always = creation_disposition == OPEN_ALWAYS;
+  if (creation_disposition != CREATE_NEW && creation_disposition != CREATE_ALWAYS && !open_always) {
     return sim::FailWith(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
   }
-  std::filesystem::path hostPath;
+  std::filesystem::path host_path;
   DWORD error = 0;
-  if (!ToHostPath(fileName, hostPath, error)) return sim::FailWith(error, INVALID_HANDLE_VALUE);
+  if (!ToHostPath(file_name, host_path, error)) return sim::FailWith(error, INVALID_HANDLE_VALUE);
   std::error_code ec;
-  const auto status = std::filesystem::symlink_status(hostPath, ec);
+  const auto status = std::filesystem::symlink_status(host_path, ec);
   const bool existed = std::filesystem::exists(status);
-  if (existed && creationDisposition == CREATE_NEW) {
+  if (existed && creation_disposition == CREATE_NEW) {
     return sim::FailWith(ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE);
   }
-  if (!std::filesystem::is_directory(hostPath.parent_path(), ec)) {
+  if (!std::filesystem::is_directory(host_path.parent_path(), ec)) {
     return sim::FailWith(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
   }
-  if (existed && IsHeldOpen(hostPath)) {
+  if (existed && IsHeldOpen(host_path)) {
     return sim::FailWith(ERROR_SHARING_VIOLATION, INVALID_HANDLE_VALUE);
   }
   if (existed && std::filesystem::is_directory(status)) {
     return sim::FailWith(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
   }
-  const int openFlags = creationDisposition == CREATE_NEW      ? O_CREAT | O_EXCL
-                        : creationDisposition == CREATE_ALWAYS ? O_CREAT | O_TRUNC
-                                                               : O_CREAT;
-  const int descriptor = ::open(hostPath.c_str(), openFlags | O_RDWR | O_CLOEXEC, 0644);
+  const int open_flags = creation_disposition == CREATE_NEW      ? O_CREAT | O_EXCL
+                         : creation_disposition == CREATE_ALWAYS ? O_CREAT | O_TRUNC
+                                                                 : O_CREAT;
+  const int descriptor = ::open(host_path.c_str(), open_flags | O_RDWR | O_CLOEXEC, 0644);
   if (descriptor < 0) {
     return sim::FailWith(errno == EEXIST ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED,
                          INVALID_HANDLE_VALUE);
   }
-  const std::uintptr_t handle = p.nextHandle;
-  p.nextHandle += 4;
-  p.openFiles[handle] = {descriptor, hostPath};
+  const std::uintptr_t handle = p.next_handle;
+  p.next_handle += 4;
+  p.open_files[handle] = {descriptor, host_path};
   // Emptied or new: nothing written before is left to lose.
-  if (!openAlways || !existed) sim::NoteDurable(hostPath);
+  if (!open_always || !existed) sim::NoteDurable(host_path);
   // A create-always or open-always over a file succeeds and says so.
-  p.lastError = existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS;
+  p.last_error = existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS;
   return reinterpret_cast<HANDLE>(handle);
 }
 
-BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytes_to_write, LPDWORD bytes_written,
                OVERLAPPED* overlapped) {
   sim::Platform& p = sim::State();
-  p.writeFileCounts.push_back(bytesToWrite);
-  if (bytesWritten != nullptr) *bytesWritten = 0;
+  p.write_file_counts.push_back(bytes_to_write);
+  if (bytes_written != nullptr) *bytes_written = 0;
   if (sim::RecordThenFault(sim::Call::WriteFile)) return false;
   const sim::OpenFile* open = FindOpenFile(file);
   if (open == nullptr) return sim::FailWith(ERROR_INVALID_HANDLE, false);
-  if (bytesWritten == nullptr || overlapped != nullptr) {
+  if (bytes_written == nullptr || overlapped != nullptr) {
     return sim::FailWith(ERROR_INVALID_PARAMETER, false);
   }
-  const DWORD count = std::min(bytesToWrite, p.writeLimit);
+  const DWORD count = std::min(bytes_to_write, p.write_limit);
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   const off_t start = ::lseek(open->descriptor, 0, SEEK_CUR);
   DWORD done = 0;
@@ -119,13 +121,13 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWri
     if (n <= 0) break;
     done += static_cast<DWORD>(n);
   }
-  sim::NoteWritten(open->hostPath, start, done);
+  sim::NoteWritten(open->host_path, start, done);
   if (done < count) return sim::FailWith(ERROR_DISK_FULL, false);
-  *bytesWritten = done;
+  *bytes_written = done;
   // Past the limit the volume is full: a short count, reported as success
   // when the limit carries no code.
-  if (done < bytesToWrite && p.writeLimitError != 0) {
-    return sim::FailWith(p.writeLimitError, false);
+  if (done < bytes_to_write && p.write_limit_error != 0) {
+    return sim::FailWith(p.write_limit_error, false);
   }
   return true;
 }
@@ -134,7 +136,7 @@ BOOL FlushFileBuffers(HANDLE file) {
   if (sim::RecordThenFault(sim::Call::FlushFileBuffers)) return false;
   const sim::OpenFile* open = FindOpenFile(file);
   if (open == nullptr) return sim::FailWith(ERROR_INVALID_HANDLE, false);
-  sim::NoteDurable(open->hostPath);
+  sim::NoteDurable(open->host_path);
   return true;
 }
 
@@ -144,29 +146,29 @@ BOOL CloseHandle(HANDLE object) {
   if (open == nullptr) return sim::FailWith(ERROR_INVALID_HANDLE, false);
   // Even a close that reports a failure releases the handle, as on Windows.
   ::close(open->descriptor);
-  sim::State().openFiles.erase(reinterpret_cast<std::uintptr_t>(object));
+  sim::State().open_files.erase(reinterpret_cast<std::uintptr_t>(object));
   return !faulted;
 }
 
-BOOL DeleteFileA(LPCSTR fileName) {
+BOOL DeleteFileA(LPCSTR file_name) {
   if (sim::RecordThenFault(sim::Call::DeleteFileA)) return false;
-  std::filesystem::path hostPath;
+  std::filesystem::path host_path;
   DWORD error = 0;
-  if (!ToHostPath(fileName, hostPath, error)) return sim::FailWith(error, false);
-  if (IsHeldOpen(hostPath)) return sim::FailWith(ERROR_SHARING_VIOLATION, false);
+  if (!ToHostPath(file_name, host_path, error)) return sim::FailWith(error, false);
+  if (IsHeldOpen(host_path)) return sim::FailWith(ERROR_SHARING_VIOLATION, false);
   std::error_code ec;
-  const auto status = std::filesystem::symlink_status(hostPath, ec);
-  if (!std::filesystem::exists(status)) return sim::FailWith(sim::MissingError(hostPath), false);
-  if (std::filesystem::is_directory(status) || !std::filesystem::remove(hostPath, ec)) {
+  const auto status = std::filesystem::symlink_status(host_path, ec);
+  if (!std::filesystem::exists(status)) return sim::FailWith(sim::MissingError(host_path), false);
+  if (std::filesystem::is_directory(status) || !std::filesystem::remove(host_path, ec)) {
     return sim::FailWith(ERROR_ACCESS_DENIED, false);
   }
-  sim::NoteDurable(hostPath);  // gone: nothing left to lose
+  sim::NoteDurable(host_path);  // gone: nothing left to lose
   return true;
 }
 
-BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
+BOOL MoveFileExA(LPCSTR existing_file_name, LPCSTR new_file_name, DWORD flags) {
   sim::Platform& p = sim::State();
-  p.moveFileCalls.push_back({existingFileName, newFileName, flags});
+  p.move_file_calls.push_back({existing_file_name, new_file_name, flags});
   if (sim::RecordThenFault(sim::Call::MoveFileExA)) return false;
   // The flags modelled: a rename on one volume, over an existing file or not.
   if ((flags & ~(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) != 0) {
@@ -175,7 +177,7 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
   std::filesystem::path from;
   std::filesystem::path to;
   DWORD error = 0;
-  if (!ToHostPath(existingFileName, from, error) || !ToHostPath(newFileName, to, error)) {
+  if (!ToHostPath(existing_file_name, from, error) || !ToHostPath(new_file_name, to, error)) {
     return sim::FailWith(error, false);
   }
   std::error_code ec;
@@ -199,28 +201,29 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
   return true;
 }
 
-DWORD SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh, DWORD moveMethod) {
+DWORD SetFilePointer(HANDLE file, LONG distance_to_move, PLONG distance_to_move_high,
+                     DWORD move_method) {
   if (sim::RecordThenFault(sim::Call::SetFilePointer)) return INVALID_SET_FILE_POINTER;
   const sim::OpenFile* open = FindOpenFile(file);
   if (open == nullptr) return sim::FailWith(ERROR_INVALID_HANDLE, INVALID_SET_FILE_POINTER);
   // With a high part the distance has 64 bits; without, the low part is signed.
-  const auto low = static_cast<std::uint32_t>(distanceToMove);
+  const auto low = static_cast<std::uint32_t>(distance_to_move);
   const std::int64_t distance =
-      distanceToMoveHigh == nullptr
-          ? distanceToMove
+      distance_to_move_high == nullptr
+          ? distance_to_move
           : static_cast<std::int64_t>(
-                (static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceToMoveHigh))
+                (static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distance_to_move_high))
                  << 32) |
                 low);
-  const int whence = moveMethod == FILE_BEGIN ? SEEK_SET
-                     : moveMethod == FILE_END ? SEEK_END
-                                              : SEEK_CUR;
+  const int whence = move_method == FILE_BEGIN ? SEEK_SET
+                     : move_method == FILE_END ? SEEK_END
+                                               : SEEK_CUR;
   const off_t position = ::lseek(open->descriptor, static_cast<off_t>(distance), whence);
-  if (position < 0 || (distanceToMoveHigh == nullptr && position > 0xFFFFFFFE)) {
+  if (position < 0 || (distance_to_move_high == nullptr && position > 0xFFFFFFFE)) {
     return sim::FailWith(ERROR_INVALID_PARAMETER, INVALID_SET_FILE_POINTER);
   }
-  if (distanceToMoveHigh != nullptr) {
-    *distanceToMoveHigh = static_cast<LONG>(static_cast<std::uint64_t>(position) >> 32);
+  if (distance_to_move_high != nullptr) {
+    *distance_to_move_high = static_cast<LONG>(static_cast<std::uint64_t>(position) >> 32);
   }
   return static_cast<DWORD>(position & 0xFFFFFFFF);
 }
@@ -251,8 +254,8 @@ BOOL UnlockFile(HANDLE file, DWORD, DWORD, DWORD, DWORD) {
 namespace sim {
 
 void CloseOpenFiles() {
-  for (const auto& [handle, open] : State().openFiles) ::close(open.descriptor);
-  State().openFiles.clear();
+  for (const auto& [handle, open] : State().open_files) ::close(open.descriptor);
+  State().open_files.clear();
 }
 
 }  // namespace sim

@@ -53,23 +53,23 @@ bool HasInserts(const std::string& text) {
 
 }  // namespace
 
-DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer,
+DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id, DWORD language_id, LPSTR buffer,
                      DWORD size, va_list_ptr arguments) {
   sim::Platform& p = sim::State();
-  p.formatMessageCalls.push_back(
-      {flags, source != nullptr, messageId, languageId, size, arguments != nullptr});
+  p.format_message_calls.push_back(
+      {flags, source != nullptr, message_id, language_id, size, arguments != nullptr});
   if (sim::RecordThenFault(sim::Call::FormatMessageA)) return 0;
   constexpr DWORD Modelled = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER;
   if ((flags & Modelled) != Modelled) return sim::FailWith(ERROR_INVALID_PARAMETER, DWORD{0});
-  const auto found = p.messageTexts.find(messageId);
-  if (found == p.messageTexts.end()) return sim::FailWith(ERROR_MR_MID_NOT_FOUND, DWORD{0});
+  const auto found = p.message_texts.find(message_id);
+  if (found == p.message_texts.end()) return sim::FailWith(ERROR_MR_MID_NOT_FOUND, DWORD{0});
 
   const std::string& text = found->second;
   // Unless told to leave insert sequences as they stand, the lookup fills
   // them from the argument list: with none passed, Windows reads through a
   // null pointer. Inserts are not filled here; with IGNORE_INSERTS they stay.
   if ((flags & FORMAT_MESSAGE_IGNORE_INSERTS) == 0 && arguments == nullptr && HasInserts(text)) {
-    ++p.missingArgumentReads;
+    ++p.missing_argument_reads;
     return sim::FailWith(ERROR_INVALID_PARAMETER, DWORD{0});
   }
   char* block = new char[text.size() + 1];
@@ -84,7 +84,7 @@ HLOCAL LocalFree(HLOCAL memory) {
   if (memory == nullptr) return nullptr;
   sim::Platform& p = sim::State();
   if (p.allocations.erase(memory) == 0) {
-    ++p.badFrees;
+    ++p.bad_frees;
     return sim::FailWith(ERROR_INVALID_HANDLE, memory);
   }
   delete[] static_cast<char*>(memory);
@@ -92,7 +92,7 @@ HLOCAL LocalFree(HLOCAL memory) {
 }
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  auto& boxes = sim::State().messageBoxes;
+  auto& boxes = sim::State().message_boxes;
   boxes.push_back({owner, text, caption, type, false});
   if (sim::RecordThenFault(sim::Call::MessageBoxA)) return 0;
   boxes.back().shown = true;

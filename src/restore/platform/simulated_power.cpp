@@ -13,12 +13,12 @@
 
 namespace sim {
 
-void NoteWritten(const std::filesystem::path& hostPath, off_t offset, off_t length) {
-  if (length > 0) State().unflushed[hostPath].emplace_back(offset, length);
+void NoteWritten(const std::filesystem::path& host_path, off_t offset, off_t length) {
+  if (length > 0) State().unflushed[host_path].emplace_back(offset, length);
 }
 
-void NoteDurable(const std::filesystem::path& hostPath) {
-  State().unflushed.erase(hostPath);
+void NoteDurable(const std::filesystem::path& host_path) {
+  State().unflushed.erase(host_path);
 }
 
 void NoteRenamed(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -32,15 +32,15 @@ void NoteRenamed(const std::filesystem::path& from, const std::filesystem::path&
 }
 
 void CutPowerAfterCall(int calls) {
-  State().powerCutAfter = calls;
+  State().power_cut_after = calls;
 }
 
 void LosePower() {
   Platform& p = State();
   CloseOpenFiles();
-  p.heldElsewhere.clear();
-  for (const auto& [hostPath, ranges] : p.unflushed) {
-    const int descriptor = ::open(hostPath.c_str(), O_WRONLY | O_CLOEXEC);
+  p.held_elsewhere.clear();
+  for (const auto& [host_path, ranges] : p.unflushed) {
+    const int descriptor = ::open(host_path.c_str(), O_WRONLY | O_CLOEXEC);
     if (descriptor < 0) continue;
     for (const auto& [offset, length] : ranges) {
       const std::vector<char> zeros(static_cast<std::size_t>(length), '\0');
@@ -49,7 +49,7 @@ void LosePower() {
     ::close(descriptor);
   }
   p.unflushed.clear();
-  p.powerCutAfter = -1;
+  p.power_cut_after = -1;
 }
 
 }  // namespace sim

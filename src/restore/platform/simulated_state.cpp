@@ -19,7 +19,7 @@ Platform& State() {
 
 void Record(Call call) {
   Platform& p = State();
-  if (p.powerCutAfter >= 0 && static_cast<int>(p.calls.size()) >= p.powerCutAfter) {
+  if (p.power_cut_after >= 0 && static_cast<int>(p.calls.size()) >= p.power_cut_after) {
     throw PowerCut{};
   }
   p.calls.push_back(call);
@@ -33,7 +33,7 @@ bool RecordThenFault(Call call) {
   for (const Fault& fault : p.faults) {
     const bool hits = fault.persistent ? use >= fault.nth : use == fault.nth;
     if (fault.call == call && hits) {
-      p.lastError = fault.errorCode;
+      p.last_error = fault.error_code;
       return true;
     }
   }
@@ -42,41 +42,41 @@ bool RecordThenFault(Call call) {
 
 namespace {
 
-void AddFault(Call call, int nth, bool persistent, DWORD errorCode) {
+void AddFault(Call call, int nth, bool persistent, DWORD error_code) {
   // A call that cannot fail has no fault to deliver, and a real call that
   // fails always leaves a code.
   if (!CanFail(call)) throw std::invalid_argument(std::string(CallName(call)) + " cannot fail");
-  if (errorCode == ERROR_SUCCESS) throw std::invalid_argument("a failed call sets a code");
+  if (error_code == ERROR_SUCCESS) throw std::invalid_argument("a failed call sets a code");
   if (nth < 1) throw std::invalid_argument("uses are counted from 1");
-  State().faults.push_back({call, nth, persistent, errorCode});
+  State().faults.push_back({call, nth, persistent, error_code});
 }
 
 }  // namespace
 
-void Reset(const std::filesystem::path& driveRoot) {
+void Reset(const std::filesystem::path& drive_root) {
   CloseOpenFiles();
   FreeAllocations();
   Platform& p = State();
   p = Platform{};
-  p.driveRoot = driveRoot;
-  p.windowsDirectory = "C:\\WINNT";
-  p.messageTexts = SystemMessageTexts();
+  p.drive_root = drive_root;
+  p.windows_directory = "C:\\WINNT";
+  p.message_texts = SystemMessageTexts();
   SetVersion(VER_PLATFORM_WIN32_NT, 5, 0, "Service Pack 1");
   p.version.dwBuildNumber = 2195;
-  p.localTime = SYSTEMTIME{2026, 12, 4, 3, 7, 5, 9, 250};
-  p.computerName = "SIMULATED";
+  p.local_time = SYSTEMTIME{2026, 12, 4, 3, 7, 5, 9, 250};
+  p.computer_name = "SIMULATED";
 }
 
-void SetVersion(DWORD platformId, DWORD majorVersion, DWORD minorVersion,
-                std::string_view servicePack) {
+void SetVersion(DWORD platform_id, DWORD major_version, DWORD minor_version,
+                std::string_view service_pack) {
   OSVERSIONINFOA& v = State().version;
   v.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
-  v.dwPlatformId = platformId;
-  v.dwMajorVersion = majorVersion;
-  v.dwMinorVersion = minorVersion;
+  v.dwPlatformId = platform_id;
+  v.dwMajorVersion = major_version;
+  v.dwMinorVersion = minor_version;
   std::memset(v.szCSDVersion, 0, sizeof v.szCSDVersion);
-  std::memcpy(v.szCSDVersion, servicePack.data(),
-              std::min(servicePack.size(), sizeof v.szCSDVersion - 1));
+  std::memcpy(v.szCSDVersion, service_pack.data(),
+              std::min(service_pack.size(), sizeof v.szCSDVersion - 1));
 }
 
 void SetServicePackField(const CHAR (&field)[128]) {
@@ -86,47 +86,47 @@ void SetServicePackField(const CHAR (&field)[128]) {
 void SetWindowsDirectory(std::string text) {
   // Windows always has one; a query that fails is a fault, which sets a code.
   if (text.empty()) throw std::invalid_argument("the Windows directory is never empty");
-  State().windowsDirectory = std::move(text);
+  State().windows_directory = std::move(text);
 }
 
 void SetMessageText(DWORD code, std::string text) {
-  State().messageTexts[code] = std::move(text);
+  State().message_texts[code] = std::move(text);
 }
 
 void SetLocalTime(const SYSTEMTIME& time) {
-  State().localTime = time;
+  State().local_time = time;
 }
 
 void SetComputerName(std::string name) {
-  State().computerName = std::move(name);
+  State().computer_name = std::move(name);
 }
 
-void FailCall(Call call, int nth, DWORD errorCode) {
-  AddFault(call, nth, false, errorCode);
+void FailCall(Call call, int nth, DWORD error_code) {
+  AddFault(call, nth, false, error_code);
 }
 
-void FailEveryCallFrom(Call call, int nth, DWORD errorCode) {
-  AddFault(call, nth, true, errorCode);
+void FailEveryCallFrom(Call call, int nth, DWORD error_code) {
+  AddFault(call, nth, true, error_code);
 }
 
-void LimitWrite(DWORD maxBytes, DWORD errorCode) {
-  State().writeLimit = maxBytes;
-  State().writeLimitError = errorCode;
+void LimitWrite(DWORD max_bytes, DWORD error_code) {
+  State().write_limit = max_bytes;
+  State().write_limit_error = error_code;
 }
 
 void BeforeCreate(std::function<void()> action) {
-  State().beforeCreate = std::move(action);
+  State().before_create = std::move(action);
 }
 
-void HoldOpenElsewhere(std::string_view windowsPath) {
-  State().heldElsewhere.insert(HostPath(windowsPath));
+void HoldOpenElsewhere(std::string_view windows_path) {
+  State().held_elsewhere.insert(HostPath(windows_path));
 }
 
-std::filesystem::path HostPath(std::string_view windowsPath) {
-  std::filesystem::path hostPath;
+std::filesystem::path HostPath(std::string_view windows_path) {
+  std::filesystem::path host_path;
   DWORD error = 0;
-  if (!ToHostPath(State().driveRoot, windowsPath, hostPath, error)) return {};
-  return hostPath;
+  if (!ToHostPath(State().drive_root, windows_path, host_path, error)) return {};
+  return host_path;
 }
 
 const std::vector<Call>& Calls() {
@@ -136,34 +136,34 @@ int CallCount(Call call) {
   return State().uses[static_cast<std::size_t>(call)];
 }
 const std::vector<MessageBoxShown>& MessageBoxes() {
-  return State().messageBoxes;
+  return State().message_boxes;
 }
 const std::vector<CreateFileArguments>& CreateFileCalls() {
-  return State().createFileCalls;
+  return State().create_file_calls;
 }
 const std::vector<MoveFileArguments>& MoveFileCalls() {
-  return State().moveFileCalls;
+  return State().move_file_calls;
 }
 const std::vector<FormatMessageArguments>& FormatMessageCalls() {
-  return State().formatMessageCalls;
+  return State().format_message_calls;
 }
 const std::vector<DWORD>& WriteFileCounts() {
-  return State().writeFileCounts;
+  return State().write_file_counts;
 }
 DWORD SleptMilliseconds() {
   return State().slept;
 }
 int OpenHandles() {
-  return static_cast<int>(State().openFiles.size());
+  return static_cast<int>(State().open_files.size());
 }
 int LiveAllocations() {
   return static_cast<int>(State().allocations.size());
 }
 int BadFrees() {
-  return State().badFrees;
+  return State().bad_frees;
 }
 int MissingArgumentReads() {
-  return State().missingArgumentReads;
+  return State().missing_argument_reads;
 }
 
 }  // namespace sim

@@ -33,7 +33,7 @@ struct Fault {
   Call call;
   int nth;          // the use, counted from 1, that fails first
   bool persistent;  // every later use fails too
-  DWORD errorCode;
+  DWORD error_code;
 };
 
 // A file the program holds open: a host descriptor and the host path it was
@@ -41,44 +41,44 @@ struct Fault {
 // the host folder; what a power cut would take is kept in Platform::unflushed.
 struct OpenFile {
   int descriptor;
-  std::filesystem::path hostPath;
+  std::filesystem::path host_path;
 };
 
 struct Platform {
   // What the platform answers, set by the tests.
-  std::filesystem::path driveRoot;
+  std::filesystem::path drive_root;
   OSVERSIONINFOA version{};
-  std::string windowsDirectory;
-  std::map<DWORD, std::string> messageTexts;
-  DWORD writeLimit = 0xFFFFFFFF;
-  DWORD writeLimitError = 0;
-  std::function<void()> beforeCreate;
-  std::set<std::filesystem::path> heldElsewhere;  // open in another process, no sharing
-  int powerCutAfter = -1;                         // calls before the power goes; -1: never
-  SYSTEMTIME localTime{};
-  std::string computerName;
+  std::string windows_directory;
+  std::map<DWORD, std::string> message_texts;
+  DWORD write_limit = 0xFFFFFFFF;
+  DWORD write_limit_error = 0;
+  std::function<void()> before_create;
+  std::set<std::filesystem::path> held_elsewhere;  // open in another process, no sharing
+  int power_cut_after = -1;                        // calls before the power goes; -1: never
+  SYSTEMTIME local_time{};
+  std::string computer_name;
   std::vector<Fault> faults;
 
   // The running system.
-  DWORD lastError = 0;
-  std::map<std::uintptr_t, OpenFile> openFiles;  // by handle value
-  std::uintptr_t nextHandle = 0x100;
+  DWORD last_error = 0;
+  std::map<std::uintptr_t, OpenFile> open_files;  // by handle value
+  std::uintptr_t next_handle = 0x100;
   // Byte ranges (offset, length) written since each file's last flush, by the
   // file's host path; they follow the file through a rename.
   std::map<std::filesystem::path, std::vector<std::pair<off_t, off_t>>> unflushed;
   std::set<void*> allocations;  // blocks FormatMessageA handed out
-  int badFrees = 0;
-  int missingArgumentReads = 0;  // lookups that would read arguments never passed
-  DWORD slept = 0;               // milliseconds, all Sleep calls together
+  int bad_frees = 0;
+  int missing_argument_reads = 0;  // lookups that would read arguments never passed
+  DWORD slept = 0;                 // milliseconds, all Sleep calls together
 
   // What the program called and showed.
   std::vector<Call> calls;
-  int uses[kCallCount] = {};
-  std::vector<MessageBoxShown> messageBoxes;
-  std::vector<CreateFileArguments> createFileCalls;
-  std::vector<MoveFileArguments> moveFileCalls;
-  std::vector<FormatMessageArguments> formatMessageCalls;
-  std::vector<DWORD> writeFileCounts;
+  int uses[CallKinds] = {};
+  std::vector<MessageBoxShown> message_boxes;
+  std::vector<CreateFileArguments> create_file_calls;
+  std::vector<MoveFileArguments> move_file_calls;
+  std::vector<FormatMessageArguments> format_message_calls;
+  std::vector<DWORD> write_file_counts;
 };
 
 Platform& State();
@@ -92,8 +92,8 @@ bool RecordThenFault(Call call);
 
 // Sets the last error and returns the call's failure result.
 template <class Result>
-Result FailWith(DWORD errorCode, Result failed) {
-  State().lastError = errorCode;
+Result FailWith(DWORD error_code, Result failed) {
+  State().last_error = error_code;
   return failed;
 }
 
@@ -102,8 +102,8 @@ std::map<DWORD, std::string> SystemMessageTexts();
 
 // What the crash model needs to know of the disk: bytes written to a file, a
 // file flushed, emptied or removed, a file renamed.
-void NoteWritten(const std::filesystem::path& hostPath, off_t offset, off_t length);
-void NoteDurable(const std::filesystem::path& hostPath);
+void NoteWritten(const std::filesystem::path& host_path, off_t offset, off_t length);
+void NoteDurable(const std::filesystem::path& host_path);
 void NoteRenamed(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Closes what the program left open and frees what it left allocated.

@@ -6,30 +6,30 @@
 
 #include "restore/platform/simulated_state.h"
 
-BOOL GetVersionExA(OSVERSIONINFOA* versionInformation) {
+BOOL GetVersionExA(OSVERSIONINFOA* version_information) {
   if (sim::RecordThenFault(sim::Call::GetVersionExA)) return false;
   // The ANSI record, or its longer Ex form, which starts with it.
-  const DWORD size = versionInformation->dwOSVersionInfoSize;
+  const DWORD size = version_information->dwOSVersionInfoSize;
   if (size != sizeof(OSVERSIONINFOA) && size != 156) {
     return sim::FailWith(ERROR_INSUFFICIENT_BUFFER, false);
   }
-  *versionInformation = sim::State().version;
-  versionInformation->dwOSVersionInfoSize = size;
+  *version_information = sim::State().version;
+  version_information->dwOSVersionInfoSize = size;
   return true;
 }
 
 DWORD GetLastError() {
   sim::Record(sim::Call::GetLastError);
-  return sim::State().lastError;
+  return sim::State().last_error;
 }
 
-void SetLastError(DWORD errorCode) {
-  sim::State().lastError = errorCode;
+void SetLastError(DWORD error_code) {
+  sim::State().last_error = error_code;
 }
 
 UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) {
   if (sim::RecordThenFault(sim::Call::GetWindowsDirectoryA)) return 0;
-  const std::string& text = sim::State().windowsDirectory;
+  const std::string& text = sim::State().windows_directory;
   if (text.size() >= size) {
     // Too small: Windows returns the size needed and defines nothing in the
     // buffer. Leave it full of letters without a NUL to catch a reader.
@@ -47,12 +47,12 @@ void Sleep(DWORD milliseconds) {
 
 void GetLocalTime(SYSTEMTIME* time) {
   sim::Record(sim::Call::GetLocalTime);
-  *time = sim::State().localTime;
+  *time = sim::State().local_time;
 }
 
 BOOL GetComputerNameA(LPSTR buffer, LPDWORD size) {
   if (sim::RecordThenFault(sim::Call::GetComputerNameA)) return false;
-  const std::string& name = sim::State().computerName;
+  const std::string& name = sim::State().computer_name;
   if (*size < name.size() + 1) {
     *size = static_cast<DWORD>(name.size() + 1);
     return sim::FailWith(ERROR_BUFFER_OVERFLOW, false);

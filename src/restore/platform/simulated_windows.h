@@ -113,29 +113,31 @@ inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
 inline constexpr DWORD ERROR_MR_MID_NOT_FOUND = 317;
 
 // kernel32
-BOOL GetVersionExA(OSVERSIONINFOA* versionInformation);
+BOOL GetVersionExA(OSVERSIONINFOA* version_information);
 DWORD GetLastError();
-void SetLastError(DWORD errorCode);
+void SetLastError(DWORD error_code);
 UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
 int lstrlenA(LPCSTR text);
 LPSTR lstrcatA(LPSTR text, LPCSTR addition);
-DWORD GetFileAttributesA(LPCSTR fileName);
-HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
-                   SECURITY_ATTRIBUTES* securityAttributes, DWORD creationDisposition,
-                   DWORD flagsAndAttributes, HANDLE templateFile);
-BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
+DWORD GetFileAttributesA(LPCSTR file_name);
+HANDLE CreateFileA(LPCSTR file_name, DWORD desired_access, DWORD share_mode,
+                   SECURITY_ATTRIBUTES* security_attributes, DWORD creation_disposition,
+                   DWORD flags_and_attributes, HANDLE template_file);
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytes_to_write, LPDWORD bytes_written,
                OVERLAPPED* overlapped);
 BOOL FlushFileBuffers(HANDLE file);
 BOOL CloseHandle(HANDLE object);
-BOOL DeleteFileA(LPCSTR fileName);
-BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
-DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer,
+BOOL DeleteFileA(LPCSTR file_name);
+BOOL MoveFileExA(LPCSTR existing_file_name, LPCSTR new_file_name, DWORD flags);
+DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id, DWORD language_id, LPSTR buffer,
                      DWORD size, va_list_ptr arguments);
 HLOCAL LocalFree(HLOCAL memory);
-DWORD SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh, DWORD moveMethod);
+DWORD SetFilePointer(HANDLE file, LONG distance_to_move, PLONG distance_to_move_high,
+                     DWORD move_method);
 BOOL SetEndOfFile(HANDLE file);
-BOOL LockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh, DWORD bytesLow, DWORD bytesHigh);
-BOOL UnlockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh, DWORD bytesLow, DWORD bytesHigh);
+BOOL LockFile(HANDLE file, DWORD offset_low, DWORD offset_high, DWORD bytes_low, DWORD bytes_high);
+BOOL UnlockFile(HANDLE file, DWORD offset_low, DWORD offset_high, DWORD bytes_low,
+                DWORD bytes_high);
 void Sleep(DWORD milliseconds);
 void GetLocalTime(SYSTEMTIME* time);
 BOOL GetComputerNameA(LPSTR buffer, LPDWORD size);
@@ -145,5 +147,5 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // The program's entry, called by the start-up code (by the tests on the host).
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
-                   int showCommand);
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous_instance, LPSTR command_line,
+                   int show_command);

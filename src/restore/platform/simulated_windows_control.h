@@ -76,36 +76,36 @@ struct MessageBoxShown {
 };
 
 struct CreateFileArguments {
-  std::string fileName;
-  DWORD desiredAccess;
-  DWORD shareMode;
-  bool securityAttributes;
-  DWORD creationDisposition;
-  DWORD flagsAndAttributes;
-  bool templateFile;
+  std::string file_name;
+  DWORD desired_access;
+  DWORD share_mode;
+  bool security_attributes;
+  DWORD creation_disposition;
+  DWORD flags_and_attributes;
+  bool template_file;
 };
 
 struct MoveFileArguments {
-  std::string existingFileName;
-  std::string newFileName;
+  std::string existing_file_name;
+  std::string new_file_name;
   DWORD flags;
 };
 
 struct FormatMessageArguments {
   DWORD flags;
   bool source;
-  DWORD messageId;
-  DWORD languageId;
+  DWORD message_id;
+  DWORD language_id;
   DWORD size;
   bool arguments;
 };
 
 // Starts a fresh platform: Windows 2000 Service Pack 1 (NT 5.0, build 2195),
-// Windows directory "C:\WINNT", drives under driveRoot, no faults, no records.
-void Reset(const std::filesystem::path& driveRoot);
+// Windows directory "C:\WINNT", drives under drive_root, no faults, no records.
+void Reset(const std::filesystem::path& drive_root);
 
-void SetVersion(DWORD platformId, DWORD majorVersion, DWORD minorVersion,
-                std::string_view servicePack);
+void SetVersion(DWORD platform_id, DWORD major_version, DWORD minor_version,
+                std::string_view service_pack);
 // The whole 128-byte service-pack field, NUL or not.
 void SetServicePackField(const CHAR (&field)[128]);
 // Never empty: a query that fails is set with FailCall.
@@ -117,14 +117,14 @@ void SetMessageText(DWORD code, std::string text);
 void SetLocalTime(const SYSTEMTIME& time);
 void SetComputerName(std::string name);
 
-// The nth use (counted from 1) of call fails with errorCode, which is never 0;
+// The nth use (counted from 1) of call fails with error_code, which is never 0;
 // only a call that CanFail can be made to fail.
-void FailCall(Call call, int nth, DWORD errorCode);
-// The nth use of call and every later one fail with errorCode.
-void FailEveryCallFrom(Call call, int nth, DWORD errorCode);
-// Writes stop after maxBytes; with errorCode 0 the write still reports success
+void FailCall(Call call, int nth, DWORD error_code);
+// The nth use of call and every later one fail with error_code.
+void FailEveryCallFrom(Call call, int nth, DWORD error_code);
+// Writes stop after max_bytes; with error_code 0 the write still reports success
 // with the short count, otherwise it fails with that code.
-void LimitWrite(DWORD maxBytes, DWORD errorCode);
+void LimitWrite(DWORD max_bytes, DWORD error_code);
 // Runs just before the create takes effect: the moment another process could
 // put something at the path.
 void BeforeCreate(std::function<void()> action);
@@ -139,9 +139,9 @@ void LosePower();
 
 // Another process holds the file open without sharing, as a running copy of
 // the program holds its work file: nobody else may open, delete or rename it.
-void HoldOpenElsewhere(std::string_view windowsPath);
+void HoldOpenElsewhere(std::string_view windows_path);
 
-std::filesystem::path HostPath(std::string_view windowsPath);
+std::filesystem::path HostPath(std::string_view windows_path);
 
 const std::vector<Call>& Calls();
 int CallCount(Call call);
