@@ -16,9 +16,10 @@ x86_64-w64-mingw32-objdump -p build/win32/src/restore/catalog-restore.exe |
 
 # Compile time of the translation unit that encodes the image, per compiler.
 source=src/image/default_catalog_image.cpp
-for compiler in g++ i686-w64-mingw32-g++; do
+# clang needs more constant-evaluation steps than its default, as src/image/CMakeLists.txt says.
+for compiler in g++ "clang++ -fconstexpr-steps=33554432" i686-w64-mingw32-g++; do
   start=$(date +%s.%N)
-  "$compiler" -std=c++20 -Os -Isrc -c "$source" -o /dev/null
+  $compiler -std=c++20 -Os -Isrc -c "$source" -o /dev/null
   end=$(date +%s.%N)
   printf '%s: compiling %s took %.2f s; goal: under 10 s\n' "$compiler" "$source" "$(python3 -c "print($end - $start)")"
 done
