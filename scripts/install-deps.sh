@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev python3 time
+  cmake ninja-build g++ clang clang-tidy libclang-rt-14-dev libgtest-dev python3 time
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   "$@"
 )

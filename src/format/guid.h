@@ -33,11 +33,11 @@ constexpr unsigned HexDigitValue(char c) {
 constexpr bool ParseGuid(std::string_view text, Guid& out) {
   if (text.size() != GuidTextLength || text.front() != '{' || text.back() != '}') return false;
   std::uint64_t fields[5] = {};
-  constexpr std::size_t field_digits[5] = {8, 4, 4, 4, 12};
+  constexpr std::size_t FieldDigits[5] = {8, 4, 4, 4, 12};
   std::size_t at = 1;
   for (std::size_t f = 0; f < 5; ++f) {
     if (f > 0 && text[at++] != '-') return false;
-    for (std::size_t d = 0; d < field_digits[f]; ++d) {
+    for (std::size_t d = 0; d < FieldDigits[f]; ++d) {
       const unsigned digit = HexDigitValue(text[at++]);
       if (digit > 15) return false;
       fields[f] = fields[f] << 4 | digit;

@@ -51,7 +51,7 @@ std::size_t TextEndByScan(ByteSpan heap, std::size_t ref) {
 }
 
 std::vector<std::uint32_t> TextEnds(ByteSpan heap) {
-  std::vector<std::uint32_t> end(std::min<std::size_t>(heap.size(), kReferenceReach));
+  std::vector<std::uint32_t> end(std::min<std::size_t>(heap.size(), ReferenceReach));
   if (end.empty()) return end;
   auto next = static_cast<std::uint32_t>(TextEndByScan(heap, end.size() - 1));
   for (std::size_t at = end.size(); at-- > 0;) {
@@ -262,10 +262,10 @@ std::optional<TableStream> ReadTableStream(ByteSpan file, const DirectoryEntry& 
   t.rows_read = true;
   t.rows = stream.subspan(rows_at, static_cast<std::size_t>(row_bytes));
   std::size_t at = rows_at + static_cast<std::size_t>(row_bytes);
-  if (t.head.hash_block_count > kMaxHashBlocks) {
+  if (t.head.hash_block_count > MaxHashBlocks) {
     AddFinding(findings, place,
                "the head counts " + Decimal(t.head.hash_block_count) +
-                   " hash blocks, but a table has at most " + Decimal(kMaxHashBlocks) +
+                   " hash blocks, but a table has at most " + Decimal(MaxHashBlocks) +
                    " indexes; the blocks are not read");
     t.fill = stream.subspan(at);
     return t;
@@ -491,7 +491,7 @@ std::vector<HashBlock> ReadHashBlocks(const TableStream& table) {
   if (!table.rows_read) return blocks;
   const ByteSpan stream = table.stream;
   std::size_t at = RecordSize<TableStreamHeader> + table.rows.size();
-  const std::uint32_t count = std::min<std::uint32_t>(table.head.hash_block_count, kMaxHashBlocks);
+  const std::uint32_t count = std::min<std::uint32_t>(table.head.hash_block_count, MaxHashBlocks);
   for (std::uint32_t b = 0; b < count; ++b) {
     const std::optional<std::size_t> end = HashBlockEnd(stream, at);
     if (!end) break;

@@ -64,11 +64,11 @@ Place StreamPlace(std::string stream, std::uint32_t offset);
 
 // Heap references in cells are 16 bits wide, and 0xFFFF stands for no value:
 // only heap offsets and entry numbers below this can be referred to.
-inline constexpr std::uint32_t kReferenceReach = 0xFFFF;
+inline constexpr std::uint32_t ReferenceReach = 0xFFFF;
 
 // A table has at most 255 indexes (its index count is one byte), so at most
 // 255 hash blocks; the reader reads no more than that from any table stream.
-inline constexpr std::uint32_t kMaxHashBlocks = 255;
+inline constexpr std::uint32_t MaxHashBlocks = 255;
 
 // One directory entry as read.
 struct DirectoryEntry {
@@ -144,7 +144,7 @@ struct Catalog {
   std::optional<ByteSpan> strings;  // "#Strings"
   std::optional<ByteSpan> blobs;    // "#Blob"
   std::optional<ByteSpan> guids;    // "#GUID"
-  // For each "#Strings" offset below kReferenceReach: the offset of the zero
+  // For each "#Strings" offset below ReferenceReach: the offset of the zero
   // byte that ends the text running from there, or the heap's size when none
   // does. Resolving a string reference then costs no scan.
   std::vector<std::uint32_t> text_end;
@@ -180,7 +180,7 @@ std::optional<std::uint16_t> ReadLink(const TableStream& table, std::uint32_t ro
                                       const IndexDescriptor& index);
 
 // The hash blocks behind the rows, in stream order: as many as the head counts
-// and the stream holds, at most kMaxHashBlocks.
+// and the stream holds, at most MaxHashBlocks.
 std::vector<HashBlock> ReadHashBlocks(const TableStream& table);
 
 // ---- Heap references --------------------------------------------------------

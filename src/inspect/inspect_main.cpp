@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* Usage =
     "Usage: catalog-inspect [--rows [TABLE]] [--diff-default] [--json] FILE\n"
     "Reads a COM+ catalog file, checks it against every structural rule of the\n"
     "catalog format and prints a summary (streams, tables, heaps), then every\n"
@@ -107,7 +107,7 @@ std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
 }
 
 std::string TooLarge(const std::string& name) {
-  return "'" + name + "' is larger than " + std::to_string(kMaxCatalogFileSize >> 20) +
+  return "'" + name + "' is larger than " + std::to_string(MaxCatalogFileSize >> 20) +
          " MiB; a catalog file is far smaller, so this is not one";
 }
 
@@ -119,14 +119,14 @@ std::string ReadWholeFile(const std::string& name, std::vector<unsigned char>& b
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
   if (!file) return "cannot open '" + name + "'";
   if (const std::optional<std::uint64_t> size = RegularFileSize(file.get())) {
-    if (*size > kMaxCatalogFileSize) return TooLarge(name);
+    if (*size > MaxCatalogFileSize) return TooLarge(name);
     bytes.resize(static_cast<std::size_t>(*size));
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
   } else {
     unsigned char chunk[65536];
     for (;;) {
       const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-      if (bytes.size() + got > kMaxCatalogFileSize) return TooLarge(name);
+      if (bytes.size() + got > MaxCatalogFileSize) return TooLarge(name);
       bytes.insert(bytes.end(), chunk, chunk + got);
       if (got < sizeof chunk) break;
     }
@@ -144,7 +144,7 @@ int RunCatalogInspect(std::span<const std::string> arguments, Output& out, std::
     return 2;
   }
   if (options.help) {
-    out += kUsage;
+    out += Usage;
     return 0;
   }
   if (options.version) {

@@ -11,6 +11,6 @@
 #include "inspect/report.h"
 
 // Files larger than this are refused: a catalog is some kilobytes.
-inline constexpr std::size_t kMaxCatalogFileSize = 64u << 20;
+inline constexpr std::size_t MaxCatalogFileSize = 64u << 20;
 
 int RunCatalogInspect(std::span<const std::string> arguments, Output& out, std::string& err);

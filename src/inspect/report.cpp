@@ -65,7 +65,7 @@ std::string Json(std::string_view text) {
 }
 
 std::string JsonPlace(const Place& place) {
-  std::string out = "\"stream\": " + Json(PrintableText(place.stream, kShownCharacters));
+  std::string out = "\"stream\": " + Json(PrintableText(place.stream, ShownCharacters));
   const auto field = [&](const char* name, const std::optional<std::uint32_t>& value) {
     out += std::string(", \"") + name + "\": " + (value ? Decimal(*value) : "null");
   };
@@ -77,7 +77,7 @@ std::string JsonPlace(const Place& place) {
   return out;
 }
 
-// A cell's value in JSON; a text longer than kShownCharacters is cut, and its
+// A cell's value in JSON; a text longer than ShownCharacters is cut, and its
 // length follows as "length".
 std::string JsonCell(const CellValue& cell) {
   switch (cell.kind) {
@@ -86,8 +86,8 @@ std::string JsonCell(const CellValue& cell) {
     case CellValue::Kind::Number:
       return cell.value;
     case CellValue::Kind::Text:
-      if (cell.text.size() > kShownCharacters) {
-        return Json(cell.text.substr(0, kShownCharacters)) +
+      if (cell.text.size() > ShownCharacters) {
+        return Json(cell.text.substr(0, ShownCharacters)) +
                ", \"length\": " + Decimal(cell.text.size());
       }
       return Json(cell.text);
@@ -204,7 +204,7 @@ std::string TextSummary(const Inspection& in) {
   }
   out += "\nstreams:\n";
   for (const DirectoryEntry& entry : catalog.directory.entries) {
-    out += "  " + Padded(PrintableText(entry.name, kShownCharacters), 10) + " offset " +
+    out += "  " + Padded(PrintableText(entry.name, ShownCharacters), 10) + " offset " +
            RightAligned(entry.entry.offset, 6) + "  size " + RightAligned(entry.entry.size, 6) +
            "\n";
   }
@@ -242,7 +242,7 @@ std::string TextSummary(const Inspection& in) {
 }  // namespace
 
 std::string PlaceText(const Place& place) {
-  std::string out = PrintableText(place.stream, kShownCharacters);
+  std::string out = PrintableText(place.stream, ShownCharacters);
   if (place.offset) out += ", offset " + Decimal(*place.offset) + " (" + Hex(*place.offset) + ")";
   if (place.table) out += ", table " + Decimal(*place.table);
   if (place.row) out += ", row " + Decimal(*place.row);
@@ -252,9 +252,9 @@ std::string PlaceText(const Place& place) {
 }
 
 Output& operator+=(Output& out, std::string_view text) {
-  constexpr std::size_t kChunk = 1 << 16;
+  constexpr std::size_t Chunk = 1 << 16;
   out.pending += text;
-  if (out.write && out.pending.size() >= kChunk) Flush(out);
+  if (out.write && out.pending.size() >= Chunk) Flush(out);
   return out;
 }
 
@@ -313,7 +313,7 @@ void WriteJsonReport(const Inspection& in, Output& out) {
   JsonList(
       catalog.directory.entries,
       [](const DirectoryEntry& e) {
-        return "{\"name\": " + Json(PrintableText(e.name, kShownCharacters)) +
+        return "{\"name\": " + Json(PrintableText(e.name, ShownCharacters)) +
                ", \"offset\": " + Decimal(e.entry.offset) + ", \"size\": " + Decimal(e.entry.size) +
                "}";
       },

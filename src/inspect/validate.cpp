@@ -153,7 +153,7 @@ void ValidateCatalog(const Catalog& catalog, Findings& findings) {
   if (catalog.blobs) {
     const std::uint32_t at =
         static_cast<std::uint32_t>(catalog.blobs->data() - catalog.file.data());
-    blob_entry_starts.resize(std::min<std::size_t>(catalog.blobs->size(), kReferenceReach));
+    blob_entry_starts.resize(std::min<std::size_t>(catalog.blobs->size(), ReferenceReach));
     ForEachBlobEntry(*catalog.blobs, at, &findings, [&](const BlobEntry& entry) {
       if (entry.at < blob_entry_starts.size()) blob_entry_starts[entry.at] = true;
     });

@@ -60,7 +60,7 @@ void ValidateStrings(const Catalog& catalog, const HeapUse& use, bool complete,
                ", outside printable ASCII";
       });
     }
-    if (text.at < kReferenceReach) within_reach.push_back(text);
+    if (text.at < ReferenceReach) within_reach.push_back(text);
     if (complete && (text.at >= use.referenced.size() || !use.referenced[text.at])) {
       AddFinding(findings, place(text.at), [&] {
         std::string inside;
@@ -111,7 +111,7 @@ void ValidateBlobs(const Catalog& catalog, const HeapUse& use, bool complete, Fi
   // The walk's own faults were reported when the heap was first walked.
   ForEachBlobEntry(heap, 0, nullptr, [&](const BlobEntry& entry) {
     if (AllZero(entry.data)) return;  // the empty blob and the fillers
-    if (entry.at < kReferenceReach) content.push_back(entry);
+    if (entry.at < ReferenceReach) content.push_back(entry);
     if (complete && (entry.at >= use.referenced.size() || !use.referenced[entry.at])) {
       AddFinding(findings, place(entry.at), [&] {
         return "the blob at " + Decimal(entry.at) + " (" + BlobText(entry.data) +

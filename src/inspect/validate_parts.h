@@ -19,7 +19,7 @@ struct CellRef {
   std::uint32_t column = 0;
 };
 
-// Only offsets and entry numbers below kReferenceReach can be referred to, so
+// Only offsets and entry numbers below ReferenceReach can be referred to, so
 // the use of a heap of any size fits in a few hundred KiB.
 struct HeapUse {
   std::vector<bool> referenced;     // where a cell refers
@@ -44,7 +44,7 @@ Place CellPlace(const TableStream& table, std::uint32_t table_number, std::uint3
 
 void ValidateContainer(const Catalog& catalog, Findings& findings);
 void ValidateSchema(const Catalog& catalog, Findings& findings);
-// `blob_entry_starts` marks, below kReferenceReach, the heap offsets at which
+// `blob_entry_starts` marks, below ReferenceReach, the heap offsets at which
 // the walk of the blob heap from offset 0 finds an entry.
 CellUse ValidateTables(const Catalog& catalog, const std::vector<bool>& blob_entry_starts,
                        Findings& findings);

@@ -43,14 +43,14 @@ void NoteUse(HeapUse& use, std::size_t at, const Cell& cell) {
 }
 
 void Prepare(HeapUse& use, std::size_t size) {
-  const std::size_t reach = std::min<std::size_t>(size, kReferenceReach);
+  const std::size_t reach = std::min<std::size_t>(size, ReferenceReach);
   use.referenced.assign(reach, false);
   use.first_cell.assign(reach, CellRef{});
 }
 
 // String columns have limits of at most 1,024 characters; a key text longer
 // than its column's limit, or than this, is not hashed.
-constexpr std::size_t kLongestKeyText = 1024;
+constexpr std::size_t LongestKeyText = 1024;
 
 // The ColumnHash of the text at each string reference, computed once.
 struct TextHashes {
@@ -185,12 +185,12 @@ Resolved<std::uint32_t> KeyCellHash(Context& cx, const TableStream& table, std::
   if (column.type == ColumnType::StringRef && catalog.strings) {
     Resolved<std::string_view> text = ResolveString(catalog, *cell);
     if (!text.error.empty()) return {0, std::move(text.error)};
-    const std::size_t longest = std::min<std::size_t>(column.limit, kLongestKeyText);
+    const std::size_t longest = std::min<std::size_t>(column.limit, LongestKeyText);
     if (text.value.size() > longest) {
       return {0, "the text has " + Decimal(text.value.size()) + " characters, more than " +
                      Decimal(longest)};
     }
-    TextHashes& cache = cx.text_hashes;  // a reference is below kReferenceReach here
+    TextHashes& cache = cx.text_hashes;  // a reference is below ReferenceReach here
     if (!cache.known[*cell]) {
       cache.hash[*cell] = ColumnHash(text.value);
       cache.known[*cell] = true;
@@ -302,7 +302,7 @@ void CheckBlocks(Context& cx, const TableStream& table, std::uint32_t t, const T
 struct RecordField {
   std::uint32_t start;
   std::uint32_t width;
-  std::size_t position;  // in the description's columns, or kColumns + in `stored`
+  std::size_t position;  // in the description's columns, or Columns + in `stored`
 };
 
 // Decides which cells and links of tables with this description are checked:

@@ -244,8 +244,8 @@ std::string PrintableText(std::string_view text, std::size_t limit) {
 }
 
 std::string QuotedText(std::string_view text) {
-  std::string out = "\"" + PrintableText(text.substr(0, kShownCharacters)) + "\"";
-  if (text.size() > kShownCharacters) {
+  std::string out = "\"" + PrintableText(text.substr(0, ShownCharacters)) + "\"";
+  if (text.size() > ShownCharacters) {
     out.insert(out.size() - 1, "...");
     out += " (" + std::to_string(text.size()) + " characters)";
   }

@@ -30,7 +30,7 @@ std::string BlobText(ByteSpan blob);
 // A text read from a file is shown with at most this many characters, then
 // its length, so that no text of a damaged file can swell a report: the
 // longest text a catalog column allows is 1,024 characters.
-inline constexpr std::size_t kShownCharacters = 256;
+inline constexpr std::size_t ShownCharacters = 256;
 
 // The text in double quotes, bytes outside printable ASCII written as \xNN, so
 // that a damaged text cannot garble a listing. Quotes and backslashes stay as

@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
   }
   const Image image(DefaultCatalogImage.begin(), DefaultCatalogImage.end());
   std::vector<std::pair<std::string, Image>> seeds = {{"default", image}};
-  constexpr std::size_t kLengths[] = {0, 16, 52, 100, 288, 2700, 5700, 8600, 15000};
-  for (const std::size_t length : kLengths) {
+  constexpr std::size_t Lengths[] = {0, 16, 52, 100, 288, 2700, 5700, 8600, 15000};
+  for (const std::size_t length : Lengths) {
     seeds.emplace_back("cut-" + std::to_string(length),
                        Image(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(length)));
   }

@@ -107,17 +107,17 @@ struct ChainCase {
 };
 
 TEST(CatalogReader, ReportsEveryWayAChainLeavesTheRules) {
-  constexpr std::uint16_t kNone = NoValue;
+  constexpr std::uint16_t None = NoValue;
   const ChainCase cases[] = {
-      {"one chain", {2, kNone}, {kNone, 0, 1}, ""},
-      {"two chains", {1, 2}, {kNone, 0, kNone}, ""},
-      {"link to a higher row", {1, kNone}, {kNone, 2, 1}, "goes to row 2, not to a lower row"},
-      {"link to itself", {1, kNone}, {kNone, 1, kNone}, "goes to row 1, not to a lower row"},
-      {"row on two chains", {2, 1}, {kNone, 0, 1}, "on the chains of buckets 0 and 1"},
-      {"row on no chain", {2, kNone}, {kNone, kNone, kNone}, "row is on no chain of index 1"},
+      {"one chain", {2, None}, {None, 0, 1}, ""},
+      {"two chains", {1, 2}, {None, 0, None}, ""},
+      {"link to a higher row", {1, None}, {None, 2, 1}, "goes to row 2, not to a lower row"},
+      {"link to itself", {1, None}, {None, 1, None}, "goes to row 1, not to a lower row"},
+      {"row on two chains", {2, 1}, {None, 0, 1}, "on the chains of buckets 0 and 1"},
+      {"row on no chain", {2, None}, {None, None, None}, "row is on no chain of index 1"},
       {"head past the rows",
-       {7, kNone},
-       {kNone, kNone, kNone},
+       {7, None},
+       {None, None, None},
        "names row 7, but the table has 3 rows"},
   };
   for (const ChainCase& c : cases) {

@@ -36,13 +36,13 @@ Outcome Inspect(std::vector<std::string> arguments) {
 // A file in the test's temporary folder, removed at the end of the test.
 class InspectFile : public testing::Test {
  protected:
-  void TearDown() override { fs::remove(path_); }
+  void TearDown() override { fs::remove(file_path); }
 
   std::string Write(const std::vector<unsigned char>& bytes) {
-    std::ofstream(path_, std::ios::binary)
+    std::ofstream(file_path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    return path_.string();
+    return file_path.string();
   }
 
   std::vector<unsigned char> Default() {
@@ -56,7 +56,7 @@ class InspectFile : public testing::Test {
     return fs::path(testing::TempDir()) / ("catalog-inspect-" + name);
   }
 
-  fs::path path_ = TestFilePath();
+  fs::path file_path = TestFilePath();
 };
 
 TEST_F(InspectFile, TheDefaultImageIsValidAndEqual) {
@@ -167,12 +167,12 @@ TEST_F(InspectFile, RowsOfATableTheFileLacksAreAUsageError) {
       {{}, "3_0", "the file has no tables"},
   };
   for (const auto& c : cases) {
-    const std::string path = Write(c.file);
-    const Outcome run = Inspect({"--rows", c.table, path});
+    const std::string written = Write(c.file);
+    const Outcome run = Inspect({"--rows", c.table, written});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              "catalog-inspect: '" + path + "' has no table " + c.table + " (" + c.tables + ")\n");
+    EXPECT_EQ(run.err, "catalog-inspect: '" + written + "' has no table " + c.table + " (" +
+                           c.tables + ")\n");
   }
 }
 
@@ -191,9 +191,9 @@ std::uint64_t BytesReadByThisProcess() {
 
 TEST_F(InspectFile, AFileOverTheCapIsRefusedFromItsSizeUnread) {
   Write({});
-  fs::resize_file(path_, kMaxCatalogFileSize + 1);  // sparse: 64 MiB of holes and a byte
+  fs::resize_file(file_path, MaxCatalogFileSize + 1);  // sparse: 64 MiB of holes and a byte
   const std::uint64_t before = BytesReadByThisProcess();
-  const Outcome run = Inspect({path_.string()});
+  const Outcome run = Inspect({file_path.string()});
   const std::uint64_t read = BytesReadByThisProcess() - before;
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");

@@ -22,7 +22,7 @@ struct Scenario {
 class CrashSweepTest : public SimulatedRun, public ::testing::WithParamInterface<Scenario> {
  protected:
   void Prepare() {
-    sim::Reset(root_);
+    sim::Reset(root);
     std::filesystem::remove(CatalogPath());
     std::filesystem::remove(WorkPath());
     if (GetParam().start == Start::StaleWorkFile) WriteFile(WorkPath(), std::string(8192, 'w'));
@@ -70,7 +70,7 @@ TEST_P(CrashSweepTest, EveryCrashPointLeavesNothingOrTheWholeCatalog) {
     }
 
     // The machine starts again; the next run repairs what the crash left.
-    sim::Reset(root_);
+    sim::Reset(root);
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(sim::MessageBoxes().empty());
     EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());

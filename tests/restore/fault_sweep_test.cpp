@@ -119,7 +119,7 @@ const Scenario Scenarios[] = {
 class FaultSweepTest : public SimulatedRun, public ::testing::WithParamInterface<Scenario> {
  protected:
   void Prepare() {
-    sim::Reset(root_);
+    sim::Reset(root);
     std::filesystem::remove(CatalogPath());
     std::filesystem::remove(WorkPath());
     if (GetParam().start == Start::FilePresent) WriteFile(CatalogPath(), "present");
@@ -233,7 +233,7 @@ TEST_P(FailedWriteTest, RemovesThePartialFileThenReports) {
   EXPECT_FALSE(std::filesystem::exists(WorkPath()));
 
   // The next run finds nothing and writes the catalog.
-  sim::Reset(root_);
+  sim::Reset(root);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
 }

@@ -124,7 +124,7 @@ TEST_F(InstallTest, WorkFileThatCannotBeDeletedIsReplacedByTheNextRun) {
   EXPECT_FALSE(std::filesystem::exists(CatalogPath()));
   EXPECT_TRUE(std::filesystem::exists(WorkPath()));
 
-  sim::Reset(root_);
+  sim::Reset(root);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
   EXPECT_FALSE(std::filesystem::exists(WorkPath()));
@@ -132,7 +132,7 @@ TEST_F(InstallTest, WorkFileThatCannotBeDeletedIsReplacedByTheNextRun) {
 
 TEST_F(InstallTest, SecondRunFindsTheFileAndLeavesItAlone) {
   ASSERT_EQ(Run(), 0);
-  sim::Reset(root_);
+  sim::Reset(root);
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(sim::MessageBoxes().empty());
   EXPECT_TRUE(sim::CreateFileCalls().empty());

@@ -8,14 +8,14 @@
 
 namespace {
 
-CHAR ServicePack1[128] = "Service Pack 1";
+CHAR service_pack_1[128] = "Service Pack 1";
 
 SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
   return SYSTEMTIME{year, month, 0, day, hour, minute, second, 999};
 }
 
 RunFacts Facts(RunOutcome outcome, int status, LPCSTR message) {
-  return RunFacts{true, 2, 5, 0, ServicePack1, outcome, status, message};
+  return RunFacts{true, 2, 5, 0, service_pack_1, outcome, status, message};
 }
 
 std::string Compose(const RunFacts& facts, const SYSTEMTIME& time, LPCSTR computer) {
@@ -43,9 +43,9 @@ TEST_P(LogLineTest, EightTabSeparatedFieldsAndALineBreak) {
   EXPECT_EQ(line.find_first_of("\r\n"), line.size() - 2) << "one line break, at the end";
 }
 
-CHAR ServicePackWithControls[128] = "Service\tPack\r\n2\r\n";
-CHAR ServicePackWin98[128] = " A ";
-CHAR ServicePackFull[128];  // 128 letters, no NUL: set up below
+CHAR service_pack_with_controls[128] = "Service\tPack\r\n2\r\n";
+CHAR service_pack_win98[128] = " A ";
+CHAR service_pack_full[128];  // 128 letters, no NUL: set up below
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LogLineTest,
@@ -61,23 +61,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "2026-12-03T07:05:09\tPC02\t2\t5.0\tService Pack 1\terror\t1\t"
                  "CreateFile: The system cannot find the path specified.\r\n"},
         LineCase{"not_target_keeps_blanks_of_the_text",
-                 RunFacts{true, 1, 4, 10, ServicePackWin98, RunOutcome::NotTarget, 1,
+                 RunFacts{true, 1, 4, 10, service_pack_win98, RunOutcome::NotTarget, 1,
                           "PlatformId = 1\r\nVersion = 4.10\r\nszCSDVersion =  A "},
                  "W98",
                  "2026-12-03T07:05:09\tW98\t1\t4.10\t A \tnot-target\t1\t"
                  "PlatformId = 1 Version = 4.10 szCSDVersion =  A \r\n"},
         LineCase{"controls_inside_a_field",
-                 RunFacts{true, 2, 5, 0, ServicePackWithControls, RunOutcome::NotTarget, 1, ""},
+                 RunFacts{true, 2, 5, 0, service_pack_with_controls, RunOutcome::NotTarget, 1, ""},
                  "A\tB", "2026-12-03T07:05:09\tA B\t2\t5.0\tService Pack 2\tnot-target\t1\t\r\n"},
-        LineCase{"platform_not_learnt",
-                 RunFacts{false, 7, 7, 7, ServicePack1, RunOutcome::Usage, 1, "Not understood: /x"},
-                 "PC03", "2026-12-03T07:05:09\tPC03\t\t\t\tusage\t1\tNot understood: /x\r\n"},
         LineCase{
-            "no_computer_name_no_message",
-            RunFacts{true, 0xFFFFFFFF, 0xFFFFFFFF, 0, ServicePack1, RunOutcome::Error, 1, nullptr},
-            "",
-            "2026-12-03T07:05:09\t\t4294967295\t4294967295.0\tService Pack 1\terror\t1\t"
-            "\r\n"}),
+            "platform_not_learnt",
+            RunFacts{false, 7, 7, 7, service_pack_1, RunOutcome::Usage, 1, "Not understood: /x"},
+            "PC03", "2026-12-03T07:05:09\tPC03\t\t\t\tusage\t1\tNot understood: /x\r\n"},
+        LineCase{"no_computer_name_no_message",
+                 RunFacts{true, 0xFFFFFFFF, 0xFFFFFFFF, 0, service_pack_1, RunOutcome::Error, 1,
+                          nullptr},
+                 "",
+                 "2026-12-03T07:05:09\t\t4294967295\t4294967295.0\tService Pack 1\terror\t1\t"
+                 "\r\n"}),
     [](const ::testing::TestParamInfo<LineCase>& param) { return std::string(param.param.name); });
 
 TEST(LogLine, TimeIsZeroPaddedIso8601) {
@@ -89,11 +90,11 @@ TEST(LogLine, TimeIsZeroPaddedIso8601) {
 }
 
 TEST(LogLine, LongestFieldsFitAndAreCut) {
-  std::fill(std::begin(ServicePackFull), std::end(ServicePackFull), 's');
+  std::fill(std::begin(service_pack_full), std::end(service_pack_full), 's');
   const std::string message(400, 'm');
   const std::string computer(100, 'c');
   const std::string line =
-      Compose(RunFacts{true, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, ServicePackFull,
+      Compose(RunFacts{true, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, service_pack_full,
                        RunOutcome::NotTarget, 1, message.c_str()},
               Time(2026, 1, 1, 1, 1, 1), computer.c_str());
   EXPECT_EQ(line, "2026-01-01T01:01:01\t" + std::string(63, 'c') +

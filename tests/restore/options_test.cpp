@@ -82,7 +82,7 @@ class MachineTest : public OptionsTest, public ::testing::WithParamInterface<Mac
   };
 
   Result Baseline(const std::string& command_line) {
-    sim::Reset(root_);
+    sim::Reset(root);
     std::filesystem::remove_all(sim::HostPath("C:\\WINNT\\Registration"));
     std::filesystem::create_directories(sim::HostPath("C:\\WINNT\\Registration"));
     std::filesystem::remove(sim::HostPath(LogPath));
@@ -222,7 +222,7 @@ TEST_F(OptionsTest, LogInAMissingFolderIsToldUnlessQuiet) {
             "CreateFile: The system cannot find the path specified.\r\n");
   EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
 
-  sim::Reset(root_);
+  sim::Reset(root);
   EXPECT_EQ(RunWith("/quiet " + command_line), 0);
   EXPECT_TRUE(sim::MessageBoxes().empty());
 }
@@ -234,7 +234,7 @@ TEST_F(OptionsTest, EachCallFailingInTurnLeavesTheLogWholeOrUnchanged) {
   const std::string before = "earlier line\r\n";
   const std::string command_line = std::string("/quiet /log:") + LogPath;
   auto prepare = [&] {
-    sim::Reset(root_);
+    sim::Reset(root);
     std::filesystem::remove(CatalogPath());
     WriteFile(sim::HostPath(LogPath), before);
     sim::LimitWrite(0xFFFFFFFF, 0);
@@ -277,7 +277,7 @@ TEST_F(OptionsTest, LogWriteThatStopsShortIsCutOffAgain) {
   WriteFile(sim::HostPath(LogPath), "earlier line\r\n");
   for (const DWORD error : {DWORD{ERROR_DISK_FULL}, DWORD{0}}) {
     SCOPED_TRACE(error);
-    sim::Reset(root_);
+    sim::Reset(root);
     sim::LimitWrite(10, error);
     EXPECT_EQ(RunWith(std::string("/log:") + LogPath), 0);
     EXPECT_EQ(Log(), "earlier line\r\n");
@@ -290,7 +290,7 @@ TEST_F(OptionsTest, LogWriteThatStopsShortIsCutOffAgain) {
 
   // When even the cut fails, the run still ends as it would have, and says
   // that the log was not written.
-  sim::Reset(root_);
+  sim::Reset(root);
   sim::LimitWrite(10, ERROR_DISK_FULL);
   sim::FailCall(sim::Call::SetEndOfFile, 1, ERROR_ACCESS_DENIED);
   EXPECT_EQ(RunWith(std::string("/log:") + LogPath), 0);

@@ -116,7 +116,7 @@ TEST_P(LongSystemTextTest, IsCutToFitTheBoxBuffer) {
   const std::string prefix = std::string(GetParam().name) + ": ";
   const std::size_t room = GetParam().room;
   for (const std::size_t length : {room, room + 1, std::size_t{1000}}) {
-    sim::Reset(root_);
+    sim::Reset(root);
     sim::SetMessageText(ERROR_ACCESS_DENIED, std::string(length, 'a'));
     ReportApiFailure(GetParam().name, ERROR_ACCESS_DENIED);
     EXPECT_EQ(OnlyBox().text, prefix + std::string(room, 'a'))

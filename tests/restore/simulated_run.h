@@ -25,10 +25,10 @@ class SimulatedRun : public ::testing::Test {
     // One flat folder per test: parameterised names hold slashes.
     std::string name = std::string(test->test_suite_name()) + "-" + test->name();
     std::replace(name.begin(), name.end(), '/', '_');
-    root_ = std::filesystem::temp_directory_path() /
-            ("catalog-restore-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(root_);
-    sim::Reset(root_);
+    root = std::filesystem::temp_directory_path() /
+           ("catalog-restore-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(root);
+    sim::Reset(root);
     std::filesystem::create_directories(sim::HostPath("C:\\WINNT\\Registration"));
   }
 
@@ -37,8 +37,8 @@ class SimulatedRun : public ::testing::Test {
     EXPECT_EQ(sim::LiveAllocations(), 0) << "a system text was not released";
     EXPECT_EQ(sim::BadFrees(), 0) << "a block was released that was never allocated";
     EXPECT_EQ(sim::MissingArgumentReads(), 0) << "a message lookup read arguments never passed";
-    sim::Reset(root_);
-    std::filesystem::remove_all(root_);
+    sim::Reset(root);
+    std::filesystem::remove_all(root);
   }
 
   static int Run() {
@@ -74,5 +74,5 @@ class SimulatedRun : public ::testing::Test {
     return boxes.empty() ? sim::MessageBoxShown{} : boxes.front();
   }
 
-  std::filesystem::path root_;
+  std::filesystem::path root;
 };

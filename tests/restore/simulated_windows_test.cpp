@@ -143,7 +143,7 @@ class FaultDeliveryTest : public SimulatedRun, public ::testing::WithParamInterf
 TEST_P(FaultDeliveryTest, FailsTheCallWithTheCodeGiven) {
   ASSERT_TRUE(GetParam().succeeds()) << "without a fault";
 
-  sim::Reset(root_);
+  sim::Reset(root);
   sim::FailCall(GetParam().call, 1, 1234);
   SetLastError(0);
   EXPECT_FALSE(GetParam().succeeds()) << "with a fault";

@@ -54,7 +54,7 @@ bool HasInserts(const std::string& text) {
 }  // namespace
 
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id, DWORD language_id, LPSTR buffer,
-                     DWORD size, va_list_ptr arguments) {
+                     DWORD size, VaListPointer arguments) {
   sim::Platform& p = sim::State();
   p.format_message_calls.push_back(
       {flags, source != nullptr, message_id, language_id, size, arguments != nullptr});

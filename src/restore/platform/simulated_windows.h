@@ -27,7 +27,7 @@ using HANDLE = void*;
 using HLOCAL = void*;
 using HINSTANCE = struct HINSTANCE__*;
 using HWND = struct HWND__*;
-using va_list_ptr = void*;
+using VaListPointer = void*;
 
 struct SECURITY_ATTRIBUTES;
 struct OVERLAPPED;
@@ -130,7 +130,7 @@ BOOL CloseHandle(HANDLE object);
 BOOL DeleteFileA(LPCSTR file_name);
 BOOL MoveFileExA(LPCSTR existing_file_name, LPCSTR new_file_name, DWORD flags);
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id, DWORD language_id, LPSTR buffer,
-                     DWORD size, va_list_ptr arguments);
+                     DWORD size, VaListPointer arguments);
 HLOCAL LocalFree(HLOCAL memory);
 DWORD SetFilePointer(HANDLE file, LONG distance_to_move, PLONG distance_to_move_high,
                      DWORD move_method);
