@@ -26,6 +26,13 @@ void Add(CappedList<Item>& list, Item item) {
   list.listed.push_back(std::move(item));
 }
 
+// Lists the item that `make` makes. Kept out of line, so that the check of
+// the cap is all that a check run once per byte of a heap carries inline.
+template <class Item, class Make>
+[[gnu::noinline]] void ListMade(CappedList<Item>& list, Make& make) {
+  list.listed.push_back(make());
+}
+
 // The same with the item made by `make` only when it is listed: past the cap
 // nothing is put into words.
 template <class Item, class Make>
@@ -35,7 +42,7 @@ void AddMade(CappedList<Item>& list, Make&& make) {
     ++list.omitted;
     return;
   }
-  list.listed.push_back(make());
+  ListMade(list, make);
 }
 
 // The items listed and omitted.

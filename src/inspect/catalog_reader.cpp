@@ -362,6 +362,18 @@ Catalog ReadCatalog(ByteSpan file, Findings& findings) {
   catalog.strings = named_stream(StringHeapName);
   if (catalog.strings) catalog.text_end = TextEnds(*catalog.strings);
   catalog.blobs = named_stream(BlobHeapName);
+  if (catalog.blobs) {
+    std::vector<bool>& starts = catalog.blob_entry_starts;
+    starts.resize(std::min<std::size_t>(catalog.blobs->size(), ReferenceReach));
+    std::size_t count = 0;
+    ForEachBlobEntry(*catalog.blobs, At(file, *catalog.blobs), &findings,
+                     [&](const BlobEntry& entry) {
+                       if (entry.at < ReferenceReach) starts[entry.at] = true;
+                       ++count;
+                       return true;
+                     });
+    catalog.blob_entry_count = count;
+  }
   catalog.guids = named_stream(GuidHeapName);
   if (const std::optional<ByteSpan> schema = named_stream(SchemaStreamName)) {
     catalog.schema = ReadSchema(file, *schema, findings);
@@ -478,12 +490,6 @@ bool BlobEntryFits(ByteSpan heap, std::size_t at, std::uint32_t file_offset, Fin
     return false;
   }
   return true;
-}
-
-std::size_t CountBlobEntries(ByteSpan heap) {
-  std::size_t count = 0;
-  ForEachBlobEntry(heap, 0, nullptr, [&](const BlobEntry&) { ++count; });
-  return count;
 }
 
 std::vector<HashBlock> ReadHashBlocks(const TableStream& table) {

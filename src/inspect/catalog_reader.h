@@ -59,6 +59,15 @@ void AddFinding(Findings& findings, Place place, MakeRule&& make_rule) {
   AddMade(findings, [&] { return Finding{std::move(place), make_rule()}; });
 }
 
+// The same with the place made by `make_place` only when the finding is
+// listed too: for checks that can fail once per heap entry, where even the
+// place would cost more than the check.
+template <class MakePlace, class MakeRule>
+requires std::is_invocable_r_v<Place, MakePlace&> && std::is_invocable_r_v<std::string, MakeRule&>
+void AddFinding(Findings& findings, MakePlace&& make_place, MakeRule&& make_rule) {
+  AddMade(findings, [&] { return Finding{make_place(), make_rule()}; });
+}
+
 // A place in a stream (or "head", "directory") at a file offset.
 Place StreamPlace(std::string stream, std::uint32_t offset);
 
@@ -148,6 +157,10 @@ struct Catalog {
   // byte that ends the text running from there, or the heap's size when none
   // does. Resolving a string reference then costs no scan.
   std::vector<std::uint32_t> text_end;
+  // The walk of "#Blob" from offset 0, done once: the entries it finds, and,
+  // below ReferenceReach, the heap offsets at which one starts.
+  std::size_t blob_entry_count = 0;
+  std::vector<bool> blob_entry_starts;
   // One per table of the schema, by table number; empty where stream "3_k"
   // is missing or its head cannot be read.
   std::vector<std::optional<TableStream>> tables;
@@ -213,9 +226,12 @@ void ForEachText(ByteSpan heap, Visit&& visit) {
   const char* const begin = reinterpret_cast<const char*>(heap.data());
   std::size_t start = 0;
   while (start < heap.size()) {
-    const void* zero = std::memchr(begin + start, 0, heap.size() - start);
-    if (zero == nullptr) return;
-    const auto end = static_cast<std::size_t>(static_cast<const char*>(zero) - begin);
+    std::size_t end = start;  // the empty text needs no search
+    if (heap[start] != 0) {
+      const void* zero = std::memchr(begin + start, 0, heap.size() - start);
+      if (zero == nullptr) return;
+      end = static_cast<std::size_t>(static_cast<const char*>(zero) - begin);
+    }
     if (!visit(StringEntry{static_cast<std::uint32_t>(start), {begin + start, end - start}})) {
       return;
     }
@@ -236,19 +252,26 @@ struct BlobEntry {
 // walk stops there (a finding at `file_offset` + `at`), when `findings` is given.
 bool BlobEntryFits(ByteSpan heap, std::size_t at, std::uint32_t file_offset, Findings* findings);
 
-// Hands the blob heap's entries to `visit` in order. Stops, with a finding in
-// `findings` when given, where an entry runs past the heap or has a length
-// byte of 128 or more (a length form this format does not use).
+// Hands the blob heap's entries to `visit` in order, while it returns true.
+// Stops, with a finding in `findings` when given, where an entry runs past
+// the heap or has a length byte of 128 or more (a length form this format does
+// not use).
 template <class Visit>
 void ForEachBlobEntry(ByteSpan heap, std::uint32_t file_offset, Findings* findings, Visit&& visit) {
-  for (std::size_t at = 0; at < heap.size() && BlobEntryFits(heap, at, file_offset, findings);
-       at += 1 + std::size_t{heap[at]}) {
-    visit(BlobEntry{static_cast<std::uint32_t>(at), heap.subspan(at + 1, heap[at])});
+  for (std::size_t at = 0; at < heap.size(); at += 1 + std::size_t{heap[at]}) {
+    // A run of empty blobs, one zero byte each, is walked byte by byte: the
+    // next place does not wait for the length byte to be loaded.
+    for (; at < heap.size() && heap[at] == 0; ++at) {
+      if (!visit(BlobEntry{static_cast<std::uint32_t>(at), {}})) return;
+    }
+    if (at == heap.size()) return;
+    const std::size_t length = heap[at];
+    // Checked here first, without a call, for the heaps of millions of entries.
+    const bool fits = length <= MaxBlobLength && length < heap.size() - at;
+    if (!fits && !BlobEntryFits(heap, at, file_offset, findings)) return;
+    if (!visit(BlobEntry{static_cast<std::uint32_t>(at), heap.subspan(at + 1, length)})) return;
   }
 }
-
-// The number of entries of the blob heap, as far as it can be walked.
-std::size_t CountBlobEntries(ByteSpan heap);
 
 // Byte ranges already taken, [start, end) by start, none overlapping another.
 using ByteRanges = std::map<std::uint64_t, std::uint64_t>;

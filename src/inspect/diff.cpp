@@ -252,7 +252,9 @@ std::vector<StringEntry> FirstTexts(ByteSpan heap, std::size_t count) {
 std::vector<BlobEntry> FirstBlobs(ByteSpan heap, std::size_t count) {
   std::vector<BlobEntry> entries;
   ForEachBlobEntry(heap, 0, nullptr, [&](const BlobEntry& entry) {
-    if (entries.size() < count) entries.push_back(entry);
+    if (entries.size() == count) return false;
+    entries.push_back(entry);
+    return true;
   });
   return entries;
 }
@@ -280,7 +282,7 @@ void DiffHeaps(Diff& d) {
     const std::vector<BlobEntry> ab = FirstBlobs(*a.blobs, eb.size());
     const std::string name(BlobHeapName);
     const Place place = StreamPlace(name, FileOffset(a, *a.blobs));
-    d.Count(place, name + " entry count", eb.size(), CountBlobEntries(*a.blobs));
+    d.Count(place, name + " entry count", eb.size(), a.blob_entry_count);
     for (std::size_t i = 0; i < eb.size() && i < ab.size(); ++i) {
       if (eb[i].at == ab[i].at && std::ranges::equal(eb[i].data, ab[i].data)) continue;
       d.Add(StreamPlace(name, place.offset.value() + ab[i].at), name + " entry " + Decimal(i),

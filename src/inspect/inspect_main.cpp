@@ -1,5 +1,6 @@
 #include "inspect/inspect_main.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -9,6 +10,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <sys/mman.h>
 #include <sys/stat.h>
 #endif
 
@@ -111,25 +113,50 @@ std::string TooLarge(const std::string& name) {
          " MiB; a catalog file is far smaller, so this is not one";
 }
 
+// The bytes of a file, in a buffer that is not filled with zeros before the
+// read: for a file near the cap that would cost a tenth of the whole run.
+struct FileBytes {
+  std::unique_ptr<unsigned char[]> data;
+  std::size_t size = 0;
+};
+
+// A buffer for `size` bytes. On Linux it asks for huge pages: the 4 KiB pages
+// of a file near the cap are 16,000 page faults, which cost more than reading.
+std::unique_ptr<unsigned char[]> FileBuffer(std::size_t size) {
+  std::unique_ptr<unsigned char[]> buffer = std::make_unique_for_overwrite<unsigned char[]>(size);
+#ifdef __linux__
+  constexpr std::uintptr_t PageSize = 4096;
+  const auto begin =
+      (reinterpret_cast<std::uintptr_t>(buffer.get()) + PageSize - 1) & ~(PageSize - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(buffer.get()) + size) & ~(PageSize - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+  return buffer;
+}
+
 // Reads the whole file, refusing one over the cap. A regular file is refused
 // from its size, unread, and otherwise read in one piece into a buffer of
 // that size; a pipe is read in chunks up to the cap. Returns an error message
 // or "".
-std::string ReadWholeFile(const std::string& name, std::vector<unsigned char>& bytes) {
+std::string ReadWholeFile(const std::string& name, FileBytes& bytes) {
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
   if (!file) return "cannot open '" + name + "'";
   if (const std::optional<std::uint64_t> size = RegularFileSize(file.get())) {
     if (*size > MaxCatalogFileSize) return TooLarge(name);
-    bytes.resize(static_cast<std::size_t>(*size));
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    bytes.data = FileBuffer(static_cast<std::size_t>(*size));
+    bytes.size = std::fread(bytes.data.get(), 1, static_cast<std::size_t>(*size), file.get());
   } else {
+    std::vector<unsigned char> piped;
     unsigned char chunk[65536];
     for (;;) {
       const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-      if (bytes.size() + got > MaxCatalogFileSize) return TooLarge(name);
-      bytes.insert(bytes.end(), chunk, chunk + got);
+      if (piped.size() + got > MaxCatalogFileSize) return TooLarge(name);
+      piped.insert(piped.end(), chunk, chunk + got);
       if (got < sizeof chunk) break;
     }
+    bytes.data = FileBuffer(piped.size());
+    bytes.size = piped.size();
+    std::copy(piped.begin(), piped.end(), bytes.data.get());
   }
   if (std::ferror(file.get())) return "cannot read '" + name + "'";
   return "";
@@ -151,7 +178,7 @@ int RunCatalogInspect(std::span<const std::string> arguments, Output& out, std::
     out += "catalog-inspect " CATALOG_INSPECT_VERSION "\n";
     return 0;
   }
-  std::vector<unsigned char> bytes;
+  FileBytes bytes;
   if (const std::string error = ReadWholeFile(options.file, bytes); !error.empty()) {
     err += "catalog-inspect: " + error + "\n";
     return 2;
@@ -159,7 +186,7 @@ int RunCatalogInspect(std::span<const std::string> arguments, Output& out, std::
 
   Inspection inspection;
   inspection.file_name = options.file;
-  const Catalog catalog = ReadCatalog(bytes, inspection.findings);
+  const Catalog catalog = ReadCatalog(ByteSpan(bytes.data.get(), bytes.size), inspection.findings);
   inspection.catalog = &catalog;
   ValidateCatalog(catalog, inspection.findings);
 

@@ -230,7 +230,7 @@ std::string TextSummary(const Inspection& in) {
   }
   if (catalog.blobs) {
     out += "  #Blob    " + RightAligned(catalog.blobs->size(), 6) + " bytes, " +
-           Decimal(CountBlobEntries(*catalog.blobs)) + " entries\n";
+           Decimal(catalog.blob_entry_count) + " entries\n";
   }
   if (catalog.guids) {
     out += "  #GUID    " + RightAligned(catalog.guids->size(), 6) + " bytes, " +
@@ -336,12 +336,12 @@ void WriteJsonReport(const Inspection& in, Output& out) {
       },
       out);
   out += ",\n";
-  out += "  \"heaps\": {\"strings\": " +
-         (catalog.strings ? Decimal(CountTexts(*catalog.strings)) : std::string("null")) +
-         ", \"blobs\": " +
-         (catalog.blobs ? Decimal(CountBlobEntries(*catalog.blobs)) : std::string("null")) +
-         ", \"guids\": " +
-         (catalog.guids ? Decimal(catalog.guids->size() / 16) : std::string("null")) + "}";
+  out +=
+      "  \"heaps\": {\"strings\": " +
+      (catalog.strings ? Decimal(CountTexts(*catalog.strings)) : std::string("null")) +
+      ", \"blobs\": " + (catalog.blobs ? Decimal(catalog.blob_entry_count) : std::string("null")) +
+      ", \"guids\": " +
+      (catalog.guids ? Decimal(catalog.guids->size() / 16) : std::string("null")) + "}";
   if (in.list_rows) {
     out += ",\n  \"rows\": ";
     JsonRows(catalog, in.only_table, out);

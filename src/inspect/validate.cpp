@@ -149,15 +149,6 @@ void ValidateContainer(const Catalog& catalog, Findings& findings) {
 void ValidateCatalog(const Catalog& catalog, Findings& findings) {
   ValidateContainer(catalog, findings);
   ValidateSchema(catalog, findings);
-  std::vector<bool> blob_entry_starts;
-  if (catalog.blobs) {
-    const std::uint32_t at =
-        static_cast<std::uint32_t>(catalog.blobs->data() - catalog.file.data());
-    blob_entry_starts.resize(std::min<std::size_t>(catalog.blobs->size(), ReferenceReach));
-    ForEachBlobEntry(*catalog.blobs, at, &findings, [&](const BlobEntry& entry) {
-      if (entry.at < blob_entry_starts.size()) blob_entry_starts[entry.at] = true;
-    });
-  }
-  const CellUse use = ValidateTables(catalog, blob_entry_starts, findings);
+  const CellUse use = ValidateTables(catalog, findings);
   ValidateHeaps(catalog, use, findings);
 }

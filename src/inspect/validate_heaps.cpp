@@ -54,27 +54,31 @@ void ValidateStrings(const Catalog& catalog, const HeapUse& use, bool complete,
                                   [](char c) { return c < 0x20 || c > 0x7E; });
     if (bad != text.text.end()) {
       const auto at = text.at + static_cast<std::size_t>(bad - text.text.begin());
-      AddFinding(findings, place(at), [&] {
-        return "the text at " + Decimal(text.at) + " holds byte " +
-               Hex(static_cast<unsigned char>(*bad)) + " at heap offset " + Decimal(at) +
-               ", outside printable ASCII";
-      });
+      AddFinding(
+          findings, [&] { return place(at); },
+          [&] {
+            return "the text at " + Decimal(text.at) + " holds byte " +
+                   Hex(static_cast<unsigned char>(*bad)) + " at heap offset " + Decimal(at) +
+                   ", outside printable ASCII";
+          });
     }
     if (text.at < ReferenceReach) within_reach.push_back(text);
     if (complete && (text.at >= use.referenced.size() || !use.referenced[text.at])) {
-      AddFinding(findings, place(text.at), [&] {
-        std::string inside;
-        const std::size_t end = std::min(text.at + text.text.size(), use.referenced.size());
-        for (std::size_t at = text.at + 1; at < end; ++at) {
-          if (use.referenced[at]) {
-            inside =
-                "; " + CellName(use.first_cell[at]) + " refers into its middle, at " + Decimal(at);
-            break;
-          }
-        }
-        return "the text " + QuotedText(text.text) + " at " + Decimal(text.at) +
-               " is referred to by no cell" + inside;
-      });
+      AddFinding(
+          findings, [&] { return place(text.at); },
+          [&] {
+            std::string inside;
+            const std::size_t end = std::min(text.at + text.text.size(), use.referenced.size());
+            for (std::size_t at = text.at + 1; at < end; ++at) {
+              if (use.referenced[at]) {
+                inside = "; " + CellName(use.first_cell[at]) + " refers into its middle, at " +
+                         Decimal(at);
+                break;
+              }
+            }
+            return "the text " + QuotedText(text.text) + " at " + Decimal(text.at) +
+                   " is referred to by no cell" + inside;
+          });
     }
     return true;
   });
@@ -84,12 +88,14 @@ void ValidateStrings(const Catalog& catalog, const HeapUse& use, bool complete,
     const StringEntry& longer = within_reach[i];
     if (!longer.text.ends_with(shorter.text)) continue;
     if (shorter.text.empty() && !longer.text.empty()) continue;  // "" ends every text
-    AddFinding(findings, place(shorter.at), [&] {
-      return "the text " + QuotedText(shorter.text) + " at " + Decimal(shorter.at) +
-             (shorter.text.size() == longer.text.size() ? " is stored again at "
-                                                        : " is the tail of the text at ") +
-             Decimal(longer.at) + "; a text is stored once and tails are referred to inside it";
-    });
+    AddFinding(
+        findings, [&] { return place(shorter.at); },
+        [&] {
+          return "the text " + QuotedText(shorter.text) + " at " + Decimal(shorter.at) +
+                 (shorter.text.size() == longer.text.size() ? " is stored again at "
+                                                            : " is the tail of the text at ") +
+                 Decimal(longer.at) + "; a text is stored once and tails are referred to inside it";
+        });
   }
 }
 
@@ -108,26 +114,31 @@ void ValidateBlobs(const Catalog& catalog, const HeapUse& use, bool complete, Fi
         std::string(BlobHeapName) + " does not begin with the empty blob (a zero length byte)");
   }
   std::vector<BlobEntry> content;  // within reach
-  // The walk's own faults were reported when the heap was first walked.
+  // The reader reported where its walk of the heap stopped.
   ForEachBlobEntry(heap, 0, nullptr, [&](const BlobEntry& entry) {
-    if (AllZero(entry.data)) return;  // the empty blob and the fillers
+    if (AllZero(entry.data)) return true;  // the empty blob and the fillers
     if (entry.at < ReferenceReach) content.push_back(entry);
     if (complete && (entry.at >= use.referenced.size() || !use.referenced[entry.at])) {
-      AddFinding(findings, place(entry.at), [&] {
-        return "the blob at " + Decimal(entry.at) + " (" + BlobText(entry.data) +
-               ") is referred to by no cell";
-      });
+      AddFinding(
+          findings, [&] { return place(entry.at); },
+          [&] {
+            return "the blob at " + Decimal(entry.at) + " (" + BlobText(entry.data) +
+                   ") is referred to by no cell";
+          });
     }
+    return true;
   });
   std::sort(content.begin(), content.end(), BytesLess);
   for (std::size_t i = 1; i < content.size(); ++i) {
     if (BytesLess(content[i - 1], content[i])) continue;
     const auto first = std::min(content[i - 1].at, content[i].at);
     const auto second = std::max(content[i - 1].at, content[i].at);
-    AddFinding(findings, place(second), [&] {
-      return "the blob at " + Decimal(second) + " is stored again; it equals the blob at " +
-             Decimal(first);
-    });
+    AddFinding(
+        findings, [&] { return place(second); },
+        [&] {
+          return "the blob at " + Decimal(second) + " is stored again; it equals the blob at " +
+                 Decimal(first);
+        });
   }
 }
 
@@ -143,7 +154,10 @@ void ValidateGuids(const Catalog& catalog, const HeapUse& use, bool complete, Fi
     if (entry < use.referenced.size() && use.referenced[entry]) continue;
     AddFinding(
         findings,
-        StreamPlace(std::string(GuidHeapName), FileOffset(catalog, heap, GuidSize * (entry - 1))),
+        [&] {
+          return StreamPlace(std::string(GuidHeapName),
+                             FileOffset(catalog, heap, GuidSize * (entry - 1)));
+        },
         [&] {
           return "GUID entry " + Decimal(entry) + " " +
                  GuidText(heap.subspan(GuidSize * (entry - 1), GuidSize)) +

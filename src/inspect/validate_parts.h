@@ -44,8 +44,5 @@ Place CellPlace(const TableStream& table, std::uint32_t table_number, std::uint3
 
 void ValidateContainer(const Catalog& catalog, Findings& findings);
 void ValidateSchema(const Catalog& catalog, Findings& findings);
-// `blob_entry_starts` marks, below ReferenceReach, the heap offsets at which
-// the walk of the blob heap from offset 0 finds an entry.
-CellUse ValidateTables(const Catalog& catalog, const std::vector<bool>& blob_entry_starts,
-                       Findings& findings);
+CellUse ValidateTables(const Catalog& catalog, Findings& findings);
 void ValidateHeaps(const Catalog& catalog, const CellUse& use, Findings& findings);

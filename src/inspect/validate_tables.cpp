@@ -70,7 +70,6 @@ struct CheckPlan {
 // What a table check needs besides the table itself.
 struct Context {
   const Catalog& catalog;
-  const std::vector<bool>& blob_entry_starts;
   CellUse& use;
   Findings& findings;
   TextHashes text_hashes;
@@ -111,7 +110,8 @@ void CheckBlob(Context& cx, const Cell& cell, std::uint32_t ref) {
     AddFinding(cx.findings, Where(cell), blob.error);
     return;
   }
-  const bool entry = ref < cx.blob_entry_starts.size() && cx.blob_entry_starts[ref];
+  const std::vector<bool>& starts = cx.catalog.blob_entry_starts;
+  const bool entry = ref < starts.size() && starts[ref];
   if (!entry) {
     AddFinding(cx.findings, Where(cell), [&] {
       return "blob reference " + Decimal(ref) + " is not the length byte of a blob entry";
@@ -417,14 +417,13 @@ bool CheckTable(Context& cx, const TableStream& table, std::uint32_t t, const Ta
 
 }  // namespace
 
-CellUse ValidateTables(const Catalog& catalog, const std::vector<bool>& blob_entry_starts,
-                       Findings& findings) {
+CellUse ValidateTables(const Catalog& catalog, Findings& findings) {
   CellUse use;
   if (catalog.strings) Prepare(use.strings, catalog.strings->size());
   if (catalog.blobs) Prepare(use.blobs, catalog.blobs->size());
   if (catalog.guids) Prepare(use.guids, catalog.guids->size() / GuidSize + 1);
   if (!catalog.schema) return use;
-  Context cx{catalog, blob_entry_starts, use, findings, {}, {}, {}, {}};
+  Context cx{catalog, use, findings, {}, {}, {}, {}};
   cx.text_hashes.hash.resize(catalog.text_end.size());
   cx.text_hashes.known.resize(catalog.text_end.size());
   cx.plans.resize(catalog.schema->tables.size());

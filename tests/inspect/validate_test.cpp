@@ -485,6 +485,15 @@ const RuleCase RuleCases[] = {
      {{10680, {0}, {1}}},
      {"#Blob, offset 10680 (0x29B8): #Blob does not begin with the empty blob (a zero length "
       "byte)"}},
+    // The walk of the blob heap stops at an entry it cannot take.
+    {"blob_entry_with_a_long_length_byte",
+     {{11643, {72}, {0x80}}},
+     {"#Blob, offset 11643 (0x2D7B): blob entry at heap offset 963 has length byte 128; lengths "
+      "of 128 and more are not part of the format"}},
+    {"blob_entry_past_the_heap",
+     {{11643, {72}, {73}}},
+     {"#Blob, offset 11643 (0x2D7B): blob entry at heap offset 963 with length 73 runs past the "
+      "end of the heap (1036 bytes)"}},
     {"blob_referred_to_by_no_cell",
      {{2620, U16(371), U16(175)}},
      {"#Blob, offset 11051 (0x2B2B): the blob at 371 (security descriptor, control 0x8014 "
