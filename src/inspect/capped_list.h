@@ -50,3 +50,12 @@ template <class Item>
 std::size_t Count(const CappedList<Item>& list) {
   return list.listed.size() + list.omitted;
 }
+
+// Listings of what the file holds (its streams, its tables) are cut the same
+// way: of `count` items, the first `ListedOf` are listed.
+inline std::size_t ListedOf(std::size_t count) {
+  return count < MaxListed ? count : MaxListed;
+}
+inline std::size_t OmittedOf(std::size_t count) {
+  return count - ListedOf(count);
+}

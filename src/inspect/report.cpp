@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <span>
+#include <vector>
 
 #include "inspect/cell_value.h"
 #include "inspect/value_text.h"
@@ -184,32 +186,38 @@ std::string Plural(std::size_t count, const std::string& one, const std::string&
   return Decimal(count) + " " + (count == 1 ? one : many);
 }
 
-// One line per listed item, then how many more there are: "... and 3 more
-// findings".
+// The line behind a cut listing: "  ... and 3 more findings".
+std::string MoreLine(std::size_t omitted, const std::string& noun) {
+  if (omitted == 0) return "";
+  return "  ... and " + Plural(omitted, "more " + noun, "more " + noun + "s") + "\n";
+}
+
+// One line per listed item, then how many more there are.
 template <class Item>
 void TextList(const CappedList<Item>& list, const std::string& noun,
               const std::function<std::string(const Item&)>& line, Output& out) {
   for (const Item& item : list.listed) out += "  " + PrintableText(line(item)) + "\n";
-  if (list.omitted != 0) {
-    out += "  ... and " + Plural(list.omitted, "more " + noun, "more " + noun + "s") + "\n";
-  }
+  out += MoreLine(list.omitted, noun);
 }
 
-std::string TextSummary(const Inspection& in) {
+void TextSummary(const Inspection& in, Output& out) {
   const Catalog& catalog = *in.catalog;
-  std::string out = PrintableText(in.file_name) + ": " + Decimal(catalog.file.size()) + " bytes";
+  out += PrintableText(in.file_name) + ": " + Decimal(catalog.file.size()) + " bytes";
   if (catalog.header) {
     out += ", format " + Decimal(catalog.header->major_version) + "." +
            Decimal(catalog.header->minor_version);
   }
   out += "\nstreams:\n";
-  for (const DirectoryEntry& entry : catalog.directory.entries) {
-    out += "  " + Padded(PrintableText(entry.name, ShownCharacters), 10) + " offset " +
-           RightAligned(entry.entry.offset, 6) + "  size " + RightAligned(entry.entry.size, 6) +
-           "\n";
+  const std::vector<DirectoryEntry>& entries = catalog.directory.entries;
+  for (std::size_t e = 0; e < ListedOf(entries.size()); ++e) {
+    out += "  " + Padded(PrintableText(entries[e].name, ShownCharacters), 10) + " offset " +
+           RightAligned(entries[e].entry.offset, 6) + "  size " +
+           RightAligned(entries[e].entry.size, 6) + "\n";
   }
+  out += MoreLine(OmittedOf(entries.size()), "stream");
   out += "tables:\n";
-  for (std::uint32_t t = 0; catalog.schema && t < catalog.tables.size(); ++t) {
+  const std::size_t tables = catalog.schema ? catalog.tables.size() : 0;
+  for (std::uint32_t t = 0; t < ListedOf(tables); ++t) {
     const std::string name = TableStreamNameText(t);
     if (!catalog.tables[t] || !catalog.schema->tables[t]) {
       out += "  " + Padded(name, 5) + " (not readable)\n";
@@ -223,6 +231,7 @@ std::string TextSummary(const Inspection& in) {
            Plural(schema.indexes.size(), "index", "indexes") + " (" +
            Decimal(StoredIndexCount(schema)) + " stored)\n";
   }
+  out += MoreLine(OmittedOf(tables), "table");
   out += "heaps:\n";
   if (catalog.strings) {
     out += "  #Strings " + RightAligned(catalog.strings->size(), 6) + " bytes, " +
@@ -236,7 +245,6 @@ std::string TextSummary(const Inspection& in) {
     out += "  #GUID    " + RightAligned(catalog.guids->size(), 6) + " bytes, " +
            Decimal(catalog.guids->size() / 16) + " entries\n";
   }
-  return out;
 }
 
 }  // namespace
@@ -265,7 +273,7 @@ void Flush(Output& out) {
 }
 
 void WriteTextReport(const Inspection& in, Output& out) {
-  out += TextSummary(in);
+  TextSummary(in, out);
   if (in.list_rows) {
     out += "rows:\n";
     TextRows(*in.catalog, in.only_table, out);
@@ -310,21 +318,23 @@ void WriteJsonReport(const Inspection& in, Output& out) {
       out);
   out += ",\n  \"omitted_findings\": " + Decimal(in.findings.omitted) + ",\n";
   out += "  \"streams\": ";
+  const std::vector<DirectoryEntry>& entries = catalog.directory.entries;
   JsonList(
-      catalog.directory.entries,
+      std::span(entries).first(ListedOf(entries.size())),
       [](const DirectoryEntry& e) {
         return "{\"name\": " + Json(PrintableText(e.name, ShownCharacters)) +
                ", \"offset\": " + Decimal(e.entry.offset) + ", \"size\": " + Decimal(e.entry.size) +
                "}";
       },
       out);
+  out += ",\n  \"omitted_streams\": " + Decimal(OmittedOf(entries.size()));
   out += ",\n  \"tables\": ";
   std::vector<std::uint32_t> readable;
   for (std::uint32_t t = 0; catalog.schema && t < catalog.tables.size(); ++t) {
     if (catalog.tables[t] && catalog.schema->tables[t]) readable.push_back(t);
   }
   JsonList(
-      readable,
+      std::span(readable).first(ListedOf(readable.size())),
       [&](std::uint32_t t) {
         const TableSchema& schema = *catalog.schema->tables[t];
         return "{\"name\": " + Json(catalog.tables[t]->name) +
@@ -335,7 +345,7 @@ void WriteJsonReport(const Inspection& in, Output& out) {
                ", \"stored_indexes\": " + Decimal(StoredIndexCount(schema)) + "}";
       },
       out);
-  out += ",\n";
+  out += ",\n  \"omitted_tables\": " + Decimal(OmittedOf(readable.size())) + ",\n";
   out +=
       "  \"heaps\": {\"strings\": " +
       (catalog.strings ? Decimal(CountTexts(*catalog.strings)) : std::string("null")) +

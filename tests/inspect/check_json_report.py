@@ -60,7 +60,9 @@ check("default: 3_8", r["tables"][8], {"name": "3_8", "rows": 57, "record_size":
                                        "indexes": 2, "stored_indexes": 2})
 check("default: heaps", r["heaps"], {"strings": 106, "blobs": 29, "guids": 224})
 check("default: keys without --rows and --diff-default", sorted(r),
-      ["file", "findings", "heaps", "omitted_findings", "size", "streams", "tables", "valid"])
+      ["file", "findings", "heaps", "omitted_findings", "omitted_streams", "omitted_tables", "size",
+       "streams", "tables", "valid"])
+check("default: omitted streams and tables", (r["omitted_streams"], r["omitted_tables"]), (0, 0))
 
 # Every row of every table, with links.
 status, r = report("--rows", default)

@@ -3,12 +3,16 @@
 shape of hostile_catalogs.py, written at a size N and at 4N, and in each mode,
 the number of findings, the bytes written and the peak memory beyond that of
 inspecting an empty file may grow at most four times (plus a tenth for numbers
-that take one digit more, and a small allowance for allocator granularity). Counts only, never the clock; each run is bounded
-by a timeout so that a quadratic inspector fails rather than hangs.
+that take one digit more, and a small allowance for allocator granularity).
+A shape whose every listing (streams, tables, findings) is past its cap of
+10,000 lines at N already may not grow its output at all. Every JSON report
+is read by Python's json module. Counts only, never the clock; each run is
+bounded by a timeout so that a quadratic inspector fails rather than hangs.
 
 Usage: growth_test.py CATALOG_INSPECT
 """
 
+import json
 import os
 import re
 import subprocess
@@ -24,6 +28,9 @@ MEMORY_ALLOWANCE = 4 << 20  # allocator and page granularity
 OUTPUT_ALLOWANCE = 4 << 10
 FINDINGS_ALLOWANCE = 16
 TIMEOUT = 60
+# Shapes with more than 10,000 directory entries, tables and findings at N:
+# what the report lists of them is cut at N and at 4N alike.
+CAPPED_OUTPUT = {"shared-description"}
 
 
 def run(program, flags, path):
@@ -45,9 +52,8 @@ def run(program, flags, path):
                              (where, child.returncode, TIMEOUT, message))
     text = out.decode(errors="replace")
     if flags == ["--json"]:
-        listed = len(re.findall(r'"rule": ', text))
-        omitted = int(re.search(r'"omitted_findings": (\d+)', text).group(1))
-        findings = listed + omitted
+        report = json.loads(text)
+        findings = len(report["findings"]) + report["omitted_findings"]
     else:
         verdict = re.search(r"^(?:valid: no finding|invalid: (\d+) findings?)", text, re.M)
         findings = int(verdict.group(1) or 0)
@@ -80,12 +86,13 @@ def main(argv):
                 for what, at_n, at_4n, allowance in checks:
                     line = "%-20s %-15s %-30s N: %10d  4N: %10d" % (shape, mode, what, at_n, at_4n)
                     # A tenth more for numbers that take a digit more at 4N.
-                    if at_4n > 4.4 * at_n + allowance:
+                    growth = 1.1 if what == "output bytes" and shape in CAPPED_OUTPUT else 4.4
+                    if at_4n > growth * at_n + allowance:
                         failures.append(line)
-                        line += "  MORE THAN LINEAR"
+                        line += "  MORE THAN LINEAR" if growth > 4 else "  GREW PAST ITS CAP"
                     print(line)
     if failures:
-        print("\nGrowth beyond linear:\n" + "\n".join(failures))
+        print("\nGrowth beyond what is allowed:\n" + "\n".join(failures))
         return 1
     return 0
 
