@@ -67,6 +67,10 @@ Directory ReadDirectory(ByteSpan file, std::uint32_t start, std::uint32_t count,
                         Findings& findings) {
   Directory directory;
   std::uint64_t at = start;
+  // No more entries than the smallest entry fits in the file.
+  const std::uint64_t room = file.size() > start ? file.size() - start : 0;
+  directory.entries.reserve(
+      static_cast<std::size_t>(std::min<std::uint64_t>(count, room / DirectoryEntrySize(0))));
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::string where = "directory entry " + Decimal(i);
     if (!Fits(file, at, RecordSize<StreamEntry>)) {
@@ -203,6 +207,10 @@ std::optional<Schema> ReadSchema(ByteSpan file, ByteSpan stream, Findings& findi
   ByteRanges read;
   std::map<std::uint32_t, std::uint32_t> first_at;  // body offset -> first table naming it
   std::vector<std::pair<std::size_t, std::size_t>> store_at;  // per table: first column, index
+  // The offsets of all the tables fit the body (checked above).
+  schema.description_offsets.reserve(schema.header.table_count);
+  schema.tables.reserve(schema.header.table_count);
+  store_at.reserve(schema.header.table_count);
   for (std::uint32_t t = 0; t < schema.header.table_count; ++t) {
     const std::uint32_t offset = U32(body, FirstDescriptionOffset(t));
     schema.description_offsets.push_back(offset);
@@ -380,6 +388,7 @@ Catalog ReadCatalog(ByteSpan file, Findings& findings) {
   }
   if (!catalog.schema) return catalog;
 
+  catalog.tables.reserve(catalog.schema->tables.size());
   for (std::uint32_t t = 0; t < catalog.schema->tables.size(); ++t) {
     const std::string name = TableStreamNameText(t);
     const DirectoryEntry* entry = FindStream(catalog.directory, name);

@@ -13,18 +13,19 @@ bool IsNameCharacter(char c) {
   return c > 0x20 && c < 0x7F;
 }
 
-// The names the directory must hold, in order: the table streams of the
-// schema's tables, then the schema and the three heaps. Without a readable
-// schema the number of table streams is taken from the directory.
-std::vector<std::string> ExpectedStreamNames(const Catalog& catalog) {
+// The directory holds, in order, the table streams of the schema's tables,
+// then the schema and the three heaps. Without a readable schema the number
+// of table streams is taken from the directory.
+std::size_t ExpectedTableStreams(const Catalog& catalog) {
+  if (catalog.schema) return catalog.schema->header.table_count;
   const std::size_t others = StreamNamesAfterTables.size();
-  std::size_t tables =
-      catalog.directory.entries.size() >= others ? catalog.directory.entries.size() - others : 0;
-  if (catalog.schema) tables = catalog.schema->header.table_count;
-  std::vector<std::string> names;
-  for (std::size_t t = 0; t < tables; ++t) names.push_back(TableStreamNameText(t));
-  for (const std::string_view name : StreamNamesAfterTables) names.emplace_back(name);
-  return names;
+  const std::size_t entries = catalog.directory.entries.size();
+  return entries >= others ? entries - others : 0;
+}
+
+// The name that directory entry `i` must hold (i < tables + the four others).
+std::string ExpectedStreamName(std::size_t i, std::size_t tables) {
+  return i < tables ? TableStreamNameText(i) : std::string(StreamNamesAfterTables[i - tables]);
 }
 
 void ValidateHead(const Catalog& catalog, Findings& findings) {
@@ -54,28 +55,35 @@ void ValidateHead(const Catalog& catalog, Findings& findings) {
 }
 
 void ValidateDirectory(const Catalog& catalog, Findings& findings) {
-  const std::vector<std::string> expected = ExpectedStreamNames(catalog);
+  const std::size_t tables = ExpectedTableStreams(catalog);
+  const std::size_t expected = tables + StreamNamesAfterTables.size();
   const std::vector<DirectoryEntry>& entries = catalog.directory.entries;
-  if (catalog.header->stream_count != expected.size()) {
+  if (catalog.header->stream_count != expected) {
     AddFinding(findings, StreamPlace("head", FieldOffset(&ImageHeader::stream_count)),
                "the stream count is " + Decimal(catalog.header->stream_count) +
-                   ", but the format has " + Decimal(expected.size()) +
-                   " streams: " + Decimal(expected.size() - StreamNamesAfterTables.size()) +
+                   ", but the format has " + Decimal(expected) + " streams: " + Decimal(tables) +
                    " table streams, the schema and three heaps");
   }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const DirectoryEntry& entry = entries[i];
-    const Place place = StreamPlace("directory", entry.at);
-    const std::string what = "directory entry " + Decimal(i) + " (" + QuotedText(entry.name) + ")";
+    // Place and words only for a finding: a directory may have 65,000 entries.
+    const auto place = [&] { return StreamPlace("directory", entry.at); };
+    const auto what = [&] {
+      return "directory entry " + Decimal(i) + " (" + QuotedText(entry.name) + ")";
+    };
     if (entry.name.empty() || !std::all_of(entry.name.begin(), entry.name.end(), IsNameCharacter)) {
-      AddFinding(findings, place, what + ": a stream name is printable ASCII without spaces");
+      AddFinding(findings, place,
+                 [&] { return what() + ": a stream name is printable ASCII without spaces"; });
     }
     if (!AllZero(entry.name_field.subspan(entry.name.size()))) {
-      AddFinding(findings, place, what + ": the name field is not zero behind the name");
-    }
-    if (i < expected.size() && entry.name != expected[i]) {
       AddFinding(findings, place,
-                 what + ": entry " + Decimal(i) + " must name \"" + expected[i] + "\"");
+                 [&] { return what() + ": the name field is not zero behind the name"; });
+    }
+    if (i < expected && entry.name != ExpectedStreamName(i, tables)) {
+      AddFinding(findings, place, [&] {
+        return what() + ": entry " + Decimal(i) + " must name \"" + ExpectedStreamName(i, tables) +
+               "\"";
+      });
     }
   }
 }
@@ -83,25 +91,27 @@ void ValidateDirectory(const Catalog& catalog, Findings& findings) {
 // Streams back to back behind the directory, in directory order, each a
 // multiple of 4 long, the last ending at the end of the file.
 void ValidatePlacement(const Catalog& catalog, Findings& findings) {
+  const std::vector<DirectoryEntry>& entries = catalog.directory.entries;
+  const auto what = [&](std::size_t i) { return "stream " + QuotedText(entries[i].name); };
   std::uint64_t expected_offset = catalog.directory.end;
-  std::string before = "the directory";
-  for (const DirectoryEntry& entry : catalog.directory.entries) {
-    const Place place = StreamPlace(entry.name, entry.at);
-    const std::string what = "stream " + QuotedText(entry.name);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const DirectoryEntry& entry = entries[i];
+    const auto place = [&] { return StreamPlace(entry.name, entry.at); };
     if (entry.entry.offset % 4 != 0 || entry.entry.size % 4 != 0) {
-      AddFinding(findings, place,
-                 what + " at " + Decimal(entry.entry.offset) + " with " +
-                     Decimal(entry.entry.size) +
-                     " bytes: stream offsets and sizes are multiples of 4");
+      AddFinding(findings, place, [&] {
+        return what(i) + " at " + Decimal(entry.entry.offset) + " with " +
+               Decimal(entry.entry.size) + " bytes: stream offsets and sizes are multiples of 4";
+      });
     }
     if (entry.entry.offset != expected_offset) {
-      AddFinding(findings, place,
-                 what + " begins at " + Decimal(entry.entry.offset) + ", but " + before +
-                     " ends at " + Decimal(expected_offset) +
-                     (entry.entry.offset > expected_offset ? " (a gap)" : " (an overlap)"));
+      AddFinding(findings, place, [&] {
+        return what(i) + " begins at " + Decimal(entry.entry.offset) + ", but " +
+               (i == 0 ? std::string("the directory") : what(i - 1)) + " ends at " +
+               Decimal(expected_offset) +
+               (entry.entry.offset > expected_offset ? " (a gap)" : " (an overlap)");
+      });
     }
     expected_offset = std::uint64_t{entry.entry.offset} + entry.entry.size;
-    before = what;
   }
   if (catalog.directory.complete && expected_offset != catalog.file.size()) {
     AddFinding(findings, StreamPlace("directory", catalog.directory.end),

@@ -75,7 +75,7 @@ struct Context {
   TextHashes text_hashes;
   ByteRanges checked_streams;                        // of tables checked so far
   std::map<std::uint32_t, std::uint32_t> stream_of;  // start of a checked stream -> its table
-  std::vector<std::optional<CheckPlan>> plans;       // by the description's first table
+  std::map<std::uint32_t, CheckPlan> plans;          // by the description's first table
 };
 
 void CheckString(Context& cx, const Cell& cell, std::uint32_t ref) {
@@ -388,13 +388,16 @@ bool CheckTable(Context& cx, const TableStream& table, std::uint32_t t, const Ta
     cx.checked_streams.emplace(start, end);
     cx.stream_of.emplace(static_cast<std::uint32_t>(start), t);
   }
-  std::optional<CheckPlan>& plan = cx.plans[schema.first_table];
-  if (!plan) plan = PlanChecks(cx, table, t, schema);
-  CheckBlocks(cx, table, t, schema, *plan);
+  auto planned = cx.plans.find(schema.first_table);
+  if (planned == cx.plans.end()) {
+    planned = cx.plans.emplace(schema.first_table, PlanChecks(cx, table, t, schema)).first;
+  }
+  const CheckPlan& plan = planned->second;
+  CheckBlocks(cx, table, t, schema, plan);
   CheckLength(cx, table, t);
   if (!table.rows_read) return false;
-  bool complete = plan->all_columns;
-  for (const std::uint32_t c : plan->columns) {
+  bool complete = plan.all_columns;
+  for (const std::uint32_t c : plan.columns) {
     const ColumnDescriptor& column = schema.columns[c];
     if (table.head.row_count == 0) break;
     if (!ReadCell(table, 0, column)) {
@@ -426,7 +429,6 @@ CellUse ValidateTables(const Catalog& catalog, Findings& findings) {
   Context cx{catalog, use, findings, {}, {}, {}, {}};
   cx.text_hashes.hash.resize(catalog.text_end.size());
   cx.text_hashes.known.resize(catalog.text_end.size());
-  cx.plans.resize(catalog.schema->tables.size());
   use.complete = catalog.tables.size() == catalog.schema->tables.size();
   for (std::uint32_t t = 0; t < catalog.tables.size(); ++t) {
     if (!catalog.tables[t] || !catalog.schema->tables[t]) {
