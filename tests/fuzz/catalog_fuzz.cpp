@@ -18,6 +18,15 @@ const Catalog& DefaultCatalog() {
   return catalog;
 }
 
+// FNV-1a of the input. Which inputs go through the reports, and which table
+// they list, follows from all their bytes: libFuzzer keeps the length of most
+// inputs it mutates, and the seeds' lengths are all multiples of 4.
+std::uint32_t InputHash(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  return hash;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -29,11 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   inspection.differences = DiffCatalogs(DefaultCatalog(), catalog);
   // Writing the reports costs far more than reading and checking, most of all
   // for inputs with thousands of findings; a quarter of the inputs, chosen by
-  // length, go through them, each listing the rows of one table, so that over
-  // a run every table's cells go through the decoders.
-  if (size % 4 != 0) return 0;
+  // the top two bits of their hash (FNV-1a mixes the low bits poorly), go
+  // through them, each listing the rows of one table, so that over a run
+  // every table's cells go through the decoders.
+  const std::uint32_t hash = InputHash(data, size);
+  if (hash >> 30 != 0) return 0;
   inspection.list_rows = true;
-  inspection.only_table = static_cast<std::uint32_t>(size / 4 % 16);
+  inspection.only_table = (hash >> 26) & 15;
   Output text_output;
   Output json_output;
   WriteTextReport(inspection, text_output);

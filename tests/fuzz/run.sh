@@ -14,6 +14,10 @@ work=build/fuzz/run
 rm -rf "$work/seeds" && mkdir -p "$work/seeds" "$work/corpus"
 build/fuzz/tests/fuzz/catalog_fuzz_seeds "$work/seeds"
 cd "$work"
+# A small quarantine keeps the detection of use after free for recent frees
+# while the peak memory stays the inspector's own; options given by the
+# caller come later and win.
+export ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 if ! ../tests/fuzz/catalog_fuzz -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=20000 -print_final_stats=1 corpus seeds >fuzz.log 2>&1; then
   tail -n 40 fuzz.log
