@@ -545,25 +545,36 @@ ChainWalk WalkChains(const TableStream& table, std::uint32_t table_number,
     std::optional<std::uint32_t> from;  // the row whose link led here
     // Links must go to lower rows, so a chain has at most row_count steps.
     while (row != NoValue) {
+      // Places and words only for listed findings: every row of a table
+      // of millions may break a rule here.
       if (row >= row_count) {
-        AddFinding(findings, place(from),
-                   (from ? "the link" : "the head of bucket " + Decimal(bucket)) + " of index " +
-                       Decimal(index.ordinal) + " names row " + Decimal(row) +
-                       ", but the table has " + Decimal(row_count) + " rows");
+        AddFinding(
+            findings, [&] { return place(from); },
+            [&] {
+              return (from ? "the link" : "the head of bucket " + Decimal(bucket)) + " of index " +
+                     Decimal(index.ordinal) + " names row " + Decimal(row) +
+                     ", but the table has " + Decimal(row_count) + " rows";
+            });
         break;
       }
       if (from && row >= *from) {
-        AddFinding(findings, place(from),
-                   "the link of index " + Decimal(index.ordinal) + " goes to row " + Decimal(row) +
-                       ", not to a lower row");
+        AddFinding(
+            findings, [&] { return place(from); },
+            [&] {
+              return "the link of index " + Decimal(index.ordinal) + " goes to row " +
+                     Decimal(row) + ", not to a lower row";
+            });
         break;
       }
       ++walk.visits;
       if (walk.bucket_of_row[row] != -1) {
-        AddFinding(findings, place(row),
-                   "row is on the chains of buckets " +
-                       Decimal(static_cast<std::uint32_t>(walk.bucket_of_row[row])) + " and " +
-                       Decimal(bucket) + " of index " + Decimal(index.ordinal));
+        AddFinding(
+            findings, [&] { return place(row); },
+            [&] {
+              return "row is on the chains of buckets " +
+                     Decimal(static_cast<std::uint32_t>(walk.bucket_of_row[row])) + " and " +
+                     Decimal(bucket) + " of index " + Decimal(index.ordinal);
+            });
         break;
       }
       walk.bucket_of_row[row] = static_cast<std::int32_t>(bucket);
@@ -575,7 +586,9 @@ ChainWalk WalkChains(const TableStream& table, std::uint32_t table_number,
   }
   for (std::uint32_t row = 0; row < row_count; ++row) {
     if (walk.bucket_of_row[row] == -1) {
-      AddFinding(findings, place(row), "row is on no chain of index " + Decimal(index.ordinal));
+      AddFinding(
+          findings, [&] { return place(row); },
+          [&] { return "row is on no chain of index " + Decimal(index.ordinal); });
     }
   }
   return walk;
