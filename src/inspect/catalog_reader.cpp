@@ -72,10 +72,10 @@ Directory ReadDirectory(ByteSpan file, std::uint32_t start, std::uint32_t count,
   directory.entries.reserve(
       static_cast<std::size_t>(std::min<std::uint64_t>(count, room / DirectoryEntrySize(0))));
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::string where = "directory entry " + Decimal(i);
+    const auto where = [&] { return "directory entry " + Decimal(i); };
     if (!Fits(file, at, RecordSize<StreamEntry>)) {
       AddFinding(findings, StreamPlace("directory", static_cast<std::uint32_t>(at)),
-                 where + " would start at " + Decimal(at) + ", past the end of the file (" +
+                 where() + " would start at " + Decimal(at) + ", past the end of the file (" +
                      Decimal(file.size()) + " bytes)");
       directory.end = static_cast<std::uint32_t>(std::min<std::uint64_t>(at, file.size()));
       return directory;
@@ -84,16 +84,16 @@ Directory ReadDirectory(ByteSpan file, std::uint32_t start, std::uint32_t count,
     const auto zero = std::find(rest.begin(), rest.end(), 0);
     if (zero == rest.end()) {
       AddFinding(findings, StreamPlace("directory", static_cast<std::uint32_t>(at)),
-                 where + ": its name has no zero byte before the end of the file");
+                 where() + ": its name has no zero byte before the end of the file");
       directory.end = static_cast<std::uint32_t>(file.size());
       return directory;
     }
     const auto name_length = static_cast<std::size_t>(zero - rest.begin());
     const std::uint64_t field = StreamNameFieldSize(name_length);
     if (field > rest.size()) {
-      AddFinding(
-          findings, StreamPlace("directory", static_cast<std::uint32_t>(at)),
-          where + ": its name field of " + Decimal(field) + " bytes runs past the end of the file");
+      AddFinding(findings, StreamPlace("directory", static_cast<std::uint32_t>(at)),
+                 where() + ": its name field of " + Decimal(field) +
+                     " bytes runs past the end of the file");
       directory.end = static_cast<std::uint32_t>(file.size());
       return directory;
     }

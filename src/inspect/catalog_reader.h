@@ -55,8 +55,8 @@ inline void AddFinding(Findings& findings, Place place, std::string rule) {
 // for checks that can fail once per cell, row or heap entry.
 template <class MakeRule>
 requires std::is_invocable_r_v<std::string, MakeRule&>
-void AddFinding(Findings& findings, Place place, MakeRule&& make_rule) {
-  AddMade(findings, [&] { return Finding{std::move(place), make_rule()}; });
+void AddFinding(Findings& findings, const Place& place, MakeRule&& make_rule) {
+  AddMade(findings, [&] { return Finding{place, make_rule()}; });
 }
 
 // The same with the place made by `make_place` only when the finding is

@@ -378,10 +378,12 @@ bool CheckTable(Context& cx, const TableStream& table, std::uint32_t t, const Ta
   const std::uint64_t end = start + table.stream.size();
   if (const std::optional<std::uint64_t> other = Overlapping(cx.checked_streams, start, end)) {
     const std::uint32_t first = cx.stream_of.at(static_cast<std::uint32_t>(*other));
-    AddFinding(cx.findings, TablePlace(table, t), [&] {
-      return "the stream overlaps the stream of table " + Decimal(first) +
-             "; its rows and hash blocks are checked there only";
-    });
+    AddFinding(
+        cx.findings, [&] { return TablePlace(table, t); },
+        [&] {
+          return "the stream overlaps the stream of table " + Decimal(first) +
+                 "; its rows and hash blocks are checked there only";
+        });
     return false;
   }
   if (start != end) {
