@@ -16,7 +16,7 @@ mkdir -p build/bench-inspect
 
 INSPECT="${INSPECT:-build/host/src/inspect/catalog-inspect}" RUNS="${RUNS:-3}" TIMEOUT="${TIMEOUT:-120}" \
   python3 - "$@" <<'EOF'
-import os, resource, signal, statistics, subprocess, sys, tempfile, time
+import os, resource, select, signal, statistics, subprocess, sys, tempfile, time
 
 sys.path.insert(0, "tests/inspect")
 import hostile_catalogs
@@ -44,25 +44,20 @@ def run_once(command):
         child = subprocess.Popen(command, stdout=out, stderr=null, preexec_fn=limit_memory)
         written = 0
         deadline = start + TIMEOUT
-        os.set_blocking(child.stdout.fileno(), False)
+        # Read as soon as there is output (a sleep between reads would hold a
+        # program that prints megabytes at a full pipe), up to the end of it.
+        fd = child.stdout.fileno()
         while True:
-            try:
-                chunk = child.stdout.read(1 << 20)
-            except BlockingIOError:
-                chunk = None
-            if chunk:
-                written += len(chunk)
-                continue
-            pid, status, usage = os.wait4(child.pid, os.WNOHANG)
-            if pid != 0:
-                rest = child.stdout.read() or b""
-                written += len(rest)
-                break
-            if time.monotonic() > deadline:
+            ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
                 child.kill()
                 os.wait4(child.pid, 0)
                 return TIMEOUT, 0, written, "timeout"
-            time.sleep(0.002)
+            chunk = os.read(fd, 1 << 20)
+            if not chunk:
+                break
+            written += len(chunk)
+        _, status, _ = os.wait4(child.pid, 0)
         wall = time.monotonic() - start
         report = peak_file.read().split()
         ended = "ok"
