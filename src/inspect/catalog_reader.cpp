@@ -123,7 +123,7 @@ void IndexByName(Directory& directory) {
 // Reads the description at `body_offset` into the schema's stores, unless its
 // bytes overlap a description read before at another offset: each byte of the
 // body is read as a descriptor at most once.
-std::optional<TableSchema> ReadDescription(ByteSpan body, std::uint32_t body_offset,
+std::optional<Description> ReadDescription(ByteSpan body, std::uint32_t body_offset,
                                            std::uint32_t file_offset, std::uint32_t table,
                                            Schema& schema, ByteRanges& read, Findings& findings) {
   Place place = StreamPlace(std::string(SchemaStreamName), file_offset);
@@ -134,7 +134,7 @@ std::optional<TableSchema> ReadDescription(ByteSpan body, std::uint32_t body_off
                    " does not fit the schema body of " + Decimal(body.size()) + " bytes");
     return std::nullopt;
   }
-  TableSchema description;
+  Description description;
   description.body_offset = body_offset;
   description.first_table = table;
   description.table = Decode<TableDescriptor>(body, body_offset);
@@ -209,24 +209,24 @@ std::optional<Schema> ReadSchema(ByteSpan file, ByteSpan stream, Findings& findi
   std::vector<std::pair<std::size_t, std::size_t>> store_at;  // per table: first column, index
   // The offsets of all the tables fit the body (checked above).
   schema.description_offsets.reserve(schema.header.table_count);
-  schema.tables.reserve(schema.header.table_count);
+  schema.descriptions.reserve(schema.header.table_count);
   store_at.reserve(schema.header.table_count);
   for (std::uint32_t t = 0; t < schema.header.table_count; ++t) {
     const std::uint32_t offset = U32(body, FirstDescriptionOffset(t));
     schema.description_offsets.push_back(offset);
     const auto seen = first_at.find(offset);
     if (seen != first_at.end()) {
-      schema.tables.push_back(schema.tables[seen->second]);
+      schema.descriptions.push_back(schema.descriptions[seen->second]);
       store_at.push_back(store_at[seen->second]);
       continue;
     }
     first_at.emplace(offset, t);
     store_at.emplace_back(schema.column_store.size(), schema.index_store.size());
-    schema.tables.push_back(ReadDescription(
+    schema.descriptions.push_back(ReadDescription(
         body, offset, schema.file_offset + schema.body_start + offset, t, schema, read, findings));
   }
-  for (std::uint32_t t = 0; t < schema.tables.size(); ++t) {
-    std::optional<TableSchema>& description = schema.tables[t];
+  for (std::uint32_t t = 0; t < schema.descriptions.size(); ++t) {
+    std::optional<Description>& description = schema.descriptions[t];
     if (!description) continue;
     description->columns =
         std::span(schema.column_store).subspan(store_at[t].first, description->table.column_count);
@@ -388,8 +388,8 @@ Catalog ReadCatalog(ByteSpan file, Findings& findings) {
   }
   if (!catalog.schema) return catalog;
 
-  catalog.tables.reserve(catalog.schema->tables.size());
-  for (std::uint32_t t = 0; t < catalog.schema->tables.size(); ++t) {
+  catalog.tables.reserve(catalog.schema->descriptions.size());
+  for (std::uint32_t t = 0; t < catalog.schema->descriptions.size(); ++t) {
     const std::string name = TableStreamNameText(t);
     const DirectoryEntry* entry = FindStream(catalog.directory, name);
     const std::optional<ByteSpan> stream =

@@ -99,7 +99,7 @@ struct Directory {
 
 // A table description of the schema stream. Tables whose offsets name the
 // same description share its columns and indexes, read once.
-struct TableSchema {
+struct Description {
   std::uint32_t body_offset = 0;  // from the description offset table
   std::uint32_t first_table = 0;  // the first table whose offset names this description
   TableDescriptor table{};
@@ -107,7 +107,7 @@ struct TableSchema {
   std::span<const IndexDescriptor> indexes;   // inside Schema::index_store
 };
 
-// The schema as read. `tables` refers into the stores: a Schema is moved, never
+// The schema as read. `descriptions` refers into the stores: a Schema is moved, never
 // copied.
 struct Schema {
   std::uint32_t file_offset = 0;  // of the stream
@@ -118,7 +118,7 @@ struct Schema {
   SchemaHeader header{};
   std::vector<std::uint32_t> description_offsets;
   // One per description offset; empty where the description cannot be read.
-  std::vector<std::optional<TableSchema>> tables;
+  std::vector<std::optional<Description>> descriptions;
   std::vector<ColumnDescriptor> column_store;  // of each description read, once
   std::vector<IndexDescriptor> index_store;
 };

@@ -121,7 +121,7 @@ void DiffSchema(Diff& d) {
   d.Bytes(place, "schema prefix filler", e.filler, a.filler);
   d.Fields(StreamPlace(schema_name, a.file_offset + a.body_start), "schema header", e.header,
            a.header);
-  for (std::size_t t = 0; t < e.tables.size() && t < a.tables.size(); ++t) {
+  for (std::size_t t = 0; t < e.descriptions.size() && t < a.descriptions.size(); ++t) {
     Place table_place =
         StreamPlace(schema_name, a.file_offset + a.body_start + a.description_offsets[t]);
     table_place.table = static_cast<std::uint32_t>(t);
@@ -130,10 +130,12 @@ void DiffSchema(Diff& d) {
       d.Add(table_place, what + " body offset", ValueText(e.description_offsets[t]),
             ValueText(a.description_offsets[t]));
     }
-    if (!e.tables[t] || !a.tables[t]) continue;
-    d.Fields(table_place, what, e.tables[t]->table, a.tables[t]->table);
-    DiffDescriptors(d, table_place, what, "column", e.tables[t]->columns, a.tables[t]->columns);
-    DiffDescriptors(d, table_place, what, "index", e.tables[t]->indexes, a.tables[t]->indexes);
+    if (!e.descriptions[t] || !a.descriptions[t]) continue;
+    d.Fields(table_place, what, e.descriptions[t]->table, a.descriptions[t]->table);
+    DiffDescriptors(d, table_place, what, "column", e.descriptions[t]->columns,
+                    a.descriptions[t]->columns);
+    DiffDescriptors(d, table_place, what, "index", e.descriptions[t]->indexes,
+                    a.descriptions[t]->indexes);
   }
 }
 
@@ -165,8 +167,8 @@ bool SameCell(const Catalog& ec, std::uint32_t e, const Catalog& ac, std::uint32
   return std::ranges::equal(*er, *ar);
 }
 
-void DiffRow(Diff& d, const TableStream& et, const TableSchema& es, const TableStream& at,
-             const TableSchema& as, std::uint32_t t, std::uint32_t row) {
+void DiffRow(Diff& d, const TableStream& et, const Description& es, const TableStream& at,
+             const Description& as, std::uint32_t t, std::uint32_t row) {
   const std::size_t before = Count(d.out);
   Place row_place = StreamPlace(
       at.name, static_cast<std::uint32_t>(RowOffset(at.file_offset, row, at.head.record_size)));
@@ -209,8 +211,8 @@ void DiffTables(Diff& d) {
   for (std::uint32_t t = 0; t < d.expected.tables.size() && t < d.actual.tables.size(); ++t) {
     const auto& et = d.expected.tables[t];
     const auto& at = d.actual.tables[t];
-    const auto& es = d.expected.schema->tables[t];
-    const auto& as = d.actual.schema->tables[t];
+    const auto& es = d.expected.schema->descriptions[t];
+    const auto& as = d.actual.schema->descriptions[t];
     if (!et || !at || !es || !as) continue;
     Place place = StreamPlace(at->name, at->file_offset);
     place.table = t;

@@ -20,9 +20,9 @@ std::string RightAligned(std::uint64_t value, std::size_t width) {
   return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
 }
 
-std::size_t StoredIndexCount(const TableSchema& schema) {
+std::size_t StoredIndexCount(const Description& description) {
   std::size_t stored = 0;
-  for (const IndexDescriptor& index : schema.indexes) {
+  for (const IndexDescriptor& index : description.indexes) {
     if (IsStoredIndex(index.kind)) ++stored;
   }
   return stored;
@@ -31,12 +31,12 @@ std::size_t StoredIndexCount(const TableSchema& schema) {
 // Calls `visit` for each table, or for `only` alone, whose rows were read.
 void ForEachTable(
     const Catalog& catalog, std::optional<std::uint32_t> only,
-    const std::function<void(std::uint32_t, const TableStream&, const TableSchema&)>& visit) {
+    const std::function<void(std::uint32_t, const TableStream&, const Description&)>& visit) {
   if (!catalog.schema) return;
   for (std::uint32_t t = 0; t < catalog.tables.size(); ++t) {
     if (only && *only != t) continue;
-    if (catalog.tables[t] && catalog.tables[t]->rows_read && catalog.schema->tables[t]) {
-      visit(t, *catalog.tables[t], *catalog.schema->tables[t]);
+    if (catalog.tables[t] && catalog.tables[t]->rows_read && catalog.schema->descriptions[t]) {
+      visit(t, *catalog.tables[t], *catalog.schema->descriptions[t]);
     }
   }
 }
@@ -115,14 +115,15 @@ void JsonRows(const Catalog& catalog, std::optional<std::uint32_t> only, Output&
   out += "[";
   bool first = true;
   ForEachTable(
-      catalog, only, [&](std::uint32_t t, const TableStream& table, const TableSchema& schema) {
+      catalog, only,
+      [&](std::uint32_t t, const TableStream& table, const Description& description) {
         for (std::uint32_t row = 0; row < table.head.row_count; ++row) {
           out += first ? "\n    " : ",\n    ";
           first = false;
           out += "{\"table\": " + Json(table.name) + ", \"table_number\": " + Decimal(t) +
                  ", \"row\": " + Decimal(row) + ", \"cells\": [";
           bool first_cell = true;
-          for (const ColumnDescriptor& column : schema.columns) {
+          for (const ColumnDescriptor& column : description.columns) {
             if (!ColumnReadable(table, column)) continue;
             const CellValue cell = DecodeCell(catalog, table, row, column);
             out += std::string(first_cell ? "" : ", ") + "{\"column\": " + Decimal(column.ordinal) +
@@ -136,7 +137,7 @@ void JsonRows(const Catalog& catalog, std::optional<std::uint32_t> only, Output&
           }
           out += "], \"links\": [";
           bool first_link = true;
-          for (const IndexDescriptor& index : schema.indexes) {
+          for (const IndexDescriptor& index : description.indexes) {
             if (!IsStoredIndex(index.kind)) continue;
             const std::optional<std::uint16_t> link = ReadLink(table, row, index);
             if (!link) continue;
@@ -154,28 +155,30 @@ void JsonRows(const Catalog& catalog, std::optional<std::uint32_t> only, Output&
 
 void TextRows(const Catalog& catalog, std::optional<std::uint32_t> only, Output& out) {
   ForEachTable(
-      catalog, only, [&](std::uint32_t, const TableStream& table, const TableSchema& schema) {
+      catalog, only, [&](std::uint32_t, const TableStream& table, const Description& description) {
         out += table.name + ": " + Decimal(table.head.row_count) + " rows\n";
         for (std::uint32_t row = 0; row < table.head.row_count; ++row) {
           out += "  row " + Decimal(row) + "\n";
-          for (const ColumnDescriptor& column : schema.columns) {
+          for (const ColumnDescriptor& column : description.columns) {
             if (!ColumnReadable(table, column)) continue;
             out += "    column " + Padded(Decimal(column.ordinal), 3) +
                    Padded(ColumnTypeName(column.type), 7) +
                    CellText(DecodeCell(catalog, table, row, column)) + "\n";
           }
-          for (const IndexDescriptor& index : schema.indexes) {
+          for (const IndexDescriptor& index : description.indexes) {
             if (!IsStoredIndex(index.kind)) continue;
             if (const std::optional<std::uint16_t> link = ReadLink(table, row, index)) {
               out += "    link of index " + Decimal(index.ordinal) + ": " +
                      (*link == NoValue ? std::string("none") : "row " + Decimal(*link)) + "\n";
             }
           }
-          if (schema.table.bit_area_offset != NoBitArea &&
-              std::uint32_t{schema.table.bit_area_offset} + BitAreaSize <= table.head.record_size) {
+          if (description.table.bit_area_offset != NoBitArea &&
+              std::uint32_t{description.table.bit_area_offset} + BitAreaSize <=
+                  table.head.record_size) {
             out +=
                 "    bit area: " +
-                HexBytes(RowBytes(table, row).subspan(schema.table.bit_area_offset, BitAreaSize)) +
+                HexBytes(
+                    RowBytes(table, row).subspan(description.table.bit_area_offset, BitAreaSize)) +
                 "\n";
           }
         }
@@ -219,17 +222,17 @@ void TextSummary(const Inspection& in, Output& out) {
   const std::size_t tables = catalog.schema ? catalog.tables.size() : 0;
   for (std::uint32_t t = 0; t < ListedOf(tables); ++t) {
     const std::string name = TableStreamNameText(t);
-    if (!catalog.tables[t] || !catalog.schema->tables[t]) {
+    if (!catalog.tables[t] || !catalog.schema->descriptions[t]) {
       out += "  " + Padded(name, 5) + " (not readable)\n";
       continue;
     }
-    const TableSchema& schema = *catalog.schema->tables[t];
+    const Description& description = *catalog.schema->descriptions[t];
     const TableStreamHeader& head = catalog.tables[t]->head;
     out += "  " + Padded(name, 5) + RightAligned(head.row_count, 4) +
            (head.row_count == 1 ? " row  of " : " rows of ") + RightAligned(head.record_size, 3) +
-           " bytes, " + Plural(schema.columns.size(), "column", "columns") + ", " +
-           Plural(schema.indexes.size(), "index", "indexes") + " (" +
-           Decimal(StoredIndexCount(schema)) + " stored)\n";
+           " bytes, " + Plural(description.columns.size(), "column", "columns") + ", " +
+           Plural(description.indexes.size(), "index", "indexes") + " (" +
+           Decimal(StoredIndexCount(description)) + " stored)\n";
   }
   out += MoreLine(OmittedOf(tables), "table");
   out += "heaps:\n";
@@ -331,18 +334,18 @@ void WriteJsonReport(const Inspection& in, Output& out) {
   out += ",\n  \"tables\": ";
   std::vector<std::uint32_t> readable;
   for (std::uint32_t t = 0; catalog.schema && t < catalog.tables.size(); ++t) {
-    if (catalog.tables[t] && catalog.schema->tables[t]) readable.push_back(t);
+    if (catalog.tables[t] && catalog.schema->descriptions[t]) readable.push_back(t);
   }
   JsonList(
       std::span(readable).first(ListedOf(readable.size())),
       [&](std::uint32_t t) {
-        const TableSchema& schema = *catalog.schema->tables[t];
+        const Description& description = *catalog.schema->descriptions[t];
         return "{\"name\": " + Json(catalog.tables[t]->name) +
                ", \"rows\": " + Decimal(catalog.tables[t]->head.row_count) +
                ", \"record_size\": " + Decimal(catalog.tables[t]->head.record_size) +
-               ", \"columns\": " + Decimal(schema.columns.size()) +
-               ", \"indexes\": " + Decimal(schema.indexes.size()) +
-               ", \"stored_indexes\": " + Decimal(StoredIndexCount(schema)) + "}";
+               ", \"columns\": " + Decimal(description.columns.size()) +
+               ", \"indexes\": " + Decimal(description.indexes.size()) +
+               ", \"stored_indexes\": " + Decimal(StoredIndexCount(description)) + "}";
       },
       out);
   out += ",\n  \"omitted_tables\": " + Decimal(OmittedOf(readable.size())) + ",\n";

@@ -10,17 +10,18 @@
 
 #include "inspect/catalog_reader.h"
 
-// The cells that refer into one heap, by heap offset (strings, blobs) or entry
-// number (GUIDs). `first_cell` keeps, per referred-to offset, one cell that
-// refers to it, for the message of a finding.
+// Where a cell is: its table's number, its row (from 0) and its column's
+// ordinal (from 1).
 struct CellRef {
   std::uint32_t table = 0;
   std::uint32_t row = 0;
   std::uint32_t column = 0;
 };
 
-// Only offsets and entry numbers below ReferenceReach can be referred to, so
-// the use of a heap of any size fits in a few hundred KiB.
+// The cells that refer into one heap, by heap offset (strings, blobs) or entry
+// number (GUIDs). `first_cell` keeps, per referred-to offset, one cell that
+// refers to it, for the message of a finding. Only offsets and entry numbers below ReferenceReach
+// can be referred to, so the use of a heap of any size fits in a few hundred KiB.
 struct HeapUse {
   std::vector<bool> referenced;     // where a cell refers
   std::vector<CellRef> first_cell;  // same index as `referenced`

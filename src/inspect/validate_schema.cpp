@@ -24,7 +24,7 @@ struct Layout {
   RecordLayout record;
 };
 
-Layout LayOut(const TableSchema& t) {
+Layout LayOut(const Description& t) {
   Layout layout{{t.columns.begin(), t.columns.end()}, {t.indexes.begin(), t.indexes.end()}, {}};
   layout.record = LayOutRecord(layout.columns, layout.indexes);
   return layout;
@@ -47,7 +47,7 @@ struct Check {
 
 // The key-column flags (0x02, 0x04, 0x80) that each column's part in the
 // table's indexes gives it, by column ordinal: one pass over the index keys.
-std::array<std::uint8_t, 256> KeyFlags(const TableSchema& t) {
+std::array<std::uint8_t, 256> KeyFlags(const Description& t) {
   std::array<std::uint8_t, 256> flags{};
   for (const IndexDescriptor& index : t.indexes) {
     for (std::size_t k = 0; k < std::min<std::size_t>(index.key_count, MaxIndexKeys); ++k) {
@@ -63,7 +63,7 @@ std::array<std::uint8_t, 256> KeyFlags(const TableSchema& t) {
   return flags;
 }
 
-void ValidateColumns(const TableSchema& t, const Layout* layout, const Place& place,
+void ValidateColumns(const Description& t, const Layout* layout, const Place& place,
                      Findings& findings) {
   const std::array<std::uint8_t, 256> key_flags = KeyFlags(t);
   for (std::size_t c = 0; c < t.columns.size(); ++c) {
@@ -103,7 +103,7 @@ void ValidateColumns(const TableSchema& t, const Layout* layout, const Place& pl
   }
 }
 
-void ValidateIndexes(const TableSchema& t, const Layout* layout, const Place& place,
+void ValidateIndexes(const Description& t, const Layout* layout, const Place& place,
                      Findings& findings) {
   for (std::size_t i = 0; i < t.indexes.size(); ++i) {
     const IndexDescriptor& index = t.indexes[i];
@@ -138,7 +138,7 @@ void ValidateIndexes(const TableSchema& t, const Layout* layout, const Place& pl
   }
 }
 
-void ValidateDescription(const TableSchema& t, std::uint32_t table_number, const Place& place,
+void ValidateDescription(const Description& t, std::uint32_t table_number, const Place& place,
                          Findings& findings) {
   const TableDescriptor& d = t.table;
   const Check check{findings, place, ""};
@@ -209,14 +209,14 @@ void ValidateSchema(const Catalog& catalog, Findings& findings) {
   body.Equal(schema.header.unnamed_2, SchemaHeaderUnnamed2, "the field at offset 2");
 
   std::uint64_t expected_offset = FirstDescriptionOffset(schema.header.table_count);
-  for (std::uint32_t t = 0; t < schema.tables.size(); ++t) {
+  for (std::uint32_t t = 0; t < schema.descriptions.size(); ++t) {
     Place place =
         StreamPlace(std::string(SchemaStreamName), body_at + schema.description_offsets[t]);
     place.table = t;
     const Check check{findings, place, ""};
     check.Equal(schema.description_offsets[t], expected_offset, "the body offset");
-    if (!schema.tables[t]) return;  // the reader has said why; later offsets follow from it
-    const TableSchema& table = *schema.tables[t];
+    if (!schema.descriptions[t]) return;  // the reader has said why; later offsets follow from it
+    const Description& table = *schema.descriptions[t];
     if (table.first_table == t) {
       ValidateDescription(table, t, place, findings);
     } else {  // checked with the first table whose offset names it

@@ -23,22 +23,21 @@
 
 namespace {
 
-// One cell of a table; its Place is made only for a finding.
-struct Cell {
+// The cell being checked: where it is, with the table stream and the column
+// that it is read through. Its Place is made only for a finding.
+struct CheckedCell {
   const TableStream& table;
-  std::uint32_t table_number;
-  std::uint32_t row;
   const ColumnDescriptor& column;
+  CellRef ref;
 };
 
-Place Where(const Cell& cell) {
-  return CellPlace(cell.table, cell.table_number, cell.row, cell.column);
+Place Where(const CheckedCell& cell) {
+  return CellPlace(cell.table, cell.ref.table, cell.ref.row, cell.column);
 }
 
-void NoteUse(HeapUse& use, std::size_t at, const Cell& cell) {
+void NoteUse(HeapUse& use, std::size_t at, const CheckedCell& cell) {
   if (at >= use.referenced.size()) return;
-  if (!use.referenced[at])
-    use.first_cell[at] = CellRef{cell.table_number, cell.row, cell.column.ordinal};
+  if (!use.referenced[at]) use.first_cell[at] = cell.ref;
   use.referenced[at] = true;
 }
 
@@ -78,7 +77,7 @@ struct Context {
   std::map<std::uint32_t, CheckPlan> plans;          // by the description's first table
 };
 
-void CheckString(Context& cx, const Cell& cell, std::uint32_t ref) {
+void CheckString(Context& cx, const CheckedCell& cell, std::uint32_t ref) {
   const ColumnDescriptor& column = cell.column;
   if (!cx.catalog.strings) return;
   const Resolved<std::string_view> text = ResolveString(cx.catalog, ref);
@@ -102,7 +101,7 @@ void CheckString(Context& cx, const Cell& cell, std::uint32_t ref) {
   NoteUse(cx.use.strings, ref, cell);
 }
 
-void CheckBlob(Context& cx, const Cell& cell, std::uint32_t ref) {
+void CheckBlob(Context& cx, const CheckedCell& cell, std::uint32_t ref) {
   const ColumnDescriptor& column = cell.column;
   if (!cx.catalog.blobs) return;
   const Resolved<ByteSpan> blob = ResolveBlob(*cx.catalog.blobs, ref);
@@ -140,7 +139,7 @@ void CheckBlob(Context& cx, const Cell& cell, std::uint32_t ref) {
 void CheckCell(Context& cx, const TableStream& table, std::uint32_t t, std::uint32_t row,
                const ColumnDescriptor& column, std::uint32_t value) {
   if (column.type == ColumnType::Number32) return;
-  const Cell cell{table, t, row, column};
+  const CheckedCell cell{table, column, CellRef{t, row, column.ordinal}};
   if (value == NoValue) {
     if ((column.flags & ColumnFlagNullable) == 0) {
       AddFinding(cx.findings, Where(cell), [] {
@@ -203,13 +202,13 @@ Resolved<std::uint32_t> KeyCellHash(Context& cx, const TableStream& table, std::
 // The links and heads of one stored index against the hash rule. Where a row
 // cannot be hashed, the chains are still walked for their shape.
 void CheckIndexHash(Context& cx, const TableStream& table, std::uint32_t t,
-                    const TableSchema& schema, const IndexDescriptor& index,
+                    const Description& description, const IndexDescriptor& index,
                     const HashBlock& block) {
   if (index.bucket_count == 0 || index.key_count == 0 || index.key_count > MaxIndexKeys) return;
   if (std::uint32_t{index.link_offset} + 2 > table.head.record_size) return;
   for (std::size_t k = 0; k < index.key_count; ++k) {
-    if (KeyOrdinal(index, k) == 0 || KeyOrdinal(index, k) > schema.columns.size()) return;
-    const ColumnType type = schema.columns[KeyOrdinal(index, k) - 1u].type;
+    if (KeyOrdinal(index, k) == 0 || KeyOrdinal(index, k) > description.columns.size()) return;
+    const ColumnType type = description.columns[KeyOrdinal(index, k) - 1u].type;
     if ((type == ColumnType::GuidRef && !cx.catalog.guids) ||
         (type == ColumnType::StringRef && !cx.catalog.strings)) {
       WalkChains(table, t, index, block, cx.findings);  // the reader said why the heap is missing
@@ -220,7 +219,7 @@ void CheckIndexHash(Context& cx, const TableStream& table, std::uint32_t t,
   for (std::uint32_t row = 0; row < table.head.row_count; ++row) {
     std::array<std::uint32_t, MaxIndexKeys> hashes{};
     for (std::size_t k = 0; k < index.key_count; ++k) {
-      const ColumnDescriptor& column = schema.columns[KeyOrdinal(index, k) - 1u];
+      const ColumnDescriptor& column = description.columns[KeyOrdinal(index, k) - 1u];
       const Resolved<std::uint32_t> hash = KeyCellHash(cx, table, row, column);
       if (!hash.error.empty()) {
         Place place = CellPlace(table, t, row, column);
@@ -265,8 +264,8 @@ void CheckIndexHash(Context& cx, const TableStream& table, std::uint32_t t,
   }
 }
 
-void CheckBlocks(Context& cx, const TableStream& table, std::uint32_t t, const TableSchema& schema,
-                 const CheckPlan& plan) {
+void CheckBlocks(Context& cx, const TableStream& table, std::uint32_t t,
+                 const Description& description, const CheckPlan& plan) {
   const std::vector<const IndexDescriptor*>& stored = plan.stored;
   if (table.head.hash_block_count != stored.size()) {
     AddFinding(cx.findings, TablePlace(table, t),
@@ -294,7 +293,8 @@ void CheckBlocks(Context& cx, const TableStream& table, std::uint32_t t, const T
     if (block.block.tag != IndexTag) AddFinding(cx.findings, place, what + ": the tag is not 0x58");
     if (!AllZero(block.fill))
       AddFinding(cx.findings, place, what + ": the fill behind the heads is not zero");
-    if (table.rows_read && plan.link_checked[b]) CheckIndexHash(cx, table, t, schema, index, block);
+    if (table.rows_read && plan.link_checked[b])
+      CheckIndexHash(cx, table, t, description, index, block);
   }
 }
 
@@ -309,16 +309,16 @@ struct RecordField {
 // fields are taken in order, columns first, and one that overlaps a field
 // taken before is left out, with a finding at the first table that uses it.
 CheckPlan PlanChecks(Context& cx, const TableStream& table, std::uint32_t t,
-                     const TableSchema& schema) {
+                     const Description& description) {
   CheckPlan plan;
-  for (const IndexDescriptor& index : schema.indexes) {
+  for (const IndexDescriptor& index : description.indexes) {
     if (IsStoredIndex(index.kind)) plan.stored.push_back(&index);
   }
   plan.link_checked.assign(plan.stored.size(), false);
   std::vector<RecordField> fields;
-  const std::size_t links_from = schema.columns.size();
-  for (std::size_t c = 0; c < schema.columns.size(); ++c)
-    fields.push_back({schema.columns[c].record_offset, schema.columns[c].width, c});
+  const std::size_t links_from = description.columns.size();
+  for (std::size_t c = 0; c < description.columns.size(); ++c)
+    fields.push_back({description.columns[c].record_offset, description.columns[c].width, c});
   for (std::size_t x = 0; x < plan.stored.size(); ++x)
     fields.push_back({plan.stored[x]->link_offset, 2, links_from + x});
   ByteRanges taken;
@@ -327,7 +327,7 @@ CheckPlan PlanChecks(Context& cx, const TableStream& table, std::uint32_t t,
     if (const std::optional<std::uint64_t> other = Overlapping(taken, field.start, end)) {
       Place place = TablePlace(table, t);
       if (field.position < links_from) {
-        place.column = schema.columns[field.position].ordinal;
+        place.column = description.columns[field.position].ordinal;
         plan.all_columns = false;
       } else {
         place.index = plan.stored[field.position - links_from]->ordinal;
@@ -368,11 +368,12 @@ void CheckLength(Context& cx, const TableStream& table, std::uint32_t t) {
 }
 
 // Returns whether every cell of the table was read.
-bool CheckTable(Context& cx, const TableStream& table, std::uint32_t t, const TableSchema& schema) {
-  if (table.head.record_size != schema.table.record_size) {
+bool CheckTable(Context& cx, const TableStream& table, std::uint32_t t,
+                const Description& description) {
+  if (table.head.record_size != description.table.record_size) {
     AddFinding(cx.findings, TablePlace(table, t),
                "the head's record size " + Decimal(table.head.record_size) +
-                   " differs from the schema's " + Decimal(schema.table.record_size));
+                   " differs from the schema's " + Decimal(description.table.record_size));
   }
   const std::uint64_t start = table.file_offset;
   const std::uint64_t end = start + table.stream.size();
@@ -390,17 +391,18 @@ bool CheckTable(Context& cx, const TableStream& table, std::uint32_t t, const Ta
     cx.checked_streams.emplace(start, end);
     cx.stream_of.emplace(static_cast<std::uint32_t>(start), t);
   }
-  auto planned = cx.plans.find(schema.first_table);
+  auto planned = cx.plans.find(description.first_table);
   if (planned == cx.plans.end()) {
-    planned = cx.plans.emplace(schema.first_table, PlanChecks(cx, table, t, schema)).first;
+    planned =
+        cx.plans.emplace(description.first_table, PlanChecks(cx, table, t, description)).first;
   }
   const CheckPlan& plan = planned->second;
-  CheckBlocks(cx, table, t, schema, plan);
+  CheckBlocks(cx, table, t, description, plan);
   CheckLength(cx, table, t);
   if (!table.rows_read) return false;
   bool complete = plan.all_columns;
   for (const std::uint32_t c : plan.columns) {
-    const ColumnDescriptor& column = schema.columns[c];
+    const ColumnDescriptor& column = description.columns[c];
     if (table.head.row_count == 0) break;
     if (!ReadCell(table, 0, column)) {
       Place place = TablePlace(table, t);
@@ -431,14 +433,14 @@ CellUse ValidateTables(const Catalog& catalog, Findings& findings) {
   Context cx{catalog, use, findings, {}, {}, {}, {}};
   cx.text_hashes.hash.resize(catalog.text_end.size());
   cx.text_hashes.known.resize(catalog.text_end.size());
-  use.complete = catalog.tables.size() == catalog.schema->tables.size();
+  use.complete = catalog.tables.size() == catalog.schema->descriptions.size();
   for (std::uint32_t t = 0; t < catalog.tables.size(); ++t) {
-    if (!catalog.tables[t] || !catalog.schema->tables[t]) {
+    if (!catalog.tables[t] || !catalog.schema->descriptions[t]) {
       use.complete = false;
       continue;
     }
     use.complete =
-        CheckTable(cx, *catalog.tables[t], t, *catalog.schema->tables[t]) && use.complete;
+        CheckTable(cx, *catalog.tables[t], t, *catalog.schema->descriptions[t]) && use.complete;
   }
   return use;
 }

@@ -35,16 +35,16 @@ TEST(CatalogReader, EveryRowOfTheDefaultImageIsOnExactlyOneChainOfEachStoredInde
   Findings findings;
   const Catalog catalog = ReadCatalog(DefaultCatalogImage, findings);
   ASSERT_TRUE(catalog.schema);
-  ASSERT_EQ(catalog.tables.size(), catalog.schema->tables.size());
+  ASSERT_EQ(catalog.tables.size(), catalog.schema->descriptions.size());
   int stored_indexes = 0;
   for (std::uint32_t t = 0; t < catalog.tables.size(); ++t) {
     ASSERT_TRUE(catalog.tables[t] && catalog.tables[t]->rows_read && catalog.tables[t]->blocks_read)
         << "table " << t;
-    ASSERT_TRUE(catalog.schema->tables[t]) << "table " << t;
+    ASSERT_TRUE(catalog.schema->descriptions[t]) << "table " << t;
     const TableStream& table = *catalog.tables[t];
     const std::vector<HashBlock> blocks = ReadHashBlocks(table);
     std::size_t block = 0;
-    for (const IndexDescriptor& index : catalog.schema->tables[t]->indexes) {
+    for (const IndexDescriptor& index : catalog.schema->descriptions[t]->indexes) {
       if (!IsStoredIndex(index.kind)) continue;
       ++stored_indexes;
       ASSERT_LT(block, blocks.size()) << "table " << t << " index " << +index.ordinal;
@@ -65,9 +65,9 @@ TEST(CatalogReader, EveryReferenceOfTheDefaultImageResolvesInsideItsHeap) {
   ASSERT_TRUE(catalog.schema && catalog.strings && catalog.blobs && catalog.guids);
   int references = 0;
   for (std::uint32_t t = 0; t < catalog.tables.size(); ++t) {
-    ASSERT_TRUE(catalog.tables[t] && catalog.schema->tables[t]);
+    ASSERT_TRUE(catalog.tables[t] && catalog.schema->descriptions[t]);
     const TableStream& table = *catalog.tables[t];
-    for (const ColumnDescriptor& column : catalog.schema->tables[t]->columns) {
+    for (const ColumnDescriptor& column : catalog.schema->descriptions[t]->columns) {
       for (std::uint32_t row = 0; row < table.head.row_count; ++row) {
         const std::optional<std::uint32_t> cell = ReadCell(table, row, column);
         ASSERT_TRUE(cell) << "table " << t << " row " << row << " column " << +column.ordinal;
