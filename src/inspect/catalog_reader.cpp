@@ -255,13 +255,13 @@ std::optional<TableStream> ReadTableStream(ByteSpan file, const DirectoryEntry& 
   const std::uint64_t row_bytes = std::uint64_t{t.head.row_count} * t.head.record_size;
   if (t.head.row_count != 0 && t.head.record_size == 0) {
     AddFinding(findings, place,
-               Decimal(t.head.row_count) + " rows of record size 0 cannot be read");
+               Plural(t.head.row_count, "row", "rows") + " of record size 0 cannot be read");
     return t;
   }
   const std::size_t rows_at = RecordSize<TableStreamHeader>;
   if (!Fits(stream, rows_at, row_bytes)) {
     AddFinding(findings, place,
-               Decimal(t.head.row_count) + " rows of " + Decimal(t.head.record_size) +
+               Plural(t.head.row_count, "row", "rows") + " of " + Decimal(t.head.record_size) +
                    " bytes need " + Decimal(row_bytes) +
                    " bytes behind the head, but the stream has " +
                    Decimal(stream.size() - rows_at));
@@ -553,7 +553,7 @@ ChainWalk WalkChains(const TableStream& table, std::uint32_t table_number,
             [&] {
               return (from ? "the link" : "the head of bucket " + Decimal(bucket)) + " of index " +
                      Decimal(index.ordinal) + " names row " + Decimal(row) +
-                     ", but the table has " + Decimal(row_count) + " rows";
+                     ", but the table has " + Plural(row_count, "row", "rows");
             });
         break;
       }

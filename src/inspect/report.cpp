@@ -156,7 +156,7 @@ void JsonRows(const Catalog& catalog, std::optional<std::uint32_t> only, Output&
 void TextRows(const Catalog& catalog, std::optional<std::uint32_t> only, Output& out) {
   ForEachTable(
       catalog, only, [&](std::uint32_t, const TableStream& table, const Description& description) {
-        out += table.name + ": " + Decimal(table.head.row_count) + " rows\n";
+        out += table.name + ": " + Plural(table.head.row_count, "row", "rows") + "\n";
         for (std::uint32_t row = 0; row < table.head.row_count; ++row) {
           out += "  row " + Decimal(row) + "\n";
           for (const ColumnDescriptor& column : description.columns) {
@@ -183,10 +183,6 @@ void TextRows(const Catalog& catalog, std::optional<std::uint32_t> only, Output&
           }
         }
       });
-}
-
-std::string Plural(std::size_t count, const std::string& one, const std::string& many) {
-  return Decimal(count) + " " + (count == 1 ? one : many);
 }
 
 // The line behind a cut listing: "  ... and 3 more findings".

@@ -48,5 +48,10 @@ inline std::string Decimal(std::uint64_t value) {
   return std::to_string(value);
 }
 
+// "1 row", "2 rows".
+inline std::string Plural(std::uint64_t count, const std::string& one, const std::string& many) {
+  return Decimal(count) + " " + (count == 1 ? one : many);
+}
+
 // "0x1F" style hexadecimal, upper-case digits.
 std::string Hex(std::uint32_t value);

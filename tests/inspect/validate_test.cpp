@@ -341,6 +341,9 @@ const RuleCase RuleCases[] = {
     {"rows_of_size_0",
      {{5588, U16(4), U16(0)}},
      {"3_12, offset 5584 (0x15D0), table 12: 4 rows of record size 0 cannot be read"}},
+    {"one_row_of_size_0",
+     {{5584, U32(4), U32(1)}, {5588, U16(4), U16(0)}},
+     {"3_12, offset 5584 (0x15D0), table 12: 1 row of record size 0 cannot be read"}},
     {"rows_past_the_stream",
      {{5584, U32(4), U32(100)}},
      {"3_12, offset 5584 (0x15D0), table 12: 100 rows of 4 bytes need 400 bytes behind the head, "
