@@ -75,8 +75,12 @@ Directory ReadDirectory(ByteSpan file, std::uint32_t start, std::uint32_t count,
     const auto where = [&] { return "directory entry " + Decimal(i); };
     if (!Fits(file, at, RecordSize<StreamEntry>)) {
       AddFinding(findings, StreamPlace("directory", static_cast<std::uint32_t>(at)),
-                 where() + " would start at " + Decimal(at) + ", past the end of the file (" +
-                     Decimal(file.size()) + " bytes)");
+                 at < file.size()
+                     ? where() + ": its " + Decimal(RecordSize<StreamEntry>) +
+                           "-byte offset and size run past the end of the file (" +
+                           Decimal(file.size()) + " bytes)"
+                     : where() + " would start at " + Decimal(at) + ", past the end of the file (" +
+                           Decimal(file.size()) + " bytes)");
       directory.end = static_cast<std::uint32_t>(std::min<std::uint64_t>(at, file.size()));
       return directory;
     }

@@ -107,6 +107,11 @@ const RuleCase RuleCases[] = {
      {"directory, offset 52 (0x34): directory entry 0 would start at 52, past the end of the file "
       "(52 bytes)"},
      52},
+    {"directory_entry_cut",
+     {},
+     {"directory, offset 52 (0x34): directory entry 0: its 8-byte offset and size run past the end "
+      "of the file (59 bytes)"},
+     59},
     {"directory_name_without_zero",
      {},
      {"directory, offset 52 (0x34): directory entry 0: its name has no zero byte before the end of "
