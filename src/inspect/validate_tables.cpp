@@ -361,9 +361,9 @@ void CheckLength(Context& cx, const TableStream& table, std::uint32_t t) {
                    " bytes; its head, rows and hash blocks take " + Decimal(used) +
                    ", filled to a multiple of 4: " + Decimal(expected));
   } else if (!AllZero(table.fill)) {
-    AddFinding(cx.findings,
-               StreamPlace(table.name, table.file_offset + static_cast<std::uint32_t>(used)),
-               "the fill at the end of the stream is not zero");
+    Place place = TablePlace(table, t);
+    place.offset = table.file_offset + static_cast<std::uint32_t>(used);
+    AddFinding(cx.findings, std::move(place), "the fill at the end of the stream is not zero");
   }
 }
 

@@ -383,7 +383,7 @@ const RuleCase RuleCases[] = {
       "take 10, filled to a multiple of 4: 12"}},
     {"stream_fill",
      {{618, {0}, {1}}},
-     {"3_1, offset 618 (0x26A): the fill at the end of the stream is not zero"}},
+     {"3_1, offset 618 (0x26A), table 1: the fill at the end of the stream is not zero"}},
     {"column_outside_the_record",
      {{7592, U16(4), U16(6)}},
      {"3_5, offset 2516 (0x9D4), table 5, column 3: the column (record offset 6, width 2) does not "
