@@ -82,7 +82,8 @@ void ValidateStrings(const Catalog& catalog, const HeapUse& use, bool complete,
     }
     return true;
   });
-  std::sort(within_reach.begin(), within_reach.end(), ReverseLess);
+  // Stable: equal texts keep the heap's order, so a finding names the earlier one first.
+  std::stable_sort(within_reach.begin(), within_reach.end(), ReverseLess);
   for (std::size_t i = 1; i < within_reach.size(); ++i) {
     const StringEntry& shorter = within_reach[i - 1];
     const StringEntry& longer = within_reach[i];
@@ -128,7 +129,8 @@ void ValidateBlobs(const Catalog& catalog, const HeapUse& use, bool complete, Fi
     }
     return true;
   });
-  std::sort(content.begin(), content.end(), BytesLess);
+  // Stable: equal blobs keep the heap's order, so each copy is paired with the one before it.
+  std::stable_sort(content.begin(), content.end(), BytesLess);
   for (std::size_t i = 1; i < content.size(); ++i) {
     if (BytesLess(content[i - 1], content[i])) continue;
     const auto first = std::min(content[i - 1].at, content[i].at);
