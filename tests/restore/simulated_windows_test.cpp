@@ -15,6 +15,16 @@ HANDLE CreateProbe() {
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Whether `use` succeeds on a new probe file, which is closed and deleted after.
+template <class Use>
+bool OnProbe(Use use) {
+  const HANDLE file = CreateProbe();
+  const bool succeeded = use(file);
+  CloseHandle(file);
+  DeleteFileA(Probe);
+  return succeeded;
+}
+
 // Each call that can fail, made once where it would succeed; true when it
 // reported success. Whatever it made is removed again.
 struct CallCase {
@@ -50,21 +60,13 @@ const CallCase CallCases[] = {
      }},
     {"WriteFile", sim::Call::WriteFile,
      [] {
-       const HANDLE file = CreateProbe();
-       DWORD written = 0;
-       const BOOL wrote = WriteFile(file, "abc", 3, &written, nullptr);
-       CloseHandle(file);
-       DeleteFileA(Probe);
-       return wrote != 0 && written == 3;
+       return OnProbe([](HANDLE file) {
+         DWORD written = 0;
+         return WriteFile(file, "abc", 3, &written, nullptr) != 0 && written == 3;
+       });
      }},
     {"FlushFileBuffers", sim::Call::FlushFileBuffers,
-     [] {
-       const HANDLE file = CreateProbe();
-       const BOOL flushed = FlushFileBuffers(file);
-       CloseHandle(file);
-       DeleteFileA(Probe);
-       return flushed != 0;
-     }},
+     [] { return OnProbe([](HANDLE file) { return FlushFileBuffers(file) != 0; }); }},
     {"CloseHandle", sim::Call::CloseHandle,
      [] {
        const BOOL closed = CloseHandle(CreateProbe());
@@ -97,39 +99,19 @@ const CallCase CallCases[] = {
      [] { return MessageBoxA(nullptr, "text", "caption", 0x10) == IDOK; }},
     {"SetFilePointer", sim::Call::SetFilePointer,
      [] {
-       const HANDLE file = CreateProbe();
-       LONG high = 0;
-       SetLastError(0);
-       const DWORD low = SetFilePointer(file, 0, &high, FILE_END);
-       const bool moved = low != INVALID_SET_FILE_POINTER || GetLastError() == NO_ERROR;
-       CloseHandle(file);
-       DeleteFileA(Probe);
-       return moved;
+       return OnProbe([](HANDLE file) {
+         LONG high = 0;
+         SetLastError(0);
+         const DWORD low = SetFilePointer(file, 0, &high, FILE_END);
+         return low != INVALID_SET_FILE_POINTER || GetLastError() == NO_ERROR;
+       });
      }},
     {"SetEndOfFile", sim::Call::SetEndOfFile,
-     [] {
-       const HANDLE file = CreateProbe();
-       const BOOL cut = SetEndOfFile(file);
-       CloseHandle(file);
-       DeleteFileA(Probe);
-       return cut != 0;
-     }},
+     [] { return OnProbe([](HANDLE file) { return SetEndOfFile(file) != 0; }); }},
     {"LockFile", sim::Call::LockFile,
-     [] {
-       const HANDLE file = CreateProbe();
-       const BOOL locked = LockFile(file, 0, 1, 1, 0);
-       CloseHandle(file);
-       DeleteFileA(Probe);
-       return locked != 0;
-     }},
+     [] { return OnProbe([](HANDLE file) { return LockFile(file, 0, 1, 1, 0) != 0; }); }},
     {"UnlockFile", sim::Call::UnlockFile,
-     [] {
-       const HANDLE file = CreateProbe();
-       const BOOL unlocked = UnlockFile(file, 0, 1, 1, 0);
-       CloseHandle(file);
-       DeleteFileA(Probe);
-       return unlocked != 0;
-     }},
+     [] { return OnProbe([](HANDLE file) { return UnlockFile(file, 0, 1, 1, 0) != 0; }); }},
     {"GetComputerNameA", sim::Call::GetComputerNameA,
      [] {
        CHAR name[MAX_COMPUTERNAME_LENGTH + 1];
