@@ -37,6 +37,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -292,6 +293,15 @@ static_assert(IndexKindSoleKeyIndex == 0x6E && IndexKindUniqueStored == 0x0E &&
 
 constexpr bool IsStoredIndex(std::uint8_t kind) {
   return (kind & IndexKindNotStored) == 0;
+}
+
+// A table stream holds one hash block per stored index.
+constexpr std::size_t StoredIndexCount(std::span<const IndexDescriptor> indexes) {
+  std::size_t stored = 0;
+  for (const IndexDescriptor& index : indexes) {
+    if (IsStoredIndex(index.kind)) ++stored;
+  }
+  return stored;
 }
 
 // Unnamed IndexDescriptor fields, by kind.

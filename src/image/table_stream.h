@@ -114,10 +114,7 @@ constexpr void EncodeTableStream(ByteWriter& out, const TableDescription& d, con
   Require(has_bit_area == (rows.bit_areas.size() == rows.row_count),
           "bit areas are given for a table without one, or missing");
   const std::span<const IndexDescriptor> indexes(d.indexes.data(), table.index_count);
-  std::uint16_t stored = 0;
-  for (const IndexDescriptor& index : indexes) {
-    if (IsStoredIndex(index.kind)) ++stored;
-  }
+  const auto stored = static_cast<std::uint16_t>(StoredIndexCount(indexes));
 
   const std::size_t start = out.size;
   AppendRecord(out, TableStreamHeader{.row_count = static_cast<std::uint32_t>(rows.row_count),

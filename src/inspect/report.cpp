@@ -20,14 +20,6 @@ std::string RightAligned(std::uint64_t value, std::size_t width) {
   return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
 }
 
-std::size_t StoredIndexCount(const Description& description) {
-  std::size_t stored = 0;
-  for (const IndexDescriptor& index : description.indexes) {
-    if (IsStoredIndex(index.kind)) ++stored;
-  }
-  return stored;
-}
-
 // Calls `visit` for each table, or for `only` alone, whose rows were read.
 void ForEachTable(
     const Catalog& catalog, std::optional<std::uint32_t> only,
@@ -228,7 +220,7 @@ void TextSummary(const Inspection& in, Output& out) {
            (head.row_count == 1 ? " row  of " : " rows of ") + RightAligned(head.record_size, 3) +
            " bytes, " + Plural(description.columns.size(), "column", "columns") + ", " +
            Plural(description.indexes.size(), "index", "indexes") + " (" +
-           Decimal(StoredIndexCount(description)) + " stored)\n";
+           Decimal(StoredIndexCount(description.indexes)) + " stored)\n";
   }
   out += MoreLine(OmittedOf(tables), "table");
   out += "heaps:\n";
@@ -341,7 +333,7 @@ void WriteJsonReport(const Inspection& in, Output& out) {
                ", \"record_size\": " + Decimal(catalog.tables[t]->head.record_size) +
                ", \"columns\": " + Decimal(description.columns.size()) +
                ", \"indexes\": " + Decimal(description.indexes.size()) +
-               ", \"stored_indexes\": " + Decimal(StoredIndexCount(description)) + "}";
+               ", \"stored_indexes\": " + Decimal(StoredIndexCount(description.indexes)) + "}";
       },
       out);
   out += ",\n  \"omitted_tables\": " + Decimal(OmittedOf(readable.size())) + ",\n";
