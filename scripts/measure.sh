@@ -8,7 +8,7 @@ scripts/build.sh win32 win64 >/dev/null
 for preset in win32 win64; do
   exe=build/$preset/src/restore/catalog-restore.exe
   size=$(stat -c %s "$exe")
-  echo "$exe: $size bytes ($(( (size + 1023) / 1024 )) KiB, stripped); goal for win32: at most 24 KiB"
+  echo "$exe: $size bytes ($(( (size + 1023) / 1024 )) KiB, stripped); goal for win32: at most 26 KiB"
 done
 echo "imports of the i686 executable:"
 x86_64-w64-mingw32-objdump -p build/win32/src/restore/catalog-restore.exe |

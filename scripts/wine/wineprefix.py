@@ -28,23 +28,16 @@ import tempfile
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import relay  # noqa: E402
 import run_result  # noqa: E402
+import windows_calls  # noqa: E402
 
 WINE64 = "/usr/lib/wine/wine64"
 WINE32 = "/usr/lib/wine/wine"
 WINESERVER = "/usr/lib/wine/wineserver"
 
 # What the relay trace shows: every call the restore tool makes that matters
-# to what it does to the disk and to what the user sees.
-TRACED_CALLS = [
-    "kernel32.GetVersionExA", "kernel32.GetWindowsDirectoryA", "kernel32.GetFileAttributesA",
-    "kernel32.CreateFileA", "kernel32.WriteFile", "kernel32.FlushFileBuffers",
-    "kernel32.CloseHandle", "kernel32.MoveFileExA", "kernel32.DeleteFileA",
-    "kernel32.GetLastError", "kernel32.FormatMessageA",
-    "kernel32.LocalFree", "kernel32.ExitProcess", "user32.MessageBoxA",
-    # The run log's.
-    "kernel32.LockFile", "kernel32.UnlockFile", "kernel32.SetFilePointer",
-    "kernel32.SetEndOfFile", "kernel32.Sleep",
-]
+# to what it does to the disk and to what the user sees, as the tool's one list
+# of calls marks them.
+TRACED_CALLS = windows_calls.traced()
 
 CURRENT_VERSION_KEYS = [
     r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion",

@@ -3,6 +3,7 @@
 // The restore tool: one pass from the version query to the exit status.
 
 #include "restore/platform/win32.h"
+#include "restore/run_outcome.h"
 
 // Path of the catalog file below the Windows directory.
 inline constexpr char CatalogRelativePath[] = "Registration\\R0000000000cd.clb";
@@ -18,19 +19,22 @@ static_assert(sizeof WorkRelativePath == sizeof CatalogRelativePath);
 bool IsTargetPlatform(DWORD platform_id, DWORD major_version, DWORD minor_version,
                       const CHAR (&service_pack)[128]);
 
-// Shows the detected platform in the "OS Version" box.
-void ReportOsVersion(DWORD platform_id, DWORD major_version, DWORD minor_version,
-                     const CHAR (&service_pack)[128]);
+// Shows the detected platform in the "OS Version" box; returns NotTarget, the
+// box's text in message.
+RunOutcome ReportOsVersion(DWORD platform_id, DWORD major_version, DWORD minor_version,
+                           const CHAR (&service_pack)[128], Message& message);
 
-// Makes sure the catalog file exists, and that the catalog path never holds
-// less than the whole image; returns the exit status, 0 or 1.
-int InstallCatalogFile();
+// Makes sure the catalog file exists whole: writes it when it is missing,
+// completes it when an interrupted write left a part of the image, and leaves
+// anything else alone. Returns Created, Completed, Present or Error, with the
+// text for the log in message.
+RunOutcome InstallCatalogFile(Message& message);
 
 // Shows a failed system call and the system's text for its error code in the
-// "Error" box.
-void ReportApiFailure(LPCSTR api_name, DWORD error_code);
+// "Error" box; returns Error, the box's text in message.
+RunOutcome ReportApiFailure(LPCSTR api_name, DWORD error_code, Message& message);
 
 // Composes the "Error" box's text, "name: system text" (or "name: error N"
 // when the system has no text for the code), and returns the system's text
 // block, to be released with LocalFree once the text has been shown, or null.
-LPSTR ComposeApiFailure(LPCSTR api_name, DWORD error_code, CHAR (&text)[260]);
+LPSTR ComposeApiFailure(LPCSTR api_name, DWORD error_code, Message& text);

@@ -1,5 +1,5 @@
 // Installs the catalog file so that a crash or a power cut at any instant
-// leaves the catalog path holding either nothing or the whole image.
+// leaves the catalog path holding what was there, nothing, or the whole image.
 //
 // The file system journals names (create, delete, rename) but not data: after
 // a power cut a name can stand for data that never reached the disk, read
@@ -9,13 +9,32 @@
 //   1. the image goes into the work file, beside the catalog in the
 //      Registration folder, in one write;
 //   2. FlushFileBuffers puts that data on the disk;
-//   3. MoveFileExA gives the work file the catalog's name, written through,
-//      and never over anything that appeared at the catalog path meanwhile.
+//   3. MoveFileExA gives the work file the catalog's name, written through.
 //
 // A crash before step 3 leaves at most a work file, which the next run
 // replaces; after it, the whole catalog.
+//
+// What may be at the catalog path. Nothing: the rename never replaces, so
+// whatever appeared there meanwhile stays and the rename fails. A residue:
+// what an interrupted write of this very image leaves, its first N bytes
+// (N may be 0) and then only zeros (bytes written but never put on the disk
+// read back as zeros), no longer than the image and not the whole of it. A
+// residue holds nothing that the image does not, so the rename replaces it;
+// the same rename on NTFS swaps the name from the residue's data to the
+// image's in one journaled step, so a crash leaves one or the other. Anything
+// else (a directory, the whole image, a file of any other content or length,
+// a file that cannot be opened or read) is left alone.
+//
+// Why the replace only ever takes a residue: the file at the catalog path is
+// opened with no sharing and read through before the work file is made, and
+// held so until the work file is on the disk. While it is held nobody can
+// write it, delete it or rename anything over it, so the file that was found
+// to be a residue is the file at that path when it is closed. The rename
+// follows the close directly: it cannot be made while the residue is held,
+// because a rename never replaces an open file.
 
 #include "image/default_catalog_image.h"
+#include "image/image_checksum.h"
 #include "restore/catalog_restore.h"
 #include "restore/run_report.h"
 
@@ -26,30 +45,37 @@ constexpr int CatalogRelativePathLength = sizeof CatalogRelativePath - 1;
 constexpr int LongestWindowsDirectory = MAX_PATH - 1 - 1 - CatalogRelativePathLength;
 static_assert(LongestWindowsDirectory == 228);
 
+// The residue is read in pieces of this size (on the stack, well below the
+// page that would need a stack probe).
+constexpr DWORD ReadPieceSize = 2048;
+
+constexpr char DamagedImageText[] =
+    "Image: the built-in catalog image is damaged; use a fresh copy of catalog-restore.exe";
+
 // A failed call and its last-error code, as the report shows them.
 struct ApiFailure {
   LPCSTR api_name;
   DWORD error_code;
 };
 
-// Puts the Windows directory into path, ended by one backslash. Reports and
-// returns false when there is none, or when it leaves no room for the
+// Puts the Windows directory into path, ended by one backslash. False, with
+// the failure, when there is none, or when it leaves no room for the
 // catalog's relative path.
-bool GetRegistrationParent(CHAR (&path)[MAX_PATH]) {
+bool GetRegistrationParent(CHAR (&path)[MAX_PATH], ApiFailure& failure) {
   const UINT queried = GetWindowsDirectoryA(path, MAX_PATH);
   if (queried == 0) {
-    ReportApiFailure("GetWindowsDirectory", GetLastError());
+    failure = {"GetWindowsDirectory", GetLastError()};
     return false;
   }
   if (queried >= MAX_PATH) {
-    ReportApiFailure("GetWindowsDirectory", ERROR_INSUFFICIENT_BUFFER);
+    failure = {"GetWindowsDirectory", ERROR_INSUFFICIENT_BUFFER};
     return false;
   }
 
   const int length = lstrlenA(path);
   const bool ends_in_backslash = length > 0 && path[length - 1] == '\\';
   if (length > LongestWindowsDirectory + (ends_in_backslash ? 1 : 0)) {
-    ReportApiFailure("GetWindowsDirectory", ERROR_FILENAME_EXCED_RANGE);
+    failure = {"GetWindowsDirectory", ERROR_FILENAME_EXCED_RANGE};
     return false;
   }
   if (!ends_in_backslash) {
@@ -57,6 +83,38 @@ bool GetRegistrationParent(CHAR (&path)[MAX_PATH]) {
     path[length + 1] = '\0';
   }
   return true;
+}
+
+// Reads the open file to its end: true, with its size, when it is a residue
+// of the image (the image's first bytes, then only zeros, shorter than the
+// image or other than it). A read that fails says no.
+bool ReadsAsResidue(HANDLE file, DWORD& size) {
+  size = 0;
+  bool past_prefix = false;  // a byte differed from the image: only zeros may follow
+  for (;;) {
+    unsigned char piece[ReadPieceSize];
+    DWORD read = 0;
+    if (!ReadFile(file, piece, ReadPieceSize, &read, nullptr)) return false;
+    if (read == 0) break;
+    if (read > DefaultCatalogImageSize - size) return false;  // longer than the image
+    for (DWORD i = 0; i < read; ++i) {
+      if (piece[i] != DefaultCatalogImage[size + i]) past_prefix = true;
+      if (past_prefix && piece[i] != 0) return false;
+    }
+    size += read;
+  }
+  return past_prefix || size < DefaultCatalogImageSize;
+}
+
+// Opens the file at the catalog path with no sharing and holds it when it is
+// a residue; anything else is closed again and left alone.
+HANDLE HoldResidue(LPCSTR catalog_path, DWORD& size) {
+  const HANDLE file = CreateFileA(catalog_path, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
+  if (ReadsAsResidue(file, size)) return file;
+  CloseHandle(file);
+  return INVALID_HANDLE_VALUE;
 }
 
 // Writes the image into the open work file and puts it on the disk.
@@ -77,45 +135,71 @@ bool FillWorkFile(HANDLE file, ApiFailure& failure) {
   return true;
 }
 
-}  // namespace
-
-int InstallCatalogFile() {
-  CHAR catalog_path[MAX_PATH];
-  if (!GetRegistrationParent(catalog_path)) return 1;
-  CHAR work_path[MAX_PATH];
-  for (int i = 0; (work_path[i] = catalog_path[i]) != '\0'; ++i) {
-  }
-  lstrcatA(catalog_path, CatalogRelativePath);
-  lstrcatA(work_path, WorkRelativePath);
-
-  // Anything at the catalog path, of any kind or content, is left alone.
-  if (GetFileAttributesA(catalog_path) != INVALID_FILE_ATTRIBUTES) return 0;
-
+// Puts the whole image, flushed, at the catalog path through the work file;
+// replaces what is there only when residue holds it. Closes residue.
+bool PutImage(LPCSTR work_path, LPCSTR catalog_path, HANDLE residue, ApiFailure& failure) {
   // A work file that a crashed run left behind is this tool's own: it is
   // replaced. One that another running copy holds open, with no sharing, is
   // that copy's: the create fails with a sharing violation and touches it not.
   const HANDLE file = CreateFileA(work_path, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    ReportApiFailure("CreateFile", GetLastError());
-    return 1;
+    failure = {"CreateFile", GetLastError()};
+    if (residue != INVALID_HANDLE_VALUE) CloseHandle(residue);
+    return false;
+  }
+  const bool filled = FillWorkFile(file, failure);
+  CloseHandle(file);
+  if (residue != INVALID_HANDLE_VALUE) CloseHandle(residue);
+  if (filled) {
+    const DWORD replace = residue != INVALID_HANDLE_VALUE ? MOVEFILE_REPLACE_EXISTING : 0;
+    if (MoveFileExA(work_path, catalog_path, MOVEFILE_WRITE_THROUGH | replace)) return true;
+    failure = {"MoveFileEx", GetLastError()};
+  }
+  // The catalog path is as it was. Should the delete fail too, the work file
+  // stays behind and the next run replaces it.
+  DeleteFileA(work_path);
+  return false;
+}
+
+}  // namespace
+
+RunOutcome InstallCatalogFile(Message& message) {
+  message[0] = '\0';
+  // The bytes to be written are the ones the program was built with, or
+  // nothing is written: a copy damaged on a share, a disk or in transfer
+  // must not put its damage into the catalog.
+  if (Crc32(DefaultCatalogImage.data(), DefaultCatalogImageSize) != DefaultCatalogImageChecksum) {
+    KeepMessage(DamagedImageText, message);
+    ShowReport(message, "Error", MB_ICONERROR);
+    return RunOutcome::Error;
   }
 
   ApiFailure failure{};
-  const bool filled = FillWorkFile(file, failure);
-  CloseHandle(file);
-  if (filled) {
-    // Without MOVEFILE_REPLACE_EXISTING: whatever appeared at the catalog path
-    // since the test above stays as it is, and the rename fails.
-    if (MoveFileExA(work_path, catalog_path, MOVEFILE_WRITE_THROUGH)) {
-      NoteCatalogCreated();
-      return 0;
-    }
-    failure = {"MoveFileEx", GetLastError()};
+  CHAR catalog_path[MAX_PATH];
+  if (!GetRegistrationParent(catalog_path, failure)) {
+    return ReportApiFailure(failure.api_name, failure.error_code, message);
   }
-  // The catalog path is still empty. Should the delete fail too, the work file
-  // stays behind and the next run replaces it.
-  DeleteFileA(work_path);
-  ReportApiFailure(failure.api_name, failure.error_code);
-  return 1;
+  CHAR work_path[MAX_PATH];
+  for (int i = 0; (work_path[i] = catalog_path[i]) != '\0'; ++i) {
+  }
+  lstrcatA(catalog_path, CatalogRelativePath);
+  lstrcatA(work_path, WorkRelativePath);
+
+  HANDLE residue = INVALID_HANDLE_VALUE;
+  DWORD residue_size = 0;
+  const DWORD attributes = GetFileAttributesA(catalog_path);
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return RunOutcome::Present;
+    residue = HoldResidue(catalog_path, residue_size);
+    if (residue == INVALID_HANDLE_VALUE) return RunOutcome::Present;
+  }
+
+  const bool completing = residue != INVALID_HANDLE_VALUE;
+  if (!PutImage(work_path, catalog_path, residue, failure)) {
+    return ReportApiFailure(failure.api_name, failure.error_code, message);
+  }
+  if (!completing) return RunOutcome::Created;
+  wsprintfA(message, "partial catalog of %lu bytes completed", residue_size);
+  return RunOutcome::Completed;
 }

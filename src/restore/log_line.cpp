@@ -72,22 +72,6 @@ void PutTime(LineWriter& w, const SYSTEMTIME& time) {
 
 }  // namespace
 
-LPCSTR OutcomeWord(RunOutcome outcome) {
-  switch (outcome) {
-    case RunOutcome::Created:
-      return "created";
-    case RunOutcome::Present:
-      return "present";
-    case RunOutcome::NotTarget:
-      return "not-target";
-    case RunOutcome::Error:
-      return "error";
-    case RunOutcome::Usage:
-      return "usage";
-  }
-  return "error";
-}
-
 int ComposeLogLine(const RunFacts& facts, const SYSTEMTIME& time, LPCSTR computer_name,
                    CHAR (&line)[LogLineCapacity]) {
   LineWriter w{line, 0};
@@ -107,7 +91,7 @@ int ComposeLogLine(const RunFacts& facts, const SYSTEMTIME& time, LPCSTR compute
   Put(w, '\t');
   PutText(w, OutcomeWord(facts.outcome), 10);
   Put(w, '\t');
-  PutNumber(w, static_cast<DWORD>(facts.status));
+  PutNumber(w, static_cast<DWORD>(ExitStatus(facts.outcome)));
   Put(w, '\t');
   PutText(w, facts.message, LongestMessage);
   Put(w, '\r');

@@ -8,7 +8,7 @@
 //   platform id   2 for the NT platform; empty when the run did not learn it
 //   version       major.minor (5.0); empty when the run did not learn it
 //   service pack  the service-pack text; may be empty
-//   outcome       created | present | not-target | error | usage
+//   outcome       created | completed | present | not-target | error | usage
 //   status        the exit status, 0 or 1
 //   message       the text of the box the run showed or, quiet, would have
 //                 shown; empty when there was none
@@ -18,11 +18,7 @@
 // line keeps its eight fields.
 
 #include "restore/platform/win32.h"
-
-enum class RunOutcome { Created, Present, NotTarget, Error, Usage };
-
-// The outcome as the log writes it.
-LPCSTR OutcomeWord(RunOutcome outcome);
+#include "restore/run_outcome.h"
 
 struct RunFacts {
   bool platform_known;  // the version query answered
@@ -30,8 +26,7 @@ struct RunFacts {
   DWORD major_version;
   DWORD minor_version;
   const CHAR* service_pack;  // the 128-byte field, NUL-ended within it or not
-  RunOutcome outcome;
-  int status;
+  RunOutcome outcome;        // and with it the status (ExitStatus)
   LPCSTR message;
 };
 

@@ -14,8 +14,8 @@ bool IsTargetPlatform(DWORD platform_id, DWORD major_version, DWORD minor_versio
   return false;
 }
 
-void ReportOsVersion(DWORD platform_id, DWORD major_version, DWORD minor_version,
-                     const CHAR (&service_pack)[128]) {
+RunOutcome ReportOsVersion(DWORD platform_id, DWORD major_version, DWORD minor_version,
+                           const CHAR (&service_pack)[128], Message& message) {
   // The field may fill its 128 bytes without a NUL: show those bytes at most.
   CHAR service_pack_text[260];
   DWORD length = 0;
@@ -26,8 +26,8 @@ void ReportOsVersion(DWORD platform_id, DWORD major_version, DWORD minor_version
   service_pack_text[length] = '\0';
 
   // The fields are unsigned: shown as such, no value turns negative.
-  CHAR text[260];
-  wsprintfA(text, "PlatformId = %lu\r\nVersion = %lu.%lu\r\nszCSDVersion = %s", platform_id,
+  wsprintfA(message, "PlatformId = %lu\r\nVersion = %lu.%lu\r\nszCSDVersion = %s", platform_id,
             major_version, minor_version, service_pack_text);
-  ShowReport(text, "OS Version", MB_ICONERROR);
+  ShowReport(message, "OS Version", MB_ICONERROR);
+  return RunOutcome::NotTarget;
 }

@@ -1,7 +1,7 @@
 #include "restore/catalog_restore.h"
 #include "restore/run_report.h"
 
-LPSTR ComposeApiFailure(LPCSTR api_name, DWORD error_code, CHAR (&text)[260]) {
+LPSTR ComposeApiFailure(LPCSTR api_name, DWORD error_code, Message& text) {
   // A system text may hold insert sequences (%1, %2, ...) meant for arguments
   // that a failure report does not have: the lookup must leave them as they
   // stand rather than read arguments that were never passed.
@@ -18,15 +18,15 @@ LPSTR ComposeApiFailure(LPCSTR api_name, DWORD error_code, CHAR (&text)[260]) {
   }
   // The system text is ours until it is released: cut it where the text would
   // no longer fit, after the name, the colon and the blank.
-  const int room = static_cast<int>(sizeof text) - 1 - lstrlenA(api_name) - 2;
+  const int room = MessageCapacity - 1 - lstrlenA(api_name) - 2;
   if (lstrlenA(system_text) > room) system_text[room] = '\0';
   wsprintfA(text, "%s: %s", api_name, system_text);
   return system_text;
 }
 
-void ReportApiFailure(LPCSTR api_name, DWORD error_code) {
-  CHAR text[260];
-  const LPSTR system_text = ComposeApiFailure(api_name, error_code, text);
-  ShowReport(text, "Error", MB_ICONERROR);
+RunOutcome ReportApiFailure(LPCSTR api_name, DWORD error_code, Message& message) {
+  const LPSTR system_text = ComposeApiFailure(api_name, error_code, message);
+  ShowReport(message, "Error", MB_ICONERROR);
   if (system_text != nullptr) LocalFree(system_text);
+  return RunOutcome::Error;
 }

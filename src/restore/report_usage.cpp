@@ -24,17 +24,17 @@ LPCSTR ProblemFormat(CommandLineProblem problem) {
 
 }  // namespace
 
-int ReportUsage(const CommandLineOptions& options) {
+RunOutcome ReportUsage(const CommandLineOptions& options, Message& message) {
+  message[0] = '\0';
   if (options.problem == CommandLineProblem::None) {
     ShowReport(UsageText, "Usage", MB_ICONINFORMATION);
-    KeepReport("");
-    return 0;
+    return RunOutcome::UsageAsked;
   }
   CHAR problem[128];
   wsprintfA(problem, ProblemFormat(options.problem), options.problem_word);
   CHAR text[512];
   wsprintfA(text, "%s\r\nNothing changed.\r\n\r\n%s", problem, UsageText);
   ShowReport(text, "Usage", MB_ICONERROR);
-  KeepReport(problem);
-  return 1;
+  KeepMessage(problem, message);
+  return RunOutcome::Usage;
 }

@@ -65,7 +65,7 @@ bool AppendLine(HANDLE file, LPCSTR line, DWORD length, Failure& failure) {
 }
 
 void ReportLogFailure(LPCSTR log_file, const Failure& failure) {
-  CHAR api_failure[260];
+  Message api_failure;
   const LPSTR system_text = ComposeApiFailure(failure.call, failure.code, api_failure);
   CHAR text[640];
   wsprintfA(text, "Log not written; the exit status stands.\r\n%s\r\n%s", log_file, api_failure);

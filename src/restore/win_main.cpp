@@ -11,21 +11,16 @@ namespace {
 
 // The version query, the gate, then the catalog file: the whole run when the
 // command line asks for nothing else.
-RunOutcome RestoreCatalog(OSVERSIONINFOA& version, bool& platform_known) {
+RunOutcome RestoreCatalog(OSVERSIONINFOA& version, bool& platform_known, Message& message) {
   version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
-  if (!GetVersionExA(&version)) {
-    ReportApiFailure("GetVersionEx", GetLastError());
-    return RunOutcome::Error;
-  }
+  if (!GetVersionExA(&version)) return ReportApiFailure("GetVersionEx", GetLastError(), message);
   platform_known = true;
   if (IsTargetPlatform(version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion,
                        version.szCSDVersion)) {
-    if (InstallCatalogFile() != 0) return RunOutcome::Error;
-    return CatalogCreated() ? RunOutcome::Created : RunOutcome::Present;
+    return InstallCatalogFile(message);
   }
-  ReportOsVersion(version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion,
-                  version.szCSDVersion);
-  return RunOutcome::NotTarget;
+  return ReportOsVersion(version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion,
+                         version.szCSDVersion, message);
 }
 
 }  // namespace
@@ -33,20 +28,16 @@ RunOutcome RestoreCatalog(OSVERSIONINFOA& version, bool& platform_known) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   CommandLineOptions options;
   ParseCommandLine(command_line, options);
-  BeginReports(options.quiet);
+  ShowReports(options.quiet);
 
   OSVERSIONINFOA version;
+  Message message;
   RunFacts facts;
   facts.platform_known = false;
-  if (options.help || options.problem != CommandLineProblem::None) {
-    // A command line that was not understood leaves everything as it is.
-    facts.outcome = RunOutcome::Usage;
-    facts.status = ReportUsage(options);
-  } else {
-    facts.outcome = RestoreCatalog(version, facts.platform_known);
-    facts.status =
-        facts.outcome == RunOutcome::Created || facts.outcome == RunOutcome::Present ? 0 : 1;
-  }
+  // A command line that was not understood leaves everything as it is.
+  facts.outcome = options.help || options.problem != CommandLineProblem::None
+                      ? ReportUsage(options, message)
+                      : RestoreCatalog(version, facts.platform_known, message);
 
   if (options.log_file[0] != '\0') {
     if (facts.platform_known) {
@@ -55,8 +46,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
       facts.minor_version = version.dwMinorVersion;
       facts.service_pack = version.szCSDVersion;
     }
-    facts.message = KeptReport();
+    facts.message = message;
     LogRun(options.log_file, facts);
   }
-  return facts.status;
+  return ExitStatus(facts.outcome);
 }

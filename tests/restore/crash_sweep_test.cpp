@@ -1,6 +1,7 @@
 // The power cut after every call of a run, in turn: the catalog path must hold
-// nothing or the whole image on the disk that is left, and the next run on
-// that disk must leave the whole catalog there and no work file.
+// what was there before the run (nothing, or the residue of an interrupted
+// write) or the whole image on the disk that is left, and the next run on that
+// disk must leave the whole catalog there and nothing else in Registration.
 
 #include <string>
 #include <vector>
@@ -12,12 +13,16 @@ namespace {
 
 constexpr char WorkFile[] = "C:\\WINNT\\Registration\\R0000000000cd.new";
 
-enum class Start { FileMissing, StaleWorkFile, WorkFileHeldElsewhere };
+enum class Start { FileMissing, StaleWorkFile, WorkFileHeldElsewhere, Residue };
 
 struct Scenario {
   const char* name;
   Start start;
+  std::string residue;  // at the catalog path before the run, for Start::Residue
 };
+void PrintTo(const Scenario& scenario, std::ostream* out) {
+  *out << scenario.name;
+}
 
 class CrashSweepTest : public SimulatedRun, public ::testing::WithParamInterface<Scenario> {
  protected:
@@ -25,11 +30,12 @@ class CrashSweepTest : public SimulatedRun, public ::testing::WithParamInterface
     sim::Reset(root);
     std::filesystem::remove(CatalogPath());
     std::filesystem::remove(WorkPath());
-    if (GetParam().start == Start::StaleWorkFile) WriteFile(WorkPath(), std::string(8192, 'w'));
+    if (GetParam().start == Start::StaleWorkFile) WriteHostFile(WorkPath(), std::string(8192, 'w'));
     if (GetParam().start == Start::WorkFileHeldElsewhere) {
-      WriteFile(WorkPath(), "another copy's");
+      WriteHostFile(WorkPath(), "another copy's");
       sim::HoldOpenElsewhere(WorkFile);
     }
+    if (GetParam().start == Start::Residue) WriteHostFile(CatalogPath(), GetParam().residue);
   }
 
   // Runs the program until the power is cut after the given number of its
@@ -65,26 +71,37 @@ TEST_P(CrashSweepTest, EveryCrashPointLeavesNothingOrTheWholeCatalog) {
     ASSERT_EQ(made, cut) << "the run did not reach the crash point";
     ++crash_points;
 
-    if (std::filesystem::exists(CatalogPath())) {
-      EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage()) << "the catalog path holds a part";
+    if (GetParam().start == Start::Residue) {
+      const std::string left = AsText(ReadHostFile(CatalogPath()));
+      EXPECT_TRUE(left == GetParam().residue || left == ImagePrefix(DefaultCatalogImageSize))
+          << "the catalog path holds neither the residue nor the whole image: " << left.size()
+          << " bytes";
+    } else if (std::filesystem::exists(CatalogPath())) {
+      EXPECT_EQ(ReadHostFile(CatalogPath()), DefaultImage()) << "the catalog path holds a part";
     }
 
     // The machine starts again; the next run repairs what the crash left.
     sim::Reset(root);
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(sim::MessageBoxes().empty());
-    EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
+    EXPECT_EQ(ReadHostFile(CatalogPath()), DefaultImage());
     EXPECT_FALSE(std::filesystem::exists(WorkPath())) << "a work file was left";
+    EXPECT_EQ(RegistrationListing(), std::vector<std::string>{"R0000000000cd.clb"});
   }
   EXPECT_EQ(crash_points, call_count + 1);
   RecordProperty("crash_points", crash_points);
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, CrashSweepTest,
-                         ::testing::Values(Scenario{"file_missing", Start::FileMissing},
-                                           Scenario{"stale_work_file", Start::StaleWorkFile},
-                                           Scenario{"work_file_held_by_another_copy",
-                                                    Start::WorkFileHeldElsewhere}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Starts, CrashSweepTest,
+    ::testing::Values(
+        Scenario{"file_missing", Start::FileMissing, ""},
+        Scenario{"stale_work_file", Start::StaleWorkFile, ""},
+        Scenario{"work_file_held_by_another_copy", Start::WorkFileHeldElsewhere, ""},
+        Scenario{"empty_residue", Start::Residue, ""},
+        Scenario{"residue_of_8192_bytes", Start::Residue, ImagePrefix(8192)},
+        Scenario{"residue_padded_with_zeros", Start::Residue, ImagePrefix(4096, 15300)},
+        Scenario{"residue_all_but_the_last_byte", Start::Residue, ImagePrefix(15299)}),
+    CaseName());
 
 }  // namespace

@@ -1,7 +1,9 @@
-// Every platform call of a run that can fail, made to fail in turn: for each
-// faulted run, the status, the box the user sees and what is left at the
+// Every platform call of a run that can fail, made to fail in turn, once
+// (transient) and from then on (persistent, like a disk that stays full): for
+// each faulted run, the status, the box the user sees and what is left at the
 // catalog path and of the work file, including the calls whose failure the run
-// does not report. The catalog path never holds a part of the image.
+// does not report. The catalog path never holds a part of the image that the
+// run wrote, and a file that was there is replaced only by the whole image.
 // Each scenario lists the calls it must sweep, so a sweep that skips a call,
 // or that sweeps nothing, fails.
 
@@ -15,13 +17,16 @@
 
 namespace {
 
-enum class Start { FileMissing, FilePresent, DiskFull };
+enum class Start { FileMissing, FilePresent, Residue, DiskFull };
+
+constexpr std::size_t ResidueSize = 8192;
 
 // What a run leaves at the catalog path. Only WorkFileStays leaves a work file.
+// The same is expected whether the fault is transient or persistent.
 enum class Left {
   Nothing,
   Image,      // the whole default image
-  Untouched,  // the file that was there before the run, as it was
+  Untouched,  // the file that was there before the run (present or residue), as it was
   // Nothing at the catalog path; the work file, holding the 4096 bytes a full
   // disk took, could not be removed: the next run replaces it.
   WorkFileStays,
@@ -89,6 +94,46 @@ const Scenario Scenarios[] = {
           1,
           {1, "MoveFileEx: Cannot create a file when that file already exists.\r\n", true,
            Left::Untouched}},
+         // Not opened or not read: left alone all the same.
+         {sim::Call::CreateFileA, 1, {0, nullptr, false, Left::Untouched}},
+         {sim::Call::ReadFile, 1, {0, nullptr, false, Left::Untouched}},
+         {sim::Call::CloseHandle, 1, {0, nullptr, false, Left::Untouched}},
+     }},
+    {"residue",
+     Start::Residue,
+     {0, nullptr, false, Left::Image},
+     {
+         {sim::Call::GetVersionExA,
+          1,
+          {1, "GetVersionEx: Access is denied.\r\n", true, Left::Untouched}},
+         {sim::Call::GetWindowsDirectoryA,
+          1,
+          {1, "GetWindowsDirectory: Access is denied.\r\n", true, Left::Untouched}},
+         // Unseen, the residue is not replaced: the rename refuses.
+         {sim::Call::GetFileAttributesA,
+          1,
+          {1, "MoveFileEx: Cannot create a file when that file already exists.\r\n", true,
+           Left::Untouched}},
+         // A file that cannot be opened or read is left alone.
+         {sim::Call::CreateFileA, 1, {0, nullptr, false, Left::Untouched}},
+         {sim::Call::ReadFile, 1, {0, nullptr, false, Left::Untouched}},
+         {sim::Call::ReadFile, 2, {0, nullptr, false, Left::Untouched}},
+         {sim::Call::ReadFile, 3, {0, nullptr, false, Left::Untouched}},
+         {sim::Call::ReadFile, 4, {0, nullptr, false, Left::Untouched}},
+         {sim::Call::ReadFile, 5, {0, nullptr, false, Left::Untouched}},
+         {sim::Call::CreateFileA,
+          2,
+          {1, "CreateFile: Access is denied.\r\n", true, Left::Untouched}},
+         {sim::Call::WriteFile, 1, {1, "WriteFile: Access is denied.\r\n", true, Left::Untouched}},
+         {sim::Call::FlushFileBuffers,
+          1,
+          {1, "FlushFileBuffers: Access is denied.\r\n", true, Left::Untouched}},
+         // The closes' results are not examined; either releases its handle.
+         {sim::Call::CloseHandle, 1, {0, nullptr, false, Left::Image}},
+         {sim::Call::CloseHandle, 2, {0, nullptr, false, Left::Image}},
+         {sim::Call::MoveFileExA,
+          1,
+          {1, "MoveFileEx: Access is denied.\r\n", true, Left::Untouched}},
      }},
     {"disk_full",
      Start::DiskFull,
@@ -122,7 +167,8 @@ class FaultSweepTest : public SimulatedRun, public ::testing::WithParamInterface
     sim::Reset(root);
     std::filesystem::remove(CatalogPath());
     std::filesystem::remove(WorkPath());
-    if (GetParam().start == Start::FilePresent) WriteFile(CatalogPath(), "present");
+    if (GetParam().start == Start::FilePresent) WriteHostFile(CatalogPath(), "present");
+    if (GetParam().start == Start::Residue) WriteHostFile(CatalogPath(), ImagePrefix(ResidueSize));
     if (GetParam().start == Start::DiskFull) sim::LimitWrite(4096, ERROR_DISK_FULL);
   }
 
@@ -145,15 +191,15 @@ class FaultSweepTest : public SimulatedRun, public ::testing::WithParamInterface
         EXPECT_FALSE(std::filesystem::exists(CatalogPath())) << "something was left";
         break;
       case Left::Image:
-        EXPECT_EQ(ReadFile(CatalogPath()), image);
+        EXPECT_EQ(ReadHostFile(CatalogPath()), image);
         break;
       case Left::Untouched:
-        EXPECT_EQ(ReadFile(CatalogPath()),
-                  (std::vector<unsigned char>{'p', 'r', 'e', 's', 'e', 'n', 't'}));
+        EXPECT_EQ(AsText(ReadHostFile(CatalogPath())),
+                  GetParam().start == Start::Residue ? ImagePrefix(ResidueSize) : "present");
         break;
       case Left::WorkFileStays:
         EXPECT_FALSE(std::filesystem::exists(CatalogPath())) << "something was left";
-        EXPECT_EQ(ReadFile(WorkPath()),
+        EXPECT_EQ(ReadHostFile(WorkPath()),
                   std::vector<unsigned char>(image.begin(), image.begin() + 4096));
         break;
     }
@@ -180,15 +226,17 @@ TEST_P(FaultSweepTest, EachCallFailingInTurnLosesNothing) {
   for (const sim::Call call : good_run_calls) {
     const int nth = ++uses[call];
     if (!sim::CanFail(call)) continue;
-    SCOPED_TRACE(std::string(sim::CallName(call)) + " use " + std::to_string(nth) + " fails");
-    ASSERT_LT(swept, sweep.size()) << "a call the scenario does not list";
+    ASSERT_LT(swept, sweep.size())
+        << "a call the scenario does not list: " << sim::CallName(call) << " use " << nth;
     const SweptCall& expected = sweep[swept++];
     ASSERT_EQ(sim::CallName(call), sim::CallName(expected.call));
     ASSERT_EQ(nth, expected.nth);
 
-    Prepare();
-    sim::FailCall(call, nth, ERROR_ACCESS_DENIED);
-    ExpectResult(expected.result, Run());
+    for (const bool persistent : {false, true}) {
+      Prepare();
+      SCOPED_TRACE(FailUse(call, nth, persistent));
+      ExpectResult(expected.result, Run());
+    }
   }
   EXPECT_EQ(swept, sweep.size()) << "calls of the good run failed in turn";
 }
@@ -235,7 +283,7 @@ TEST_P(FailedWriteTest, RemovesThePartialFileThenReports) {
   // The next run finds nothing and writes the catalog.
   sim::Reset(root);
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
+  EXPECT_EQ(ReadHostFile(CatalogPath()), DefaultImage());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -32,7 +32,7 @@ std::vector<sim::Call> FileCalls() {
 TEST_F(InstallTest, MissingFileIsWrittenAsAWorkFileThenGivenTheCatalogName) {
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(sim::MessageBoxes().empty());
-  EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
+  EXPECT_EQ(ReadHostFile(CatalogPath()), DefaultImage());
   EXPECT_FALSE(std::filesystem::exists(WorkPath()));
 
   using C = sim::Call;
@@ -56,22 +56,22 @@ TEST_F(InstallTest, MissingFileIsWrittenAsAWorkFileThenGivenTheCatalogName) {
 }
 
 TEST_F(InstallTest, StaleWorkFileOfACrashedRunIsReplaced) {
-  WriteFile(WorkPath(), std::string(8192, 'w'));
+  WriteHostFile(WorkPath(), std::string(8192, 'w'));
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(sim::MessageBoxes().empty());
-  EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
+  EXPECT_EQ(ReadHostFile(CatalogPath()), DefaultImage());
   EXPECT_FALSE(std::filesystem::exists(WorkPath()));
 }
 
 TEST_F(InstallTest, WorkFileHeldByAnotherCopyIsLeftToIt) {
-  WriteFile(WorkPath(), "half");
+  WriteHostFile(WorkPath(), "half");
   sim::HoldOpenElsewhere("C:\\WINNT\\Registration\\R0000000000cd.new");
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(OnlyBox().caption, "Error");
   EXPECT_EQ(OnlyBox().text,
             "CreateFile: The process cannot access the file because it is being used by another "
             "process.\r\n");
-  EXPECT_EQ(ReadFile(WorkPath()), (std::vector<unsigned char>{'h', 'a', 'l', 'f'}));
+  EXPECT_EQ(ReadHostFile(WorkPath()), (std::vector<unsigned char>{'h', 'a', 'l', 'f'}));
   EXPECT_FALSE(std::filesystem::exists(CatalogPath()));
   EXPECT_EQ(sim::CallCount(sim::Call::DeleteFileA), 0);
 }
@@ -126,7 +126,7 @@ TEST_F(InstallTest, WorkFileThatCannotBeDeletedIsReplacedByTheNextRun) {
 
   sim::Reset(root);
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
+  EXPECT_EQ(ReadHostFile(CatalogPath()), DefaultImage());
   EXPECT_FALSE(std::filesystem::exists(WorkPath()));
 }
 
@@ -135,52 +135,20 @@ TEST_F(InstallTest, SecondRunFindsTheFileAndLeavesItAlone) {
   sim::Reset(root);
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(sim::MessageBoxes().empty());
-  EXPECT_TRUE(sim::CreateFileCalls().empty());
-  EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
-}
-
-struct PresentCase {
-  const char* name;
-  bool directory;
-  std::string content;
-};
-void PrintTo(const PresentCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-class PresentTest : public SimulatedRun, public ::testing::WithParamInterface<PresentCase> {};
-
-TEST_P(PresentTest, AnythingAtThePathEndsTheRunUntouched) {
-  if (GetParam().directory) {
-    std::filesystem::create_directory(CatalogPath());
-  } else {
-    WriteFile(CatalogPath(), GetParam().content);
-  }
-  EXPECT_EQ(Run(), 0);
-  EXPECT_TRUE(sim::MessageBoxes().empty());
-  EXPECT_TRUE(sim::CreateFileCalls().empty());
+  // Read through to see that it is whole, and nothing written.
+  ASSERT_EQ(sim::CreateFileCalls().size(), 1u);
+  EXPECT_EQ(sim::CreateFileCalls()[0].desired_access, GENERIC_READ);
   EXPECT_TRUE(sim::WriteFileCounts().empty());
-  if (GetParam().directory) {
-    EXPECT_TRUE(std::filesystem::is_directory(CatalogPath()));
-  } else {
-    const std::vector<unsigned char> expected(GetParam().content.begin(), GetParam().content.end());
-    EXPECT_EQ(ReadFile(CatalogPath()), expected);
-  }
+  EXPECT_EQ(ReadHostFile(CatalogPath()), DefaultImage());
 }
-
-INSTANTIATE_TEST_SUITE_P(Kinds, PresentTest,
-                         ::testing::Values(PresentCase{"empty_file", false, ""},
-                                           PresentCase{"damaged_file", false, "COM+ broken"},
-                                           PresentCase{"directory", true, ""}),
-                         CaseName());
 
 TEST_F(InstallTest, PresentButUnreadableAttributesStillLeaveTheFileAlone) {
-  WriteFile(CatalogPath(), "someone else's");
+  WriteHostFile(CatalogPath(), "someone else's");
   sim::FailCall(sim::Call::GetFileAttributesA, 1, ERROR_ACCESS_DENIED);
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(OnlyBox().text, "MoveFileEx: Cannot create a file when that file already exists.\r\n");
   EXPECT_FALSE(std::filesystem::exists(WorkPath()));
-  EXPECT_EQ(ReadFile(CatalogPath()),
+  EXPECT_EQ(ReadHostFile(CatalogPath()),
             (std::vector<unsigned char>{'s', 'o', 'm', 'e', 'o', 'n', 'e', ' ', 'e', 'l', 's', 'e',
                                         '\'', 's'}));
 }
@@ -194,10 +162,10 @@ TEST_F(InstallTest, MissingRegistrationFolderIsReportedAndNotMade) {
 }
 
 TEST_F(InstallTest, SomethingAppearingWhileTheWorkFileIsWrittenIsLeftAlone) {
-  sim::BeforeCreate([] { WriteFile(CatalogPath(), "raced"); });
+  sim::BeforeCreate([] { WriteHostFile(CatalogPath(), "raced"); });
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(OnlyBox().text, "MoveFileEx: Cannot create a file when that file already exists.\r\n");
-  EXPECT_EQ(ReadFile(CatalogPath()), (std::vector<unsigned char>{'r', 'a', 'c', 'e', 'd'}));
+  EXPECT_EQ(ReadHostFile(CatalogPath()), (std::vector<unsigned char>{'r', 'a', 'c', 'e', 'd'}));
   EXPECT_FALSE(std::filesystem::exists(WorkPath()));
 }
 
@@ -248,7 +216,7 @@ TEST_P(PathTest, OneBackslashStandsBeforeRegistration) {
   ASSERT_EQ(sim::MoveFileCalls().size(), 1u);
   EXPECT_EQ(sim::MoveFileCalls().front().existing_file_name, work_path);
   EXPECT_EQ(sim::MoveFileCalls().front().new_file_name, c.catalog_path);
-  EXPECT_EQ(ReadFile(host_catalog), DefaultImage());
+  EXPECT_EQ(ReadHostFile(host_catalog), DefaultImage());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PathTest, ::testing::ValuesIn(PathCases), CaseName());

@@ -14,8 +14,8 @@ SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD se
   return SYSTEMTIME{year, month, 0, day, hour, minute, second, 999};
 }
 
-RunFacts Facts(RunOutcome outcome, int status, LPCSTR message) {
-  return RunFacts{true, 2, 5, 0, service_pack_1, outcome, status, message};
+RunFacts Facts(RunOutcome outcome, LPCSTR message) {
+  return RunFacts{true, 2, 5, 0, service_pack_1, outcome, message};
 }
 
 std::string Compose(const RunFacts& facts, const SYSTEMTIME& time, LPCSTR computer) {
@@ -50,42 +50,48 @@ CHAR service_pack_full[128];  // 128 letters, no NUL: set up below
 INSTANTIATE_TEST_SUITE_P(
     Table, LogLineTest,
     ::testing::Values(
-        LineCase{"created", Facts(RunOutcome::Created, 0, ""), "PC01",
+        LineCase{"created", Facts(RunOutcome::Created, ""), "PC01",
                  "2026-12-03T07:05:09\tPC01\t2\t5.0\tService Pack 1\tcreated\t0\t\r\n"},
-        LineCase{"present", Facts(RunOutcome::Present, 0, ""), "PC01",
+        LineCase{"present", Facts(RunOutcome::Present, ""), "PC01",
                  "2026-12-03T07:05:09\tPC01\t2\t5.0\tService Pack 1\tpresent\t0\t\r\n"},
+        LineCase{"completed",
+                 Facts(RunOutcome::Completed, "partial catalog of 8192 bytes completed"), "PC01",
+                 "2026-12-03T07:05:09\tPC01\t2\t5.0\tService Pack 1\tcompleted\t0\t"
+                 "partial catalog of 8192 bytes completed\r\n"},
+        LineCase{"usage_asked",
+                 RunFacts{false, 0, 0, 0, service_pack_1, RunOutcome::UsageAsked, ""}, "PC03",
+                 "2026-12-03T07:05:09\tPC03\t\t\t\tusage\t0\t\r\n"},
         LineCase{"error_text_line_breaks_as_blanks",
-                 Facts(RunOutcome::Error, 1,
+                 Facts(RunOutcome::Error,
                        "CreateFile: The system cannot find\r\nthe path specified.\r\n"),
                  "PC02",
                  "2026-12-03T07:05:09\tPC02\t2\t5.0\tService Pack 1\terror\t1\t"
                  "CreateFile: The system cannot find the path specified.\r\n"},
         LineCase{"not_target_keeps_blanks_of_the_text",
-                 RunFacts{true, 1, 4, 10, service_pack_win98, RunOutcome::NotTarget, 1,
+                 RunFacts{true, 1, 4, 10, service_pack_win98, RunOutcome::NotTarget,
                           "PlatformId = 1\r\nVersion = 4.10\r\nszCSDVersion =  A "},
                  "W98",
                  "2026-12-03T07:05:09\tW98\t1\t4.10\t A \tnot-target\t1\t"
                  "PlatformId = 1 Version = 4.10 szCSDVersion =  A \r\n"},
         LineCase{"controls_inside_a_field",
-                 RunFacts{true, 2, 5, 0, service_pack_with_controls, RunOutcome::NotTarget, 1, ""},
+                 RunFacts{true, 2, 5, 0, service_pack_with_controls, RunOutcome::NotTarget, ""},
                  "A\tB", "2026-12-03T07:05:09\tA B\t2\t5.0\tService Pack 2\tnot-target\t1\t\r\n"},
+        LineCase{"platform_not_learnt",
+                 RunFacts{false, 7, 7, 7, service_pack_1, RunOutcome::Usage, "Not understood: /x"},
+                 "PC03", "2026-12-03T07:05:09\tPC03\t\t\t\tusage\t1\tNot understood: /x\r\n"},
         LineCase{
-            "platform_not_learnt",
-            RunFacts{false, 7, 7, 7, service_pack_1, RunOutcome::Usage, 1, "Not understood: /x"},
-            "PC03", "2026-12-03T07:05:09\tPC03\t\t\t\tusage\t1\tNot understood: /x\r\n"},
-        LineCase{"no_computer_name_no_message",
-                 RunFacts{true, 0xFFFFFFFF, 0xFFFFFFFF, 0, service_pack_1, RunOutcome::Error, 1,
-                          nullptr},
-                 "",
-                 "2026-12-03T07:05:09\t\t4294967295\t4294967295.0\tService Pack 1\terror\t1\t"
-                 "\r\n"}),
+            "no_computer_name_no_message",
+            RunFacts{true, 0xFFFFFFFF, 0xFFFFFFFF, 0, service_pack_1, RunOutcome::Error, nullptr},
+            "",
+            "2026-12-03T07:05:09\t\t4294967295\t4294967295.0\tService Pack 1\terror\t1\t"
+            "\r\n"}),
     [](const ::testing::TestParamInfo<LineCase>& param) { return std::string(param.param.name); });
 
 TEST(LogLine, TimeIsZeroPaddedIso8601) {
-  EXPECT_EQ(Compose(Facts(RunOutcome::Present, 0, ""), Time(987, 1, 2, 0, 0, 0), "X").substr(0, 20),
+  EXPECT_EQ(Compose(Facts(RunOutcome::Present, ""), Time(987, 1, 2, 0, 0, 0), "X").substr(0, 20),
             "0987-01-02T00:00:00\t");
   EXPECT_EQ(
-      Compose(Facts(RunOutcome::Present, 0, ""), Time(2099, 12, 31, 23, 59, 59), "X").substr(0, 20),
+      Compose(Facts(RunOutcome::Present, ""), Time(2099, 12, 31, 23, 59, 59), "X").substr(0, 20),
       "2099-12-31T23:59:59\t");
 }
 
@@ -95,7 +101,7 @@ TEST(LogLine, LongestFieldsFitAndAreCut) {
   const std::string computer(100, 'c');
   const std::string line =
       Compose(RunFacts{true, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, service_pack_full,
-                       RunOutcome::NotTarget, 1, message.c_str()},
+                       RunOutcome::NotTarget, message.c_str()},
               Time(2026, 1, 1, 1, 1, 1), computer.c_str());
   EXPECT_EQ(line, "2026-01-01T01:01:01\t" + std::string(63, 'c') +
                       "\t4294967295\t4294967295.4294967295\t" + std::string(128, 's') +

@@ -27,7 +27,7 @@ class OptionsTest : public SimulatedRun {
   }
 
   static std::string Log() {
-    const std::vector<unsigned char> bytes = ReadFile(sim::HostPath(LogPath));
+    const std::vector<unsigned char> bytes = ReadHostFile(sim::HostPath(LogPath));
     return {bytes.begin(), bytes.end()};
   }
 };
@@ -38,10 +38,16 @@ struct MachineCase {
   void (*prepare)(const std::filesystem::path& catalog);
   std::string line;  // after the time and the computer name
 };
+void PrintTo(const MachineCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 void Nothing(const std::filesystem::path&) {}
 void EmptyFile(const std::filesystem::path& catalog) {
   std::ofstream{catalog};
+}
+void ForeignFile(const std::filesystem::path& catalog) {
+  std::ofstream{catalog} << "kept by hand";
 }
 void NoRegistration(const std::filesystem::path& catalog) {
   std::filesystem::remove(catalog.parent_path());
@@ -58,7 +64,9 @@ void VersionQueryFails(const std::filesystem::path&) {
 
 const MachineCase Machines[] = {
     {"missing_file_created", Nothing, "2\t5.0\tService Pack 1\tcreated\t0\t\r\n"},
-    {"empty_file_present", EmptyFile, "2\t5.0\tService Pack 1\tpresent\t0\t\r\n"},
+    {"empty_file_completed", EmptyFile,
+     "2\t5.0\tService Pack 1\tcompleted\t0\tpartial catalog of 0 bytes completed\r\n"},
+    {"foreign_file_present", ForeignFile, "2\t5.0\tService Pack 1\tpresent\t0\t\r\n"},
     {"no_registration_folder", NoRegistration,
      "2\t5.0\tService Pack 1\terror\t1\tCreateFile: The system cannot find the path "
      "specified.\r\n"},
@@ -89,7 +97,7 @@ class MachineTest : public OptionsTest, public ::testing::WithParamInterface<Mac
     GetParam().prepare(CatalogPath());
     const int status = RunWith(command_line);
     return {status, sim::MessageBoxes(), std::filesystem::exists(CatalogPath()),
-            ReadFile(CatalogPath())};
+            ReadHostFile(CatalogPath())};
   }
 };
 
@@ -117,7 +125,7 @@ TEST_P(MachineTest, QuietLogsWhatTheBoxWouldHaveSaidAndChangesNothingElse) {
 INSTANTIATE_TEST_SUITE_P(Machines, MachineTest, ::testing::ValuesIn(Machines), CaseName());
 
 TEST_F(OptionsTest, LinesAreAppendedBehindWhatIsThere) {
-  WriteFile(sim::HostPath(LogPath), "earlier line\r\n");
+  WriteHostFile(sim::HostPath(LogPath), "earlier line\r\n");
   ASSERT_EQ(RunWith(std::string("/q /log:") + LogPath), 0);
   ASSERT_EQ(RunWith(std::string("/q /log:") + LogPath), 0);
   EXPECT_EQ(Log(), std::string("earlier line\r\n") + LinePrefix +
@@ -130,7 +138,7 @@ TEST_F(OptionsTest, LogOnAShareWithBlanksInItsName) {
   sim::SetComputerName("PC-0042");
   ASSERT_EQ(RunWith("/quiet /log \"\\\\server\\share\\repair logs\\catalog.log\""), 0);
   const std::vector<unsigned char> bytes =
-      ReadFile(sim::HostPath("\\\\server\\share\\repair logs\\catalog.log"));
+      ReadHostFile(sim::HostPath("\\\\server\\share\\repair logs\\catalog.log"));
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
             "2026-12-03T07:05:09\tPC-0042\t2\t5.0\tService Pack 1\tcreated\t0\t\r\n");
 }
@@ -200,8 +208,8 @@ TEST_F(OptionsTest, BusyLogIsRetriedUntilItIsFree) {
 }
 
 TEST_F(OptionsTest, LogBusyForHalfAMinuteIsGivenUpWithoutChangingTheOutcome) {
-  WriteFile(sim::HostPath(LogPath), "kept\r\n");
-  WriteFile(CatalogPath(), "present");
+  WriteHostFile(sim::HostPath(LogPath), "kept\r\n");
+  WriteHostFile(CatalogPath(), "present");
   for (int nth = 1; nth <= 1000; ++nth) {
     sim::FailCall(sim::Call::CreateFileA, nth, ERROR_SHARING_VIOLATION);
   }
@@ -220,23 +228,23 @@ TEST_F(OptionsTest, LogInAMissingFolderIsToldUnlessQuiet) {
   EXPECT_EQ(OnlyBox().text,
             "Log not written; the exit status stands.\r\nC:\\nowhere\\catalog.log\r\n"
             "CreateFile: The system cannot find the path specified.\r\n");
-  EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
+  EXPECT_EQ(ReadHostFile(CatalogPath()), DefaultImage());
 
   sim::Reset(root);
   EXPECT_EQ(RunWith("/quiet " + command_line), 0);
   EXPECT_TRUE(sim::MessageBoxes().empty());
 }
 
-// Every call of a logged run failing in turn: the catalog and the status are
-// what the run without a log gives, and the log gains the whole line or
-// nothing.
+// Every call of a logged run failing in turn, once and from then on: the
+// catalog and the status are what the run without a log gives, and the log
+// gains the whole line or nothing.
 TEST_F(OptionsTest, EachCallFailingInTurnLeavesTheLogWholeOrUnchanged) {
   const std::string before = "earlier line\r\n";
   const std::string command_line = std::string("/quiet /log:") + LogPath;
   auto prepare = [&] {
     sim::Reset(root);
     std::filesystem::remove(CatalogPath());
-    WriteFile(sim::HostPath(LogPath), before);
+    WriteHostFile(sim::HostPath(LogPath), before);
     sim::LimitWrite(0xFFFFFFFF, 0);
   };
   prepare();
@@ -249,21 +257,22 @@ TEST_F(OptionsTest, EachCallFailingInTurnLeavesTheLogWholeOrUnchanged) {
     const int nth = ++uses[call];
     if (!sim::CanFail(call)) continue;
     swept.insert(sim::CallName(call));
-    SCOPED_TRACE(std::string(sim::CallName(call)) + " use " + std::to_string(nth) + " fails");
-    prepare();
-    sim::FailCall(call, nth, ERROR_ACCESS_DENIED);
-    const int status = RunWith(command_line);
-    const bool catalog_whole = ReadFile(CatalogPath()) == DefaultImage();
-    EXPECT_TRUE(catalog_whole || !std::filesystem::exists(CatalogPath()));
-    EXPECT_EQ(status, catalog_whole ? 0 : 1);
-    EXPECT_TRUE(sim::MessageBoxes().empty());
-    const std::string log = Log();
-    const std::string added = log.substr(std::min(log.size(), before.size()));
-    EXPECT_EQ(log.substr(0, before.size()), before);
-    if (!added.empty()) {
-      EXPECT_EQ(added.find("\r\n"), added.size() - 2) << "one whole line: " << added;
-      EXPECT_NE(added.find(status == 0 ? "\tcreated\t0\t" : "\terror\t1\t"), std::string::npos)
-          << added;
+    for (const bool persistent : {false, true}) {
+      prepare();
+      SCOPED_TRACE(FailUse(call, nth, persistent));
+      const int status = RunWith(command_line);
+      const bool catalog_whole = ReadHostFile(CatalogPath()) == DefaultImage();
+      EXPECT_TRUE(catalog_whole || !std::filesystem::exists(CatalogPath()));
+      EXPECT_EQ(status, catalog_whole ? 0 : 1);
+      EXPECT_TRUE(sim::MessageBoxes().empty());
+      const std::string log = Log();
+      const std::string added = log.substr(std::min(log.size(), before.size()));
+      EXPECT_EQ(log.substr(0, before.size()), before);
+      if (!added.empty()) {
+        EXPECT_EQ(added.find("\r\n"), added.size() - 2) << "one whole line: " << added;
+        EXPECT_NE(added.find(status == 0 ? "\tcreated\t0\t" : "\terror\t1\t"), std::string::npos)
+            << added;
+      }
     }
   }
   // SetEndOfFile only runs after a failed write: LogWriteThatStopsShortIsCutOffAgain.
@@ -273,8 +282,8 @@ TEST_F(OptionsTest, EachCallFailingInTurnLeavesTheLogWholeOrUnchanged) {
 }
 
 TEST_F(OptionsTest, LogWriteThatStopsShortIsCutOffAgain) {
-  WriteFile(CatalogPath(), "present");
-  WriteFile(sim::HostPath(LogPath), "earlier line\r\n");
+  WriteHostFile(CatalogPath(), "present");
+  WriteHostFile(sim::HostPath(LogPath), "earlier line\r\n");
   for (const DWORD error : {DWORD{ERROR_DISK_FULL}, DWORD{0}}) {
     SCOPED_TRACE(error);
     sim::Reset(root);

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, OsVersionReportTest, ::testing::ValuesIn(ReportC
 TEST_F(SimulatedRun, InstanceAndShowWindowValueMakeNoDifference) {
   char command_line[] = "";
   EXPECT_EQ(WinMain(reinterpret_cast<HINSTANCE>(0x400000), nullptr, command_line, 0), 0);
-  EXPECT_EQ(ReadFile(CatalogPath()), DefaultImage());
+  EXPECT_EQ(ReadHostFile(CatalogPath()), DefaultImage());
   EXPECT_TRUE(sim::MessageBoxes().empty());
 }
 

@@ -8,13 +8,23 @@ namespace {
 
 using ReportTest = SimulatedRun;
 
+// Reports the failure; the run's outcome is an error, and the log gets the
+// text the box shows.
+void Report(LPCSTR api_name, DWORD error_code) {
+  Message message;
+  EXPECT_EQ(ReportApiFailure(api_name, error_code, message), RunOutcome::Error);
+  if (!sim::MessageBoxes().empty()) {
+    EXPECT_EQ(message, sim::MessageBoxes().back().text);
+  }
+}
+
 std::ptrdiff_t FirstIndex(sim::Call call) {
   const auto& calls = sim::Calls();
   return std::find(calls.begin(), calls.end(), call) - calls.begin();
 }
 
 TEST_F(ReportTest, ShowsTheNameAndTheSystemTextAsDeliveredThenReleasesIt) {
-  ReportApiFailure("CreateFile", ERROR_FILE_EXISTS);
+  Report("CreateFile", ERROR_FILE_EXISTS);
 
   const sim::MessageBoxShown box = OnlyBox();
   EXPECT_EQ(box.owner, nullptr);
@@ -37,7 +47,7 @@ TEST_F(ReportTest, ShowsTheNameAndTheSystemTextAsDeliveredThenReleasesIt) {
 }
 
 TEST_F(ReportTest, CodeZeroIsLookedUpLikeAnyOther) {
-  ReportApiFailure("WriteFile", 0);
+  Report("WriteFile", 0);
   EXPECT_EQ(OnlyBox().text, "WriteFile: The operation completed successfully.\r\n");
 }
 
@@ -66,7 +76,7 @@ class InsertTextTest : public SimulatedRun, public ::testing::WithParamInterface
 TEST_P(InsertTextTest, IsShownAsItStands) {
   const InsertCase& c = GetParam();
   if (!c.system_text.empty()) sim::SetMessageText(c.code, c.system_text);
-  ReportApiFailure(c.api_name, c.code);
+  Report(c.api_name, c.code);
   EXPECT_EQ(OnlyBox().caption, "Error");
   EXPECT_EQ(OnlyBox().text, c.text);
   EXPECT_EQ(sim::MissingArgumentReads(), 0);
@@ -88,7 +98,7 @@ class NoSystemTextTest : public SimulatedRun, public ::testing::WithParamInterfa
 
 TEST_P(NoSystemTextTest, NamesTheCodeAndReleasesNothing) {
   if (GetParam().lookup_fails) sim::FailCall(sim::Call::FormatMessageA, 1, ERROR_NOT_ENOUGH_MEMORY);
-  ReportApiFailure("CreateFile", GetParam().code);
+  Report("CreateFile", GetParam().code);
   EXPECT_EQ(OnlyBox().text, GetParam().text);
   EXPECT_EQ(OnlyBox().caption, "Error");
   EXPECT_EQ(sim::CallCount(sim::Call::LocalFree), 0);
@@ -118,7 +128,7 @@ TEST_P(LongSystemTextTest, IsCutToFitTheBoxBuffer) {
   for (const std::size_t length : {room, room + 1, std::size_t{1000}}) {
     sim::Reset(root);
     sim::SetMessageText(ERROR_ACCESS_DENIED, std::string(length, 'a'));
-    ReportApiFailure(GetParam().name, ERROR_ACCESS_DENIED);
+    Report(GetParam().name, ERROR_ACCESS_DENIED);
     EXPECT_EQ(OnlyBox().text, prefix + std::string(room, 'a'))
         << "system text of " << length << " characters";
     EXPECT_EQ(sim::LiveAllocations(), 0);

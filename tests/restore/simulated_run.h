@@ -15,8 +15,17 @@
 #include <vector>
 
 #include "image/default_catalog_image.h"
-#include "restore/platform/simulated_windows_control.h"
+#include "restore/simulated_windows/simulated_windows_control.h"
 #include "test_case_name.h"
+
+// The image's first size bytes, then zeros up to length bytes: what an
+// interrupted write of the image leaves.
+inline std::string ImagePrefix(std::size_t size, std::size_t length = 0) {
+  std::string bytes(DefaultCatalogImage.begin(),
+                    DefaultCatalogImage.begin() + static_cast<std::ptrdiff_t>(size));
+  if (length > size) bytes.append(length - size, '\0');
+  return bytes;
+}
 
 class SimulatedRun : public ::testing::Test {
  protected:
@@ -50,21 +59,48 @@ class SimulatedRun : public ::testing::Test {
     return sim::HostPath("C:\\WINNT\\Registration\\R0000000000cd.clb");
   }
 
+  // Every name in the Registration folder, in order.
+  static std::vector<std::string> RegistrationListing() {
+    std::vector<std::string> names;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(sim::HostPath("C:\\WINNT\\Registration"))) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
   static std::filesystem::path WorkPath() {
     return sim::HostPath("C:\\WINNT\\Registration\\R0000000000cd.new");
   }
 
-  static std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
+  static std::vector<unsigned char> ReadHostFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  static void WriteFile(const std::filesystem::path& path, const std::string& content) {
+  static void WriteHostFile(const std::filesystem::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
   }
 
   static std::vector<unsigned char> DefaultImage() {
     return {DefaultCatalogImage.begin(), DefaultCatalogImage.end()};
+  }
+
+  static std::string AsText(const std::vector<unsigned char>& bytes) {
+    return {bytes.begin(), bytes.end()};
+  }
+
+  // Makes the nth use of call fail, and with persistent every later use too,
+  // with an access-denied code; returns what failed, for the trace.
+  static std::string FailUse(sim::Call call, int nth, bool persistent) {
+    if (persistent) {
+      sim::FailEveryCallFrom(call, nth, ERROR_ACCESS_DENIED);
+    } else {
+      sim::FailCall(call, nth, ERROR_ACCESS_DENIED);
+    }
+    return std::string(sim::CallName(call)) + " use " + std::to_string(nth) +
+           (persistent ? " and every later use fail" : " fails");
   }
 
   // The only box shown, or a failure when there was none or more than one.

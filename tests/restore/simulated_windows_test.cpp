@@ -58,6 +58,14 @@ const CallCase CallCases[] = {
        DeleteFileA(Probe);
        return true;
      }},
+    {"ReadFile", sim::Call::ReadFile,
+     [] {
+       return OnProbe([](HANDLE file) {
+         CHAR buffer[4];
+         DWORD read = 1;
+         return ReadFile(file, buffer, sizeof buffer, &read, nullptr) != 0 && read == 0;
+       });
+     }},
     {"WriteFile", sim::Call::WriteFile,
      [] {
        return OnProbe([](HANDLE file) {
@@ -176,22 +184,22 @@ TEST_F(SimulatedRun, APersistentFaultHitsEveryUseFromTheNth) {
 TEST_F(SimulatedRun, APowerCutKeepsNamesAndFlushedBytesAndZeroesTheRest) {
   DWORD written = 0;
   const HANDLE file = CreateProbe();
-  ::WriteFile(file, "abc", 3, &written, nullptr);
+  WriteFile(file, "abc", 3, &written, nullptr);
   FlushFileBuffers(file);
-  ::WriteFile(file, "def", 3, &written, nullptr);  // never flushed
-  CloseHandle(file);                               // which flushes nothing
-  MoveFileExA(Probe, MovedProbe, 0);               // the flushed bytes go with the name
-  const HANDLE open = CreateProbe();               // written, never flushed, still open
-  ::WriteFile(open, "xyz", 3, &written, nullptr);
+  WriteFile(file, "def", 3, &written, nullptr);  // never flushed
+  CloseHandle(file);                             // which flushes nothing
+  MoveFileExA(Probe, MovedProbe, 0);             // the flushed bytes go with the name
+  const HANDLE open = CreateProbe();             // written, never flushed, still open
+  WriteFile(open, "xyz", 3, &written, nullptr);
 
   sim::CutPowerAfterCall(static_cast<int>(sim::Calls().size()));
   EXPECT_THROW(GetLastError(), sim::PowerCut);
   sim::LosePower();
 
   EXPECT_EQ(sim::OpenHandles(), 0);
-  EXPECT_EQ(ReadFile(sim::HostPath(MovedProbe)),
+  EXPECT_EQ(ReadHostFile(sim::HostPath(MovedProbe)),
             (std::vector<unsigned char>{'a', 'b', 'c', 0, 0, 0}));
-  EXPECT_EQ(ReadFile(sim::HostPath(Probe)), (std::vector<unsigned char>{0, 0, 0}));
+  EXPECT_EQ(ReadHostFile(sim::HostPath(Probe)), (std::vector<unsigned char>{0, 0, 0}));
 }
 
 TEST_F(SimulatedRun, RefusesAFaultThatCouldNotBeDelivered) {

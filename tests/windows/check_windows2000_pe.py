@@ -6,7 +6,11 @@ must be at most 5.0, the subsystem must be the one asked for, and every import
 must come from the allowed DLLs and be listed in windows2000_imports.txt. An
 executable without relocations must say in its header that it cannot be moved.
 
-usage: check_windows2000_pe.py EXE {i686|x86_64} {gui|console} DLL...
+With --calls (the restore tool), the imports must be exactly the calls of
+the tool's one list (src/restore/platform/windows_calls.h): a call added to
+the code but not to the list, or listed but no longer made, fails.
+
+usage: check_windows2000_pe.py EXE {i686|x86_64} {gui|console} [--calls] DLL...
 """
 import pathlib
 import re
@@ -14,6 +18,9 @@ import subprocess
 import sys
 
 import pe_layout
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts" / "wine"))
+import windows_calls  # noqa: E402
 
 ALLOWED_FILE = pathlib.Path(__file__).with_name("windows2000_imports.txt")
 BASE_RELOCATION_TABLE = pe_layout.DATA_DIRECTORIES.index("base relocation table")
@@ -23,6 +30,8 @@ IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE = 0x0040
 
 def main() -> int:
     exe, arch, subsystem, *dlls = sys.argv[1:]
+    exact_calls = "--calls" in dlls
+    dlls = [d for d in dlls if d != "--calls"]
     dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe],
                           check=True, capture_output=True, text=True).stdout
     problems = []
@@ -83,6 +92,15 @@ def main() -> int:
     for dll, function in imports:
         if (dll, function) not in allowed:
             problems.append(f"imports {dll}!{function}, not known to exist on Windows 2000")
+
+    if exact_calls:
+        listed = {(dll.upper(), name) for dll, name in
+                  (c.import_name for c in windows_calls.read())}
+        imported = set(imports)
+        for dll, function in sorted(imported - listed):
+            problems.append(f"imports {dll}!{function}, which windows_calls.h does not list")
+        for dll, function in sorted(listed - imported):
+            problems.append(f"windows_calls.h lists {dll}!{function}, which is not imported")
 
     for problem in problems:
         print(f"{exe}: {problem}", file=sys.stderr)

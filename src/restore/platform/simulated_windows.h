@@ -3,10 +3,12 @@
 // The part of the Win32 API that the restore tool uses, declared for the host
 // with the Windows names, types, values and calling rules, so that the tool's
 // sources compile unchanged. The functions behave as Windows documents them;
-// simulated_windows_control.h lets tests configure the platform, inject faults
-// and see what was called and shown.
+// the simulated Windows beside the tests lets them configure the platform,
+// inject faults and see what was called and shown.
 
 #include <cstdint>
+
+#include "restore/platform/windows_calls.h"
 
 #define WINAPI
 
@@ -63,6 +65,7 @@ inline constexpr DWORD GENERIC_WRITE = 0x40000000;
 inline constexpr DWORD FILE_SHARE_READ = 0x1;
 inline constexpr DWORD CREATE_NEW = 1;
 inline constexpr DWORD CREATE_ALWAYS = 2;
+inline constexpr DWORD OPEN_EXISTING = 3;
 inline constexpr DWORD OPEN_ALWAYS = 4;
 inline constexpr DWORD FILE_BEGIN = 0;
 inline constexpr DWORD FILE_END = 2;
@@ -112,39 +115,18 @@ inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
 inline constexpr DWORD ERROR_MR_MID_NOT_FOUND = 317;
 
-// kernel32
-BOOL GetVersionExA(OSVERSIONINFOA* version_information);
-DWORD GetLastError();
-void SetLastError(DWORD error_code);
-UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
-int lstrlenA(LPCSTR text);
-LPSTR lstrcatA(LPSTR text, LPCSTR addition);
-DWORD GetFileAttributesA(LPCSTR file_name);
-HANDLE CreateFileA(LPCSTR file_name, DWORD desired_access, DWORD share_mode,
-                   SECURITY_ATTRIBUTES* security_attributes, DWORD creation_disposition,
-                   DWORD flags_and_attributes, HANDLE template_file);
-BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytes_to_write, LPDWORD bytes_written,
-               OVERLAPPED* overlapped);
-BOOL FlushFileBuffers(HANDLE file);
-BOOL CloseHandle(HANDLE object);
-BOOL DeleteFileA(LPCSTR file_name);
-BOOL MoveFileExA(LPCSTR existing_file_name, LPCSTR new_file_name, DWORD flags);
-DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id, DWORD language_id, LPSTR buffer,
-                     DWORD size, VaListPointer arguments);
-HLOCAL LocalFree(HLOCAL memory);
-DWORD SetFilePointer(HANDLE file, LONG distance_to_move, PLONG distance_to_move_high,
-                     DWORD move_method);
-BOOL SetEndOfFile(HANDLE file);
-BOOL LockFile(HANDLE file, DWORD offset_low, DWORD offset_high, DWORD bytes_low, DWORD bytes_high);
-BOOL UnlockFile(HANDLE file, DWORD offset_low, DWORD offset_high, DWORD bytes_low,
-                DWORD bytes_high);
-void Sleep(DWORD milliseconds);
-void GetLocalTime(SYSTEMTIME* time);
-BOOL GetComputerNameA(LPSTR buffer, LPDWORD size);
-
-// user32
-int wsprintfA(LPSTR buffer, LPCSTR format, ...);
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// The calls themselves, declared from the one list of them; the start-up
+// code's calls exist on Windows alone.
+#define SIMULATED_DECLARATION_Fails(result, name, parameters) result name parameters;
+#define SIMULATED_DECLARATION_Never(result, name, parameters) result name parameters;
+#define SIMULATED_DECLARATION_Startup(result, name, parameters)
+#define SIMULATED_DECLARATION(dll, result, name, parameters, kind, trace) \
+  SIMULATED_DECLARATION_##kind(result, name, parameters)
+RESTORE_WINDOWS_CALLS(SIMULATED_DECLARATION)
+#undef SIMULATED_DECLARATION
+#undef SIMULATED_DECLARATION_Startup
+#undef SIMULATED_DECLARATION_Never
+#undef SIMULATED_DECLARATION_Fails
 
 // The program's entry, called by the start-up code (by the tests on the host).
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous_instance, LPSTR command_line,

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "restore/platform/simulated_state.h"
+#include "restore/simulated_windows/simulated_state.h"
 
 namespace sim {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "restore/platform/simulated_state.h"
+#include "restore/simulated_windows/simulated_state.h"
 
 BOOL GetVersionExA(OSVERSIONINFOA* version_information) {
   if (sim::RecordThenFault(sim::Call::GetVersionExA)) return false;
@@ -24,6 +24,7 @@ DWORD GetLastError() {
 }
 
 void SetLastError(DWORD error_code) {
+  sim::Record(sim::Call::SetLastError);
   sim::State().last_error = error_code;
 }
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "restore/platform/simulated_state.h"
+#include "restore/simulated_windows/simulated_state.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 //
 // The module, one job per file:
 //   simulated_calls.h      the table of calls: each call's enum, name and
-//                          whether it can fail, written once
+//                          whether it can fail, made from the tool's one
+//                          list (restore/platform/windows_calls.h)
 //   simulated_state.h/.cpp the registry: the one Platform state, the faults,
 //                          the record of calls, and this control
 //   host_paths.h/.cpp      Windows paths on the host: "C:\WINNT\x" is
@@ -50,22 +51,29 @@
 // - Processes: every handle is gone, and so is another process's hold.
 // So a name that survives can stand for zeros: the one harm a crash can do.
 //
-// Adding a call: its line in simulated_calls.h, its declaration (and any
-// constants) in simulated_windows.h, its body in the file of its job, written
-// in the order above, its argument record here if tests look at its
-// arguments, and a case in tests/restore/simulated_windows_test.cpp that shows
-// a fault on it is delivered.
+// Adding a call: its line in restore/platform/windows_calls.h (which declares
+// it and puts it in the table), any constants in simulated_windows.h, its body
+// in the file of its job, written in the order above, its argument record here
+// if tests look at its arguments, and a case in
+// tests/restore/simulated_windows_test.cpp that shows a fault on it is
+// delivered (a test fails until it is there).
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "restore/platform/simulated_calls.h"
 #include "restore/platform/simulated_windows.h"
+#include "restore/simulated_windows/simulated_calls.h"
 
 namespace sim {
+
+// A call as test failures name it.
+inline void PrintTo(Call call, std::ostream* out) {
+  *out << CallName(call);
+}
 
 struct MessageBoxShown {
   HWND owner;

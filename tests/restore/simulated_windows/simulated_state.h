@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "restore/platform/simulated_windows_control.h"
+#include "restore/simulated_windows/simulated_windows_control.h"
 
 namespace sim {
 

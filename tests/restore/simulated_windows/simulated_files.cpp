@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <system_error>
 
-#include "restore/platform/host_paths.h"
-#include "restore/platform/simulated_state.h"
+#include "restore/simulated_windows/host_paths.h"
+#include "restore/simulated_windows/simulated_state.h"
 
 namespace {
 
@@ -60,9 +60,12 @@ HANDLE CreateFileA(LPCSTR file_name, DWORD desired_access, DWORD share_mode,
   if (sim::RecordThenFault(sim::Call::CreateFileA)) return INVALID_HANDLE_VALUE;
   if (p.before_create) p.before_create();
   // The dispositions modelled: create-new; create-always, which empties a
-  // file that is there; and open-always, which keeps it (the log).
+  // file that is there; open-always, which keeps it (the log); and
+  // open-existing, which fails when nothing is there.
   const bool open_always = creation_disposition == OPEN_ALWAYS;
-  if (creation_disposition != CREATE_NEW && creation_disposition != CREATE_ALWAYS && !open_always) {
+  const bool open_existing = creation_disposition == OPEN_EXISTING;
+  if (creation_disposition != CREATE_NEW && creation_disposition != CREATE_ALWAYS && !open_always &&
+      !open_existing) {
     return sim::FailWith(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
   }
   std::filesystem::path host_path;
@@ -73,6 +76,9 @@ HANDLE CreateFileA(LPCSTR file_name, DWORD desired_access, DWORD share_mode,
   const bool existed = std::filesystem::exists(status);
   if (existed && creation_disposition == CREATE_NEW) {
     return sim::FailWith(ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE);
+  }
+  if (!existed && open_existing) {
+    return sim::FailWith(sim::MissingError(host_path), INVALID_HANDLE_VALUE);
   }
   if (!std::filesystem::is_directory(host_path.parent_path(), ec)) {
     return sim::FailWith(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
@@ -85,8 +91,10 @@ HANDLE CreateFileA(LPCSTR file_name, DWORD desired_access, DWORD share_mode,
   }
   const int open_flags = creation_disposition == CREATE_NEW      ? O_CREAT | O_EXCL
                          : creation_disposition == CREATE_ALWAYS ? O_CREAT | O_TRUNC
-                                                                 : O_CREAT;
-  const int descriptor = ::open(host_path.c_str(), open_flags | O_RDWR | O_CLOEXEC, 0644);
+                         : open_always                           ? O_CREAT
+                                                                 : 0;
+  const int access = (desired_access & GENERIC_WRITE) != 0 ? O_RDWR : O_RDONLY;
+  const int descriptor = ::open(host_path.c_str(), open_flags | access | O_CLOEXEC, 0644);
   if (descriptor < 0) {
     return sim::FailWith(errno == EEXIST ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED,
                          INVALID_HANDLE_VALUE);
@@ -95,10 +103,33 @@ HANDLE CreateFileA(LPCSTR file_name, DWORD desired_access, DWORD share_mode,
   p.next_handle += 4;
   p.open_files[handle] = {descriptor, host_path};
   // Emptied or new: nothing written before is left to lose.
-  if (!open_always || !existed) sim::NoteDurable(host_path);
+  if ((!open_always && !open_existing) || !existed) sim::NoteDurable(host_path);
   // A create-always or open-always over a file succeeds and says so.
   p.last_error = existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS;
   return reinterpret_cast<HANDLE>(handle);
+}
+
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytes_to_read, LPDWORD bytes_read,
+              OVERLAPPED* overlapped) {
+  if (bytes_read != nullptr) *bytes_read = 0;
+  if (sim::RecordThenFault(sim::Call::ReadFile)) return false;
+  const sim::OpenFile* open = FindOpenFile(file);
+  if (open == nullptr) return sim::FailWith(ERROR_INVALID_HANDLE, false);
+  if (bytes_read == nullptr || overlapped != nullptr) {
+    return sim::FailWith(ERROR_INVALID_PARAMETER, false);
+  }
+  // A synchronous read of a file: all that was asked for, or what is left
+  // before the end; at the end, success with 0 bytes.
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  DWORD done = 0;
+  while (done < bytes_to_read) {
+    const ssize_t n = ::read(open->descriptor, bytes + done, bytes_to_read - done);
+    if (n < 0) return sim::FailWith(ERROR_ACCESS_DENIED, false);
+    if (n == 0) break;
+    done += static_cast<DWORD>(n);
+  }
+  *bytes_read = done;
+  return true;
 }
 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytes_to_write, LPDWORD bytes_written,

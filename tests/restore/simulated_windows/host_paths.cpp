@@ -1,4 +1,4 @@
-#include "restore/platform/host_paths.h"
+#include "restore/simulated_windows/host_paths.h"
 
 #include <algorithm>
 #include <string>

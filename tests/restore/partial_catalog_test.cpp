@@ -1,0 +1,203 @@
+// What is at the catalog path decides the run: a residue of an interrupted
+// write of the image (its first bytes, then only zeros, no longer than it) is
+// completed; anything else is left alone, byte for byte. Each row checks the
+// status, the outcome and message that the log gets, what is at the catalog
+// path and what is in the Registration folder after the run.
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "restore/catalog_restore.h"
+#include "simulated_run.h"
+
+namespace {
+
+constexpr char CatalogFile[] = "C:\\WINNT\\Registration\\R0000000000cd.clb";
+constexpr char LogPath[] = "C:\\logs\\run.log";
+constexpr std::size_t ImageSize = DefaultCatalogImageSize;
+
+// A byte other than c, and never zero: a change that no residue can hold.
+char Changed(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return static_cast<char>(byte == 0xFF ? 1 : byte + 1);
+}
+
+std::string WithByte(std::string bytes, std::size_t at, char value) {
+  bytes[at] = value;
+  return bytes;
+}
+
+std::string WithChangedByte(std::string bytes, std::size_t at) {
+  return WithByte(bytes, at, Changed(bytes[at]));
+}
+
+// The first byte of the image at or after `from` that is not zero: set to
+// zero, it makes an edit in place, with image bytes after it.
+std::size_t NonZeroImageByte(std::size_t from) {
+  while (DefaultCatalogImage[from] == 0) ++from;
+  return from;
+}
+
+enum class Kind { File, Directory, HeldElsewhere, AccessDenied };
+
+struct CatalogCase {
+  const char* name;
+  Kind kind;
+  std::string content;  // of the file put at the catalog path
+  const char* outcome;  // "completed" or "present"
+  const char* message;  // what the log line says
+};
+void PrintTo(const CatalogCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const std::string Image = ImagePrefix(ImageSize);
+
+const CatalogCase CatalogCases[] = {
+    // Residues: completed.
+    {"empty", Kind::File, "", "completed", "partial catalog of 0 bytes completed"},
+    {"first_byte", Kind::File, ImagePrefix(1), "completed", "partial catalog of 1 bytes completed"},
+    {"prefix_512", Kind::File, ImagePrefix(512), "completed",
+     "partial catalog of 512 bytes completed"},
+    {"prefix_8192", Kind::File, ImagePrefix(8192), "completed",
+     "partial catalog of 8192 bytes completed"},
+    {"all_but_the_last_byte", Kind::File, ImagePrefix(ImageSize - 1), "completed",
+     "partial catalog of 15299 bytes completed"},
+    {"zeros_of_the_image_length", Kind::File, std::string(ImageSize, '\0'), "completed",
+     "partial catalog of 15300 bytes completed"},
+    {"prefix_then_zeros", Kind::File, ImagePrefix(4096, 12000), "completed",
+     "partial catalog of 12000 bytes completed"},
+    {"prefix_then_zeros_to_the_image_length", Kind::File, ImagePrefix(8192, ImageSize), "completed",
+     "partial catalog of 15300 bytes completed"},
+    // Anything else: left alone.
+    {"prefix_changed_at_its_start", Kind::File, WithChangedByte(ImagePrefix(8192), 0), "present",
+     ""},
+    {"prefix_changed_in_its_middle", Kind::File, WithChangedByte(ImagePrefix(8192), 4096),
+     "present", ""},
+    {"prefix_changed_at_its_end", Kind::File, WithChangedByte(ImagePrefix(8192), 8191), "present",
+     ""},
+    {"whole_image", Kind::File, Image, "present", ""},
+    {"whole_image_with_a_byte_set_to_zero", Kind::File,
+     WithByte(Image, NonZeroImageByte(ImageSize / 2), '\0'), "present", ""},
+    {"zeros_then_image_bytes", Kind::File, std::string(4096, '\0') + Image.substr(4096), "present",
+     ""},
+    {"image_plus_one_byte", Kind::File, Image + '\0', "present", ""},
+    {"foreign_file", Kind::File, "COM+ catalog kept by hand", "present", ""},
+    {"directory", Kind::Directory, "", "present", ""},
+    {"held_without_read_sharing", Kind::HeldElsewhere, ImagePrefix(512), "present", ""},
+    {"access_denied", Kind::AccessDenied, ImagePrefix(512), "present", ""},
+};
+
+class CatalogTest : public SimulatedRun, public ::testing::WithParamInterface<CatalogCase> {
+ protected:
+  static std::vector<std::string> LogFields() {
+    std::vector<std::string> fields;
+    std::istringstream line(AsText(ReadHostFile(sim::HostPath(LogPath))));
+    for (std::string field; std::getline(line, field, '\t');) fields.push_back(field);
+    if (!fields.empty()) fields.back().erase(fields.back().find_last_not_of("\r\n") + 1);
+    return fields;
+  }
+};
+
+TEST_P(CatalogTest, AResidueIsCompletedAndAnythingElseIsLeftAlone) {
+  const CatalogCase& c = GetParam();
+  std::filesystem::create_directories(sim::HostPath("C:\\logs"));
+  if (c.kind == Kind::Directory) {
+    std::filesystem::create_directory(CatalogPath());
+  } else {
+    WriteHostFile(CatalogPath(), c.content);
+  }
+  if (c.kind == Kind::HeldElsewhere) sim::HoldOpenElsewhere(CatalogFile);
+  if (c.kind == Kind::AccessDenied) sim::FailCall(sim::Call::CreateFileA, 1, ERROR_ACCESS_DENIED);
+  const bool completed = std::string(c.outcome) == "completed";
+
+  char command_line[] = "/log:C:\\logs\\run.log";
+  EXPECT_EQ(WinMain(nullptr, nullptr, command_line, 10), 0);
+  EXPECT_TRUE(sim::MessageBoxes().empty());
+  const std::vector<std::string> fields = LogFields();
+  ASSERT_EQ(fields.size(), 8u);
+  EXPECT_EQ(fields[5], c.outcome);
+  EXPECT_EQ(fields[6], "0");
+  EXPECT_EQ(fields[7], c.message);
+
+  if (c.kind == Kind::Directory) {
+    EXPECT_TRUE(std::filesystem::is_directory(CatalogPath()));
+  } else {
+    EXPECT_EQ(AsText(ReadHostFile(CatalogPath())), completed ? Image : c.content);
+  }
+  EXPECT_EQ(RegistrationListing(), std::vector<std::string>{"R0000000000cd.clb"});
+  // Left alone means not written to: no work file was even made.
+  EXPECT_EQ(sim::WriteFileCounts().size(), completed ? 2u : 1u) << "the image and the log line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CatalogTest, ::testing::ValuesIn(CatalogCases), CaseName());
+
+using CompletionTest = SimulatedRun;
+
+// The residue is held with no sharing from its check until the image is on
+// the disk, and closed only to be replaced: the rename follows at once.
+TEST_F(CompletionTest, TheResidueIsHeldFromItsCheckToTheRenameThatReplacesIt) {
+  WriteHostFile(CatalogPath(), ImagePrefix(8192));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(ReadHostFile(CatalogPath()), DefaultImage());
+
+  ASSERT_EQ(sim::CreateFileCalls().size(), 2u);
+  const sim::CreateFileArguments& check = sim::CreateFileCalls()[0];
+  EXPECT_EQ(check.file_name, CatalogFile);
+  EXPECT_EQ(check.desired_access, GENERIC_READ);
+  EXPECT_EQ(check.share_mode, 0u);
+  EXPECT_EQ(check.creation_disposition, OPEN_EXISTING);
+
+  using C = sim::Call;
+  std::vector<C> calls;
+  for (const C call : sim::Calls()) {
+    if (call != C::GetLastError && call != C::lstrlenA && call != C::lstrcatA &&
+        call != C::wsprintfA) {
+      calls.push_back(call);
+    }
+  }
+  const std::vector<C> expected = {
+      C::GetVersionExA,      C::GetWindowsDirectoryA,
+      C::GetFileAttributesA,
+      C::CreateFileA,  // the residue, held
+      C::ReadFile,           C::ReadFile,
+      C::ReadFile,           C::ReadFile,
+      C::ReadFile,  // four pieces, then its end
+      C::CreateFileA,        C::WriteFile,
+      C::FlushFileBuffers,
+      C::CloseHandle,  // the work file
+      C::CloseHandle,  // the residue
+      C::MoveFileExA,
+  };
+  EXPECT_EQ(calls, expected);
+  ASSERT_EQ(sim::MoveFileCalls().size(), 1u);
+  EXPECT_EQ(sim::MoveFileCalls()[0].flags, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+// Another process puts a catalog of its own at the path at the moment the
+// residue is opened: that file is what the check reads, and it stays.
+TEST_F(CompletionTest, AFileThatReplacedTheResidueBeforeItsCheckIsLeftAlone) {
+  WriteHostFile(CatalogPath(), ImagePrefix(512));
+  sim::BeforeCreate([] {
+    if (sim::CreateFileCalls().size() == 1) WriteHostFile(CatalogPath(), "someone's catalog");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(AsText(ReadHostFile(CatalogPath())), "someone's catalog");
+  EXPECT_EQ(sim::CallCount(sim::Call::MoveFileExA), 0);
+  EXPECT_EQ(RegistrationListing(), std::vector<std::string>{"R0000000000cd.clb"});
+}
+
+// A residue that cannot be replaced (the rename is refused) stays as it was,
+// the work file goes, and the failure is reported.
+TEST_F(CompletionTest, AResidueThatCannotBeReplacedStaysAndTheRunSaysSo) {
+  WriteHostFile(CatalogPath(), ImagePrefix(512));
+  sim::FailCall(sim::Call::MoveFileExA, 1, ERROR_ACCESS_DENIED);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(OnlyBox().text, "MoveFileEx: Access is denied.\r\n");
+  EXPECT_EQ(AsText(ReadHostFile(CatalogPath())), ImagePrefix(512));
+  EXPECT_EQ(RegistrationListing(), std::vector<std::string>{"R0000000000cd.clb"});
+}
+
+}  // namespace
