@@ -28,10 +28,13 @@
 // Why the replace only ever takes a residue: the file at the catalog path is
 // opened with no sharing and read through before the work file is made, and
 // held so until the work file is on the disk. While it is held nobody can
-// write it, delete it or rename anything over it, so the file that was found
-// to be a residue is the file at that path when it is closed. The rename
-// follows the close directly: it cannot be made while the residue is held,
-// because a rename never replaces an open file.
+// open it to write it, delete it or rename anything over it, so the file
+// found to be a residue is still the file at that path, unchanged, when it is
+// closed. The rename cannot come first (a file held with no sharing cannot be
+// replaced), so it follows the close directly, with no other call between:
+// that instant is the only one in which another program could still change
+// the residue. A rename that finds the residue held by another program fails,
+// and the residue stays.
 
 #include "image/default_catalog_image.h"
 #include "image/image_checksum.h"
