@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """End to end: the real catalog-restore.exe under Wine, on a prefix that reports
 the Windows version of each case, judged by its exit status, the files on disk
-and the calls that Wine's relay trace shows (boxes, create, write, flush,
-rename, delete).
+and the calls that Wine's relay trace shows (boxes, open, read, create, write,
+flush, close, rename, delete).
 
 usage: restore_e2e_test.py --arch {i686|x86_64} --exe EXE --image-writer PROGRAM
                            --template DIR --work DIR [--cases NAME,...]
@@ -40,9 +40,16 @@ CATALOG_WINDOWS_PATH = "C:\\windows\\Registration\\R0000000000cd.clb"
 WORK_RELATIVE = pathlib.PurePosixPath("Registration", "R0000000000cd.new")
 WORK_WINDOWS_PATH = "C:\\windows\\Registration\\R0000000000cd.new"
 STALE_WORK_FILE_SIZE = 8192
+RESIDUE_SIZE = 8192  # a residue: the image's first bytes, as an interrupted write leaves them
 APPEARED = b"put here by another process while the work file was written"
 FILLER = "filler"  # what fills a full volume
 IMAGE_SIZE = 15300
+READ_PIECE = 2048  # what the program asks of each read of the file at the catalog path
+# The reads of a whole image: seven pieces of 2,048 bytes, the last 964 bytes,
+# then the read that finds the end.
+WHOLE_IMAGE_READS = 9
+DAMAGED_IMAGE_TEXT = ("Image: the built-in catalog image is damaged; use a fresh copy of "
+                      "catalog-restore.exe")
 INVALID_HANDLE_VALUES = (0xFFFFFFFF, 0xFFFFFFFFFFFFFFFF)
 INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF
 FILE_ATTRIBUTE_DIRECTORY = 0x10
@@ -50,10 +57,12 @@ ERROR_PATH_NOT_FOUND = 3
 ERROR_WRITE_FAULT = 29
 ERROR_DISK_FULL = 112
 ERROR_ALREADY_EXISTS = 183
+GENERIC_READ = 0x80000000
+OPEN_EXISTING = 3
 CREATE_ALWAYS = 2
+MOVEFILE_REPLACE_EXISTING = 0x1
 MOVEFILE_WRITE_THROUGH = 0x8
 MB_OK_ICONERROR = 0x10
-DISK_CHANGING_CALLS = {"CreateFileA", "WriteFile", "FlushFileBuffers", "MoveFileExA", "DeleteFileA"}
 SKIPPED = 77  # the exit status that CTest's SKIP_RETURN_CODE reports as a skip
 
 # Wine's own message texts (English: wineprefix runs Wine in the C locale) for
@@ -66,15 +75,23 @@ WINE_MESSAGE_TEXTS = {
 }
 
 # The calls of each kind of run, in order, as the relay trace shows them; the
-# GetLastError reads are checked on their own.
+# GetLastError reads are checked on their own. READS stands for the reads of
+# the file at the catalog path, as many as the case says.
+READS = "ReadFile..."
 VERSION_READ = ["GetVersionExA"]
 PATH_TESTED = VERSION_READ + ["GetWindowsDirectoryA", "GetFileAttributesA"]
+CATALOG_READ = ["CreateFileA", READS]
 REPORTED = ["FormatMessageA", "MessageBoxA", "LocalFree"]
 WORK_FILE_FILLED = ["CreateFileA", "WriteFile", "FlushFileBuffers", "CloseHandle"]
 RUN_STORIES = {
     "created": PATH_TESTED + WORK_FILE_FILLED + ["MoveFileExA"],
-    "untouched": PATH_TESTED,
+    # The residue is held open until the work file is on the disk and closed.
+    "completed": PATH_TESTED + CATALOG_READ + WORK_FILE_FILLED + ["CloseHandle", "MoveFileExA"],
+    "file_untouched": PATH_TESTED + CATALOG_READ + ["CloseHandle"],
+    "directory_untouched": PATH_TESTED,
     "os_version": VERSION_READ + ["MessageBoxA"],
+    # The image is checked before anything else is asked of the system.
+    "image_damaged": VERSION_READ + ["MessageBoxA"],
     "create_error": PATH_TESTED + ["CreateFileA"] + REPORTED,
     "write_error": PATH_TESTED + ["CreateFileA", "WriteFile", "CloseHandle", "DeleteFileA"]
     + REPORTED,
@@ -96,16 +113,27 @@ class Case:
     version: str = "5.0"
     build: str = "2195"
     wine_version: str | None = None
-    # What is at the catalog path before the run: nothing, an empty file, a
-    # directory, a work file left by a crashed run (stale_work_file); or the
-    # Registration folder is missing, on a volume too small for the image
-    # (full_volume) or on a volume already full (filled_volume); or a file
-    # appears at the catalog path when the program opens its work file
-    # (appears_meanwhile).
+    # What is at the catalog path before the run: nothing, the image's first
+    # prefix_size bytes (prefix; the byte at changed_at, if given, changed to
+    # another non-zero value), a directory, a work file left by a crashed run
+    # (stale_work_file); or the Registration folder is missing, on a volume
+    # too small for the image (full_volume) or on a volume already full
+    # (filled_volume); or a file appears at the catalog path when the program
+    # opens its work file (appears_meanwhile).
     before: str = "nothing"
-    # created | untouched | os_version (box text) | create_error (code)
-    # | write_error (code) | move_error (code)
+    prefix_size: int = 0
+    changed_at: int | None = None
+    # The program run is a copy of the build with one byte of its image
+    # flipped.
+    damaged_image: bool = False
+    # created | completed | untouched | os_version (box text)
+    # | image_damaged | create_error (code) | write_error (code)
+    # | move_error (code)
     expect: str = "created"
+    # How often the file at the catalog path is read: pieces of 2,048 bytes
+    # until a read finds the end, or until the piece that shows it is no
+    # residue.
+    reads: int | None = None
     box_text: str | None = None
     error_code: int | None = None
 
@@ -121,8 +149,19 @@ CASES = [
     Case("sp21_passes", csd="Service Pack 21"),
     Case("a_1_in_10_passes", csd="Service Pack 10"),
     Case("a_1_anywhere_in_the_wording_passes", csd="Update 1 rollup"),
-    Case("empty_file_present_is_left_alone", before="empty_file", expect="untouched"),
+    # Residues of an interrupted write: the first read finds the end of an
+    # empty file, the fifth that of 8,192 bytes.
+    Case("empty_residue_is_completed", before="prefix", prefix_size=0, expect="completed",
+         reads=1),
+    Case("residue_of_8192_bytes_is_completed", before="prefix", prefix_size=RESIDUE_SIZE,
+         expect="completed", reads=5),
+    # Not a residue: the reading stops with the piece that holds the change.
+    Case("changed_prefix_is_left_alone", before="prefix", prefix_size=RESIDUE_SIZE,
+         changed_at=RESIDUE_SIZE // 2, expect="untouched", reads=3),
     Case("directory_present_is_left_alone", before="directory", expect="untouched"),
+    Case("damaged_image_writes_nothing", damaged_image=True, expect="image_damaged"),
+    Case("damaged_image_leaves_a_residue_alone", before="prefix", prefix_size=RESIDUE_SIZE,
+         damaged_image=True, expect="image_damaged"),
     Case("no_registration_folder", before="no_registration", expect="create_error",
          error_code=ERROR_PATH_NOT_FOUND),
     Case("sp2_is_refused", csd="Service Pack 2", expect="os_version",
@@ -195,6 +234,7 @@ class RestoreEndToEnd(unittest.TestCase):
         self.windows = wineprefix.windows_dir(self.prefix)
         self.catalog = self.windows / CATALOG_RELATIVE
         self.work_file = self.windows / WORK_RELATIVE
+        self.exe = OPTIONS.exe
         self.mounted: pathlib.Path | None = None
         self.appear: AppearOnOpen | None = None
 
@@ -206,20 +246,22 @@ class RestoreEndToEnd(unittest.TestCase):
 
     # The run and the facts every run must show.
 
-    def run_exe(self, story: str) -> run_result.RunResult:
+    def run_exe(self, story: str, reads: int = 0) -> run_result.RunResult:
         """Runs the program and checks the calls that every run of this kind
         makes, in order: the version read, the catalog path's test and what
-        follows from it. A program that does nothing fails here."""
+        follows from it, with `reads` reads where the story has them. A
+        program that does nothing fails here."""
         if self.appear:
             with self.appear:
-                run = wineprefix.run(self.prefix, OPTIONS.exe, OPTIONS.arch)
+                run = wineprefix.run(self.prefix, self.exe, OPTIONS.arch)
         else:
-            run = wineprefix.run(self.prefix, OPTIONS.exe, OPTIONS.arch)
+            run = wineprefix.run(self.prefix, self.exe, OPTIONS.arch)
         self.last = run
         calls = [c.function for c in run.calls if c.function != "GetLastError"]
-        self.check(calls == RUN_STORIES[story] + ["ExitProcess"],
-                   f"the calls of a run that is {story}: {', '.join(RUN_STORIES[story])}, "
-                   f"ExitProcess")
+        expected = [name for step in RUN_STORIES[story]
+                    for name in (["ReadFile"] * reads if step == READS else [step])]
+        self.check(calls == expected + ["ExitProcess"],
+                   f"the calls of a run that is {story}: {', '.join(expected)}, ExitProcess")
         self.check(run.calls[0].retval not in (None, 0), "the version was read")
         self.check(run.calls[-1].args[0].u32 == run.status, "the exit status is ExitProcess's")
         for box in run.boxes:
@@ -236,6 +278,26 @@ class RestoreEndToEnd(unittest.TestCase):
         seen = ("nothing" if attributes == INVALID_FILE_ATTRIBUTES else
                 "directory" if attributes & FILE_ATTRIBUTE_DIRECTORY else "file")
         self.check(seen == found, f"the test found {found}, not {seen}")
+
+    def check_catalog_read(self, run: run_result.RunResult, reads: int) -> int:
+        """The file at the catalog path was opened for reading, with no
+        sharing, and read `reads` times in pieces of 2,048 bytes, every read
+        succeeding; returns its handle."""
+        open_ = run.named("CreateFileA")[0]
+        path, access, share, security, disposition, flags, template = open_.args
+        self.assertEqual(
+            (path.text, access.u32, share.u32, security.value, disposition.u32, flags.u32,
+             template.value),
+            (CATALOG_WINDOWS_PATH, GENERIC_READ, 0, 0, OPEN_EXISTING, 0x80, 0),
+            "CreateFileA(catalog path, GENERIC_READ, no sharing, no security, OPEN_EXISTING, "
+            "FILE_ATTRIBUTE_NORMAL, no template)")
+        handle = open_.retval
+        self.check(handle not in INVALID_HANDLE_VALUES, "the file at the catalog path is opened")
+        self.check([(r.args[0].value, r.args[2].u32, r.args[4].value, r.retval not in (None, 0))
+                    for r in run.named("ReadFile")] == [(handle, READ_PIECE, 0, True)] * reads,
+                   f"{reads} reads of {READ_PIECE} bytes on that handle, no overlapped record, "
+                   f"each succeeding")
+        return handle
 
     def check(self, condition: bool, what: str) -> None:
         if not condition:
@@ -255,13 +317,18 @@ class RestoreEndToEnd(unittest.TestCase):
     def prepare(self, case: Case) -> None:
         wineprefix.set_version(self.prefix, case.csd, case.version, case.build,
                                case.wine_version)
+        if case.damaged_image:
+            self.exe = self.damaged_copy()
         registration = self.catalog.parent
         if case.before == "no_registration":
             self.assertFalse(registration.exists())
             return
         registration.mkdir()
-        if case.before == "empty_file":
-            self.catalog.touch()
+        if case.before == "prefix":
+            content = bytearray(OPTIONS.image[:case.prefix_size])
+            if case.changed_at is not None:
+                content[case.changed_at] = content[case.changed_at] % 255 + 1
+            self.catalog.write_bytes(content)
         elif case.before == "directory":
             self.catalog.mkdir()
         elif case.before == "stale_work_file":
@@ -277,36 +344,58 @@ class RestoreEndToEnd(unittest.TestCase):
             prepared.write_bytes(APPEARED)
             self.appear = AppearOnOpen(self.work_file, prepared, self.catalog)
 
+    def damaged_copy(self) -> pathlib.Path:
+        """A copy of the program, in the case's folder, with the byte in the
+        middle of its image flipped."""
+        program = bytearray(OPTIONS.exe.read_bytes())
+        start = program.find(OPTIONS.image)
+        self.assertNotEqual(start, -1, f"{OPTIONS.exe} carries the image verbatim")
+        self.assertEqual(program.find(OPTIONS.image, start + 1), -1, "and only once")
+        program[start + IMAGE_SIZE // 2] ^= 0xFF
+        copy = self.prefix.parent / OPTIONS.exe.name
+        copy.write_bytes(program)
+        shutil.copymode(OPTIONS.exe, copy)
+        return copy
+
     # What each kind of outcome must look like.
 
-    def expect_created(self) -> None:
-        run = self.run_exe("created")
+    def expect_image_written(self, reads: int | None) -> None:
+        """The whole image reached the catalog path through the work file:
+        from nothing (reads None) or over a residue read `reads` times, held
+        until the work file was closed and then replaced. A second run then
+        leaves the catalog alone."""
+        completing = reads is not None
+        folder_before = {p.name for p in self.catalog.parent.iterdir()}
+        run = self.run_exe("completed" if completing else "created", reads or 0)
         self.check(run.status == 0 and not run.boxes, "status 0 and no box")
-        self.check_catalog_tested(run, "nothing")
-        self.check_work_file_filled(run)
+        self.check_catalog_tested(run, "file" if completing else "nothing")
+        held = self.check_catalog_read(run, reads) if reads is not None else None
+        self.check_work_file_filled(run, held)
         [move] = run.named("MoveFileExA")
+        replace = MOVEFILE_REPLACE_EXISTING if completing else 0
         self.assertEqual((move.args[0].text, move.args[1].text, move.args[2].u32),
-                         (WORK_WINDOWS_PATH, CATALOG_WINDOWS_PATH, MOVEFILE_WRITE_THROUGH),
-                         "MoveFileExA(work file, catalog path, MOVEFILE_WRITE_THROUGH): "
-                         "written through, never over anything there")
+                         (WORK_WINDOWS_PATH, CATALOG_WINDOWS_PATH,
+                          replace | MOVEFILE_WRITE_THROUGH),
+                         "MoveFileExA(work file, catalog path, flags): written through; over "
+                         "the residue when completing, never over anything there otherwise")
         self.check(move.retval not in (None, 0), "the rename succeeds")
         self.assertFalse(os.path.lexists(self.work_file), "no work file left")
+        self.assertEqual({p.name for p in self.catalog.parent.iterdir()},
+                         folder_before - {WORK_RELATIVE.name} | {CATALOG_RELATIVE.name},
+                         "the catalog and nothing else new in the Registration folder")
         content = self.catalog.read_bytes()
         self.assertEqual(len(content), IMAGE_SIZE)
         if content != OPTIONS.image:
             first = next(i for i, (a, b) in enumerate(zip(content, OPTIONS.image)) if a != b)
             self.fail(f"the catalog file differs from DefaultCatalogImage from byte {first}")
 
-        before = Snapshot.of(self.catalog)
-        second = self.run_exe("untouched")
-        self.check(second.status == 0 and not second.boxes, "second run: status 0, no box")
-        self.check_catalog_tested(second, "file")
-        self.assertEqual(Snapshot.of(self.catalog), before, "second run: file untouched")
+        self.expect_untouched(WHOLE_IMAGE_READS)
 
-    def check_work_file_filled(self, run: run_result.RunResult) -> int:
+    def check_work_file_filled(self, run: run_result.RunResult, held: int | None = None) -> int:
         """The work file was created (a stale one replaced), written in one
-        write of the whole image, flushed and closed; returns its handle."""
-        [create] = run.named("CreateFileA")
+        write of the whole image, flushed and closed; then the file `held` at
+        the catalog path, if any, was closed. Returns the work file's handle."""
+        create = run.named("CreateFileA")[-1]
         path, access, share, security, disposition, flags, template = create.args
         self.assertEqual(
             (path.text, access.u32, share.u32, security.value, disposition.u32, flags.u32,
@@ -324,17 +413,40 @@ class RestoreEndToEnd(unittest.TestCase):
         [flush] = run.named("FlushFileBuffers")
         self.assertEqual(flush.args[0].value, handle, "the work file is flushed")
         self.check(flush.retval not in (None, 0), "the flush succeeds")
-        self.check([c.args[0].value for c in run.named("CloseHandle")] == [handle],
-                   "the work file is closed once")
+        closes = [handle] if held is None else [handle, held]
+        self.check([c.args[0].value for c in run.named("CloseHandle")] == closes,
+                   "the work file is closed once" +
+                   ("" if held is None else ", then the file at the catalog path"))
         return handle
 
-    def expect_untouched(self) -> None:
+    def expect_untouched(self, reads: int | None) -> None:
+        """What is at the catalog path stays as it is: a directory is only
+        tested, a file is read `reads` times and closed."""
         before = Snapshot.of(self.catalog)
         assert before is not None
-        run = self.run_exe("untouched")
+        if before.kind == "directory":
+            run = self.run_exe("directory_untouched")
+        else:
+            assert reads is not None, "a case with a file at the catalog path says its reads"
+            run = self.run_exe("file_untouched", reads)
         self.check(run.status == 0 and not run.boxes, "status 0 and no box")
         self.check_catalog_tested(run, before.kind)
+        if before.kind == "file":
+            held = self.check_catalog_read(run, reads)
+            self.check([c.args[0].value for c in run.named("CloseHandle")] == [held],
+                       "the file at the catalog path is closed")
         self.assertEqual(Snapshot.of(self.catalog), before, "what was there is untouched")
+
+    def expect_image_damaged(self) -> None:
+        """The damaged image is noticed before anything is asked of the
+        system: the Error box, status 1, nothing written."""
+        registration, catalog = Snapshot.of(self.catalog.parent), Snapshot.of(self.catalog)
+        run = self.run_exe("image_damaged")
+        self.check(run.status == 1, "status 1")
+        self.assertEqual([(b.caption, b.text) for b in run.boxes], [("Error", DAMAGED_IMAGE_TEXT)])
+        self.assertEqual(Snapshot.of(self.catalog.parent), registration,
+                         "the Registration folder is as it was")
+        self.assertEqual(Snapshot.of(self.catalog), catalog, "the catalog path is as it was")
 
     def expect_os_version(self, text: str) -> None:
         run = self.run_exe("os_version")
@@ -411,9 +523,14 @@ class RestoreEndToEnd(unittest.TestCase):
     def run_case(self, case: Case) -> None:
         self.prepare(case)
         if case.expect == "created":
-            self.expect_created()
+            self.expect_image_written(None)
+        elif case.expect == "completed":
+            assert case.reads is not None
+            self.expect_image_written(case.reads)
         elif case.expect == "untouched":
-            self.expect_untouched()
+            self.expect_untouched(case.reads)
+        elif case.expect == "image_damaged":
+            self.expect_image_damaged()
         elif case.expect == "os_version":
             assert case.box_text is not None
             self.expect_os_version(case.box_text)
