@@ -16,10 +16,10 @@ own computer name (a UTS namespace for its Wine server); otherwise all carry
 the host's name and lines are matched to machines by their other fields.
 
 Checked: no box anywhere (relay trace), each script's exit status, each
-machine's catalog file (created byte for byte, left alone, or absent), exactly
-one whole line per machine in the log with the fields right for that machine,
-and in the second run one more line per machine (the repaired ones now
-"present") and no catalog file changed.
+machine's catalog file (created or completed byte for byte, left alone, or
+absent), exactly one whole line per machine in the log with the fields right
+for that machine, and in the second run one more line per machine (the
+repaired ones now "present") and no catalog file changed.
 """
 
 from __future__ import annotations
@@ -51,6 +51,13 @@ LOG_SHARE = ("fileserver", "logs")  # \\fileserver\logs, as startup.cmd names it
 LOG_NAME = "catalog.log"
 SCRIPT_DRIVE = "n:"
 TIME_FIELD = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$")
+# The outcomes that leave the whole image at the catalog path, and those of
+# status 0.
+WRITTEN = ("created", "completed")
+SUCCEEDED = WRITTEN + ("present",)
+# The size of the residue that each state leaves at the catalog path, as a
+# completing run's line names it.
+RESIDUE_SIZES = {"empty_file": 0}
 
 
 @dataclasses.dataclass(frozen=True)
@@ -63,10 +70,11 @@ class Machine:
     # come from Wine's table; `logged` says what they are).
     wine_version: str | None = None
     # What is at the catalog path before the first run: nothing, the image, an
-    # empty file, a directory; or the Registration folder is missing.
+    # empty file (what an interrupted write may leave), a directory; or the
+    # Registration folder is missing.
     before: str = "nothing"
     # The first run's outcome; the second run's is "present" after "created"
-    # and the same otherwise.
+    # or "completed" and the same otherwise.
     outcome: str = "created"
     # Platform id, version and service-pack text as the line gives them.
     logged: tuple[str, str, str] | None = None
@@ -77,12 +85,12 @@ class Machine:
 
     @property
     def status(self) -> int:
-        return 0 if self.outcome in ("created", "present") else 1
+        return 0 if self.outcome in SUCCEEDED else 1
 
 
 FLEET = [
     Machine("FLEET-01"),
-    Machine("FLEET-02", before="empty_file", outcome="present"),
+    Machine("FLEET-02", before="empty_file", outcome="completed"),
     Machine("FLEET-03", csd="Service Pack 2", outcome="not-target"),
     Machine("FLEET-04"),
     Machine("FLEET-05", before="image", outcome="present"),
@@ -238,10 +246,15 @@ def expected_key(machine: Machine, outcome: str) -> tuple[str, ...]:
     """Platform id, version, service-pack text, outcome, status and message
     that a machine's line must hold; of an error's message only the call."""
     platform_id, version, csd = machine.platform
-    status = "0" if outcome in ("created", "present") else "1"
-    message = {"not-target": f"PlatformId = {platform_id} Version = {version} "
-                             f"szCSDVersion = {csd}",
-               "error": "CreateFile"}.get(outcome, "")
+    status = "0" if outcome in SUCCEEDED else "1"
+    if outcome == "not-target":
+        message = f"PlatformId = {platform_id} Version = {version} szCSDVersion = {csd}"
+    elif outcome == "error":
+        message = "CreateFile"
+    elif outcome == "completed":
+        message = f"partial catalog of {RESIDUE_SIZES[machine.before]} bytes completed"
+    else:
+        message = ""
     return (platform_id, version, csd, outcome, status, message)
 
 
@@ -256,7 +269,7 @@ def line_key(fields: list[str]) -> tuple[str, ...]:
 
 
 def round_outcome(machine: Machine, round_number: int) -> str:
-    return "present" if round_number == 2 and machine.outcome == "created" else machine.outcome
+    return "present" if round_number == 2 and machine.outcome in WRITTEN else machine.outcome
 
 
 def check_run(outcomes: list[Outcome], round_number: int, named: bool, log: bytes,
@@ -273,7 +286,7 @@ def check_run(outcomes: list[Outcome], round_number: int, named: bool, log: byte
         if o.run.status != m.status or not o.run.named("ExitProcess"):
             problems.append(f"{where}: script status {o.run.status}, expected {m.status}\n"
                             f"{o.run.describe()}")
-        if outcome == "created":
+        if outcome in WRITTEN:
             if snapshot(o.node.catalog) is None or o.node.catalog.read_bytes() != OPTIONS.image:
                 problems.append(f"{where}: the catalog file is not the image")
         elif snapshot(o.node.catalog) != before[m.name]:
