@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
     }
     double number = 0;
     if (!ParseNumber(value, number)) return Fail("not a number: " + value);
-    if (option == "--machines" && number >= 1 && number <= fleet::MaxMachines) {
+    if (option == "--machines" && number >= 1 && number <= fleet::MaxMachines &&
+        number == static_cast<double>(static_cast<std::uint32_t>(number))) {
       setting.machines = static_cast<std::uint32_t>(number);
     } else if (option == "--rtt-ms") {
       setting.round_trip = Micros(number, 1e3);
