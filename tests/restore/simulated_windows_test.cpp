@@ -213,4 +213,136 @@ TEST_F(SimulatedRun, RefusesAFaultThatCouldNotBeDelivered) {
   EXPECT_THROW(sim::SetWindowsDirectory(""), std::invalid_argument);
 }
 
+// Sharing: a file open once, by another process or by the program itself
+// (sharing is between handles), and then opened, deleted or renamed again.
+enum class Act { Open, Delete, Rename, ReplaceTarget };
+
+struct ShareCase {
+  const char* name;
+  DWORD held_access;  // the earlier open
+  DWORD held_share;
+  Act act;
+  DWORD access;  // a new open's
+  DWORD share;
+  DWORD error;  // ERROR_SUCCESS: the act succeeds
+};
+void PrintTo(const ShareCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+constexpr DWORD Read = GENERIC_READ;
+constexpr DWORD Write = GENERIC_WRITE;
+constexpr DWORD ShareRead = FILE_SHARE_READ;
+constexpr DWORD ShareReadWrite = FILE_SHARE_READ | sim::FILE_SHARE_WRITE;
+constexpr DWORD ShareAll = ShareReadWrite | sim::FILE_SHARE_DELETE;
+
+const ShareCase ShareCases[] = {
+    {"two_readers_sharing_read", Read, ShareRead, Act::Open, Read, ShareRead, ERROR_SUCCESS},
+    {"writer_after_reader_sharing_only_read", Read, ShareRead, Act::Open, Write, ShareReadWrite,
+     ERROR_SHARING_VIOLATION},
+    {"reader_after_writer_sharing_read", Write, ShareRead, Act::Open, Read, ShareReadWrite,
+     ERROR_SUCCESS},
+    {"writer_after_writer_sharing_read_write", Write, ShareReadWrite, Act::Open, Write,
+     ShareReadWrite, ERROR_SUCCESS},
+    {"writer_after_writer_sharing_only_read", Write, ShareRead, Act::Open, Write, ShareReadWrite,
+     ERROR_SHARING_VIOLATION},
+    // The new open's own share mode leaves out what the earlier one has.
+    {"share_mode_excludes_earlier_write", Write, ShareReadWrite, Act::Open, Read, ShareRead,
+     ERROR_SHARING_VIOLATION},
+    {"share_mode_excludes_earlier_read", Read, ShareReadWrite, Act::Open, Write,
+     sim::FILE_SHARE_WRITE, ERROR_SHARING_VIOLATION},
+    {"share_mode_excludes_earlier_delete", sim::DELETE, ShareAll, Act::Open, Read, ShareReadWrite,
+     ERROR_SHARING_VIOLATION},
+    {"held_without_sharing", Read | Write, 0, Act::Open, Read, ShareAll, ERROR_SHARING_VIOLATION},
+    {"delete_of_file_open_without_share_delete", Read, ShareReadWrite, Act::Delete, 0, 0,
+     ERROR_SHARING_VIOLATION},
+    {"delete_of_file_open_with_share_delete", Read | Write, ShareAll, Act::Delete, 0, 0,
+     ERROR_SUCCESS},
+    {"rename_of_file_open_without_share_delete", Read, ShareReadWrite, Act::Rename, 0, 0,
+     ERROR_SHARING_VIOLATION},
+    {"rename_of_file_open_with_share_delete", Read | Write, ShareAll, Act::Rename, 0, 0,
+     ERROR_SUCCESS},
+    // A file that is open is never replaced, whatever it shares.
+    {"replace_of_file_open_with_share_delete", Read, ShareAll, Act::ReplaceTarget, 0, 0,
+     ERROR_ACCESS_DENIED},
+};
+
+class ShareModeTest : public SimulatedRun, public ::testing::WithParamInterface<ShareCase> {
+ protected:
+  // Does the case's act on the probe; true when it succeeded. A handle it
+  // opened is closed again.
+  static bool DoAct(const ShareCase& c) {
+    switch (c.act) {
+      case Act::Open: {
+        const HANDLE file = CreateFileA(Probe, c.access, c.share, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        CloseHandle(file);
+        return true;
+      }
+      case Act::Delete:
+        return DeleteFileA(Probe) != 0;
+      case Act::Rename:
+        return MoveFileExA(Probe, MovedProbe, 0) != 0;
+      case Act::ReplaceTarget:
+        WriteHostFile(sim::HostPath(MovedProbe), "new");
+        return MoveFileExA(MovedProbe, Probe, MOVEFILE_REPLACE_EXISTING) != 0;
+    }
+    return false;
+  }
+};
+
+TEST_P(ShareModeTest, AnOpenFileAdmitsWhatItsShareModeAllows) {
+  const ShareCase& c = GetParam();
+  for (const bool held_by_program : {false, true}) {
+    SCOPED_TRACE(held_by_program ? "held by the program" : "held by another process");
+    sim::Reset(root);
+    std::filesystem::remove(sim::HostPath(MovedProbe));
+    WriteHostFile(sim::HostPath(Probe), "held");
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (held_by_program) {
+      held = CreateFileA(Probe, c.held_access, c.held_share, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+      ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    } else {
+      sim::HoldOpenElsewhere(Probe, c.held_access, c.held_share);
+    }
+
+    SetLastError(ERROR_SUCCESS);
+    const bool succeeded = DoAct(c);
+    EXPECT_EQ(succeeded, c.error == ERROR_SUCCESS);
+    if (!succeeded) {
+      EXPECT_EQ(GetLastError(), c.error);
+    }
+    // A delete or a rename takes the name away only when it succeeds; a
+    // refused replace leaves both files.
+    const bool name_gone = succeeded && (c.act == Act::Delete || c.act == Act::Rename);
+    EXPECT_EQ(AsText(ReadHostFile(sim::HostPath(Probe))), name_gone ? "" : "held");
+    EXPECT_EQ(std::filesystem::exists(sim::HostPath(MovedProbe)),
+              c.act == Act::ReplaceTarget || (succeeded && c.act == Act::Rename));
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sharing, ShareModeTest, ::testing::ValuesIn(ShareCases), CaseName());
+
+TEST_F(SimulatedRun, AHoldElsewhereEndsAfterTheSleepsGiven) {
+  WriteHostFile(sim::HostPath(Probe), "held");
+  sim::HoldOpenElsewhere(Probe, GENERIC_WRITE, FILE_SHARE_READ);
+  sim::ReleaseAfterSleeps(Probe, 2);
+  auto opens = [] {
+    const HANDLE file = CreateFileA(Probe, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+  };
+  EXPECT_FALSE(opens());
+  Sleep(10);
+  EXPECT_FALSE(opens());
+  Sleep(10);
+  EXPECT_TRUE(opens());
+  EXPECT_THROW(sim::ReleaseAfterSleeps(MovedProbe, 1), std::invalid_argument);
+}
+
 }  // namespace

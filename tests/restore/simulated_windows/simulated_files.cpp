@@ -1,6 +1,7 @@
 // The file calls (kernel32) on the disk, which is a host folder: every path
-// goes through ToHostPath, every handle names an OpenFile, and every byte
-// written reaches the host file at once.
+// goes through ToHostPath, every handle names an OpenFile, every byte written
+// reaches the host file at once, and every open, delete and rename of a file
+// that is open meets the share modes of its opens.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,14 +19,71 @@ bool ToHostPath(std::string_view windows_path, std::filesystem::path& host_path,
   return sim::ToHostPath(sim::State().drive_root, windows_path, host_path, error);
 }
 
-// Open without sharing, by the program or by another process: nobody else
-// may open, delete or rename it.
-bool IsHeldOpen(const std::filesystem::path& host_path) {
+// Sharing, as simulated_windows_control.h describes it.
+constexpr DWORD EveryShare = FILE_SHARE_READ | sim::FILE_SHARE_WRITE | sim::FILE_SHARE_DELETE;
+
+// The three accesses that the share check knows, each written as the
+// share-mode bit that lets another open have it, so that an access and a
+// share mode compare bit by bit.
+DWORD AccessAsShareBits(DWORD desired_access) {
+  return ((desired_access & GENERIC_READ) != 0 ? FILE_SHARE_READ : 0) |
+         ((desired_access & GENERIC_WRITE) != 0 ? sim::FILE_SHARE_WRITE : 0) |
+         ((desired_access & sim::DELETE) != 0 ? sim::FILE_SHARE_DELETE : 0);
+}
+
+// Two opens of one file stand together only when each shares every access
+// the other has; which of them came first does not matter.
+bool Conflict(DWORD access, DWORD share_mode, DWORD other_access, DWORD other_share_mode) {
+  return (AccessAsShareBits(access) & ~other_share_mode) != 0 ||
+         (AccessAsShareBits(other_access) & ~share_mode) != 0;
+}
+
+// Whether `matches(desired_access, share_mode)` holds for an open of the
+// file: one of the program's handles (sharing is between handles, not
+// processes) or another process's hold that has not ended yet.
+template <class Matches>
+bool AnyOpen(const std::filesystem::path& host_path, Matches matches) {
   const sim::Platform& p = sim::State();
   for (const auto& [handle, open] : p.open_files) {
-    if (open.host_path == host_path) return true;
+    if (open.host_path == host_path && matches(open.desired_access, open.share_mode)) return true;
   }
-  return p.held_elsewhere.count(host_path) != 0;
+  const int sleeps = sim::CallCount(sim::Call::Sleep);
+  for (const sim::HeldElsewhere& hold : p.held_elsewhere) {
+    const bool ended = hold.released_after_sleeps >= 0 && sleeps >= hold.released_after_sleeps;
+    if (hold.host_path == host_path && !ended && matches(hold.desired_access, hold.share_mode)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SharingRefuses(const std::filesystem::path& host_path, DWORD desired_access,
+                    DWORD share_mode) {
+  return AnyOpen(host_path, [&](DWORD other_access, DWORD other_share_mode) {
+    return Conflict(desired_access, share_mode, other_access, other_share_mode);
+  });
+}
+
+// A delete or a rename opens the file for DELETE and shares everything, as
+// Windows does: only an open that does not share delete stands in its way.
+bool SharingRefusesDelete(const std::filesystem::path& host_path) {
+  return SharingRefuses(host_path, sim::DELETE, EveryShare);
+}
+
+bool IsOpen(const std::filesystem::path& host_path) {
+  return AnyOpen(host_path, [](DWORD, DWORD) { return true; });
+}
+
+// The opens of a renamed file follow it to its new name; those of a deleted
+// one are left with no name (to is empty), which no later path meets.
+void MoveOpens(const std::filesystem::path& from, const std::filesystem::path& to) {
+  sim::Platform& p = sim::State();
+  for (auto& [handle, open] : p.open_files) {
+    if (open.host_path == from) open.host_path = to;
+  }
+  for (sim::HeldElsewhere& hold : p.held_elsewhere) {
+    if (hold.host_path == from) hold.host_path = to;
+  }
 }
 
 sim::OpenFile* FindOpenFile(HANDLE handle) {
@@ -83,7 +141,7 @@ HANDLE CreateFileA(LPCSTR file_name, DWORD desired_access, DWORD share_mode,
   if (!std::filesystem::is_directory(host_path.parent_path(), ec)) {
     return sim::FailWith(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
   }
-  if (existed && IsHeldOpen(host_path)) {
+  if (existed && SharingRefuses(host_path, desired_access, share_mode)) {
     return sim::FailWith(ERROR_SHARING_VIOLATION, INVALID_HANDLE_VALUE);
   }
   if (existed && std::filesystem::is_directory(status)) {
@@ -101,7 +159,7 @@ HANDLE CreateFileA(LPCSTR file_name, DWORD desired_access, DWORD share_mode,
   }
   const std::uintptr_t handle = p.next_handle;
   p.next_handle += 4;
-  p.open_files[handle] = {descriptor, host_path};
+  p.open_files[handle] = {descriptor, host_path, desired_access, share_mode};
   // Emptied or new: nothing written before is left to lose.
   if ((!open_always && !open_existing) || !existed) sim::NoteDurable(host_path);
   // A create-always or open-always over a file succeeds and says so.
@@ -186,7 +244,7 @@ BOOL DeleteFileA(LPCSTR file_name) {
   std::filesystem::path host_path;
   DWORD error = 0;
   if (!ToHostPath(file_name, host_path, error)) return sim::FailWith(error, false);
-  if (IsHeldOpen(host_path)) return sim::FailWith(ERROR_SHARING_VIOLATION, false);
+  if (SharingRefusesDelete(host_path)) return sim::FailWith(ERROR_SHARING_VIOLATION, false);
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(host_path, ec);
   if (!std::filesystem::exists(status)) return sim::FailWith(sim::MissingError(host_path), false);
@@ -194,6 +252,7 @@ BOOL DeleteFileA(LPCSTR file_name) {
     return sim::FailWith(ERROR_ACCESS_DENIED, false);
   }
   sim::NoteDurable(host_path);  // gone: nothing left to lose
+  MoveOpens(host_path, {});
   return true;
 }
 
@@ -215,20 +274,22 @@ BOOL MoveFileExA(LPCSTR existing_file_name, LPCSTR new_file_name, DWORD flags) {
   if (!std::filesystem::exists(std::filesystem::symlink_status(from, ec))) {
     return sim::FailWith(sim::MissingError(from), false);
   }
-  if (IsHeldOpen(from)) return sim::FailWith(ERROR_SHARING_VIOLATION, false);
+  if (SharingRefusesDelete(from)) return sim::FailWith(ERROR_SHARING_VIOLATION, false);
   if (!std::filesystem::is_directory(to.parent_path(), ec)) {
     return sim::FailWith(ERROR_PATH_NOT_FOUND, false);
   }
   const auto target = std::filesystem::symlink_status(to, ec);
   if (std::filesystem::exists(target)) {
     if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) return sim::FailWith(ERROR_ALREADY_EXISTS, false);
-    if (std::filesystem::is_directory(target) || IsHeldOpen(to)) {
+    // NTFS supersedes no file that is open, whatever its sharing.
+    if (std::filesystem::is_directory(target) || IsOpen(to)) {
       return sim::FailWith(ERROR_ACCESS_DENIED, false);
     }
   }
   std::filesystem::rename(from, to, ec);
   if (ec) return sim::FailWith(ERROR_ACCESS_DENIED, false);
   sim::NoteRenamed(from, to);
+  MoveOpens(from, to);
   return true;
 }
 

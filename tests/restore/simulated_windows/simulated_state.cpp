@@ -119,7 +119,25 @@ void BeforeCreate(std::function<void()> action) {
 }
 
 void HoldOpenElsewhere(std::string_view windows_path) {
-  State().held_elsewhere.insert(HostPath(windows_path));
+  HoldOpenElsewhere(windows_path, GENERIC_READ | GENERIC_WRITE, 0);
+}
+
+void HoldOpenElsewhere(std::string_view windows_path, DWORD desired_access, DWORD share_mode) {
+  State().held_elsewhere.push_back({HostPath(windows_path), desired_access, share_mode, -1});
+}
+
+void ReleaseAfterSleeps(std::string_view windows_path, int sleeps) {
+  // A release that could never come, or that came before the program ran,
+  // is a mistake in the test.
+  if (sleeps < 1) throw std::invalid_argument("a hold ends after one Sleep or more");
+  const std::filesystem::path host_path = HostPath(windows_path);
+  int holds = 0;
+  for (HeldElsewhere& hold : State().held_elsewhere) {
+    if (hold.host_path != host_path) continue;
+    hold.released_after_sleeps = sleeps;
+    ++holds;
+  }
+  if (holds == 0) throw std::invalid_argument("nothing holds " + std::string(windows_path));
 }
 
 std::filesystem::path HostPath(std::string_view windows_path) {

@@ -36,12 +36,24 @@ struct Fault {
   DWORD error_code;
 };
 
-// A file the program holds open: a host descriptor and the host path it was
-// opened by. Every byte written goes straight to the host file, so the disk is
-// the host folder; what a power cut would take is kept in Platform::unflushed.
+// A file the program holds open: a host descriptor, the host path it was
+// opened by, and the access and share mode that later opens of it meet. Every
+// byte written goes straight to the host file, so the disk is the host folder;
+// what a power cut would take is kept in Platform::unflushed.
 struct OpenFile {
   int descriptor;
   std::filesystem::path host_path;
+  DWORD desired_access;  // as CreateFileA was given them
+  DWORD share_mode;
+};
+
+// A file another process holds open, which the program's opens meet only
+// through sharing: no descriptor, no bytes.
+struct HeldElsewhere {
+  std::filesystem::path host_path;
+  DWORD desired_access;
+  DWORD share_mode;
+  int released_after_sleeps;  // the hold ends once the program has slept this often; -1: never
 };
 
 struct Platform {
@@ -53,8 +65,8 @@ struct Platform {
   DWORD write_limit = 0xFFFFFFFF;
   DWORD write_limit_error = 0;
   std::function<void()> before_create;
-  std::set<std::filesystem::path> held_elsewhere;  // open in another process, no sharing
-  int power_cut_after = -1;                        // calls before the power goes; -1: never
+  std::vector<HeldElsewhere> held_elsewhere;  // open in other processes
+  int power_cut_after = -1;                   // calls before the power goes; -1: never
   SYSTEMTIME local_time{};
   std::string computer_name;
   std::vector<Fault> faults;

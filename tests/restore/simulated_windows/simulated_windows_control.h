@@ -16,7 +16,9 @@
 //                          <drive root>/UNC/server/share/x
 //   simulated_system.cpp   GetVersionExA, GetWindowsDirectoryA, GetLastError,
 //                          Sleep, GetLocalTime, GetComputerNameA
-//   simulated_files.cpp    the file calls on the disk
+//   simulated_files.cpp    the file calls on the disk, and the share modes
+//                          that decide who may open, delete or rename a file
+//                          that is open
 //   simulated_text.cpp     lstrlenA, lstrcatA and wsprintfA
 //   simulated_messages.cpp FormatMessageA and its texts, LocalFree, MessageBoxA
 //   simulated_power.cpp    power cuts: when the power goes, what the disk keeps
@@ -34,6 +36,21 @@
 // the open files), so a run that ends early leaves exactly what was written.
 // What a power cut would take away is kept aside: the byte ranges written
 // since each file's last flush.
+//
+// Sharing, as Windows checks it between handles (not processes: the program's
+// own handles meet each other as they meet another process's holds). Every
+// open keeps its access (GENERIC_READ reads, GENERIC_WRITE writes, DELETE
+// deletes) and its share mode. A new open of a file that is open fails with
+// ERROR_SHARING_VIOLATION when it wants an access that an earlier open does
+// not share, or when its own share mode leaves out an access that an earlier
+// open has; any other open succeeds. DeleteFileA and MoveFileExA's source want
+// DELETE and share everything, so an open without FILE_SHARE_DELETE stops them
+// (ERROR_SHARING_VIOLATION); a file that is open at all is never replaced by a
+// rename (ERROR_ACCESS_DENIED), as on NTFS. A rename takes the file's opens
+// along; a delete takes the name at once, where Windows keeps it, pending,
+// until the last handle closes (the program shares delete with no one). An
+// open with none of the three accesses, which Windows lets by unchecked, is
+// checked here like any other: the program makes none.
 //
 // The crash model. CutPowerAfterCall(N) ends the run when the power goes:
 // the call after the Nth (0: the first) throws PowerCut instead of running.
@@ -145,9 +162,27 @@ struct PowerCut {};
 void CutPowerAfterCall(int calls);
 void LosePower();
 
+// Win32's values of the share modes and the access right that only the
+// sharing above and its tests use (simulated_windows.h holds what the program
+// uses); in namespace sim, so that they can never clash with it.
+inline constexpr DWORD FILE_SHARE_WRITE = 0x2;
+inline constexpr DWORD FILE_SHARE_DELETE = 0x4;
+inline constexpr DWORD DELETE = 0x00010000;
+
 // Another process holds the file open without sharing, as a running copy of
 // the program holds its work file: nobody else may open, delete or rename it.
+// The same as HoldOpenElsewhere(windows_path, GENERIC_READ | GENERIC_WRITE, 0).
 void HoldOpenElsewhere(std::string_view windows_path);
+// Another process holds the file open with this access (GENERIC_READ,
+// GENERIC_WRITE, DELETE) and share mode (FILE_SHARE_READ, FILE_SHARE_WRITE,
+// FILE_SHARE_DELETE): another machine's writer of a shared log, say. The
+// program's opens, deletes and renames of the file meet it as sharing has them
+// (above). Each call adds one hold on a file that is there.
+void HoldOpenElsewhere(std::string_view windows_path, DWORD desired_access, DWORD share_mode);
+// Every hold on the file so far ends once the program has called Sleep
+// `sleeps` times since Reset: another writer that finishes while the program
+// waits. The program sees the file free from its next call after that Sleep.
+void ReleaseAfterSleeps(std::string_view windows_path, int sleeps);
 
 std::filesystem::path HostPath(std::string_view windows_path);
 
