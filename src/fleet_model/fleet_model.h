@@ -14,8 +14,9 @@
 // Not modelled: queueing at the server (every request takes server_time,
 // however many arrive together), SMB oplocks and their breaks, the lock on the
 // byte past the end (counted as the append's second request, never refused:
-// the share mode already keeps writers apart), and retries made by the server
-// or the link. The lines are counted, not written.
+// the share mode already keeps writers apart; its unlock and the move to the
+// file's end are folded into the close and the write), and retries made by
+// the server or the link. The lines are counted, not written.
 
 #include <cstdint>
 #include <vector>
