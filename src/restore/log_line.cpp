@@ -5,11 +5,12 @@ namespace {
 // The longest text of each field, and the line they make with their seven
 // tabs, line break and NUL.
 constexpr int LongestNumber = 10;  // 4294967295
-constexpr int LongestComputerName = 63;
+constexpr int LongestTime = 25;    // 2026-12-13T17:48:01+01:00
 constexpr int LongestServicePack = 128;
 constexpr int LongestMessage = 259;
-constexpr int LongestLine = 19 + LongestComputerName + LongestNumber + (2 * LongestNumber + 1) +
-                            LongestServicePack + 10 + (1 + LongestNumber) + LongestMessage + 7 + 2;
+constexpr int LongestLine = LongestTime + LongestComputerName + LongestNumber +
+                            (2 * LongestNumber + 1) + LongestServicePack + 10 +
+                            (1 + LongestNumber) + LongestMessage + 7 + 2;
 static_assert(LongestLine + 1 <= LogLineCapacity);
 
 struct LineWriter {
@@ -55,7 +56,8 @@ void PutTwoDigits(LineWriter& w, WORD value) {
   Put(w, static_cast<CHAR>('0' + value % 10));
 }
 
-void PutTime(LineWriter& w, const SYSTEMTIME& time) {
+void PutTime(LineWriter& w, const LogTime& log_time) {
+  const SYSTEMTIME& time = log_time.local;
   PutTwoDigits(w, static_cast<WORD>(time.wYear / 100));
   PutTwoDigits(w, static_cast<WORD>(time.wYear % 100));
   Put(w, '-');
@@ -68,11 +70,29 @@ void PutTime(LineWriter& w, const SYSTEMTIME& time) {
   PutTwoDigits(w, time.wMinute);
   Put(w, ':');
   PutTwoDigits(w, time.wSecond);
+  if (!log_time.offset_known) return;
+  LONG offset = log_time.offset_minutes;
+  Put(w, offset < 0 ? '-' : '+');
+  if (offset < 0) offset = -offset;
+  PutTwoDigits(w, static_cast<WORD>(offset / 60));
+  Put(w, ':');
+  PutTwoDigits(w, static_cast<WORD>(offset % 60));
 }
 
 }  // namespace
 
-int ComposeLogLine(const RunFacts& facts, const SYSTEMTIME& time, LPCSTR computer_name,
+bool UtcOffsetMinutes(const TIME_ZONE_INFORMATION& zone, DWORD zone_id, LONG& offset_minutes) {
+  if (zone_id == TIME_ZONE_ID_INVALID) return false;
+  LONG bias = zone.Bias;
+  if (zone_id == TIME_ZONE_ID_STANDARD) bias += zone.StandardBias;
+  if (zone_id == TIME_ZONE_ID_DAYLIGHT) bias += zone.DaylightBias;
+  // A zone lies within a day of UTC; a bias beyond that is no offset to write.
+  if (bias <= -24 * 60 || bias >= 24 * 60) return false;
+  offset_minutes = -bias;
+  return true;
+}
+
+int ComposeLogLine(const RunFacts& facts, const LogTime& time, LPCSTR computer_name,
                    CHAR (&line)[LogLineCapacity]) {
   LineWriter w{line, 0};
   PutTime(w, time);

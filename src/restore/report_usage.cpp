@@ -7,7 +7,8 @@ namespace {
 constexpr char UsageText[] =
     "catalog-restore [/quiet] [/log:FILE]\r\n"
     "/quiet\tshow no box\r\n"
-    "/log:FILE\tappend a line for this run to FILE";
+    "/log:FILE\tappend a line for this run to FILE\r\n"
+    "/log:FOLDER\\\tappend it to FOLDER\\<computer name>.log";
 
 LPCSTR ProblemFormat(CommandLineProblem problem) {
   switch (problem) {

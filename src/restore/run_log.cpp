@@ -1,34 +1,74 @@
-// Appending a line to a log that many machines write at once, often on a
-// share: the log is opened for writing with writes not shared, so that one
-// writer at a time holds it; a writer that finds it held waits a moment and
-// tries again, for about 30 seconds. While it holds the log it also locks one
-// byte far past any log's end (offset 4 GiB), which writers that the share
-// mode does not see (a file server without share modes between clients) wait
-// on as well. The line goes in one write at the end of the file; a write that
-// fails or falls short is cut off again, so the log only ever gains whole
-// lines.
+// Appending a line to a log, often on a share. The log is a file or a folder:
+// a name that ends in a backslash or a slash, or that names a folder, stands
+// for the file <COMPUTERNAME>.log in that folder, so that every machine has a
+// file of its own and nobody waits. A file that many machines share is opened
+// for writing with writes not shared, so that one writer at a time holds it; a
+// writer that finds it held waits a while and tries again (log_backoff.h),
+// for about 30 seconds. While it holds the log it also locks one byte far past
+// any log's end (offset 4 GiB), which writers that the share mode does not see
+// (a file server without share modes between clients) wait on as well. The
+// line goes in one write at the end of the file; a write that fails or falls
+// short is cut off again, so the log only ever gains whole lines, and when
+// even the cut fails the "Log" box says that a part of the line may be left.
 
 #include "restore/run_log.h"
 
 #include "restore/catalog_restore.h"
+#include "restore/log_backoff.h"
 #include "restore/run_report.h"
 
 namespace {
 
-constexpr DWORD RetryPause = 50;  // milliseconds
-constexpr int RetryLimit = 30000 / RetryPause;
 constexpr DWORD LockOffsetLow = 0;
 constexpr DWORD LockOffsetHigh = 1;
+constexpr char LogExtension[] = ".log";
 
 struct Failure {
   LPCSTR call;
   DWORD code;
 };
 
-// Opens the log, created if missing, held by this run alone.
-bool HoldLog(LPCSTR log_file, HANDLE& file, Failure& failure) {
-  for (int retry = 0;; ++retry) {
-    file = CreateFileA(log_file, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+// The file the line goes to: log_name itself, or <computer_name>.log in the
+// folder it names. False, with the failure, when a folder's file cannot be
+// named: no computer name (name_failure says why), or a path too long. The
+// command line holds log_name to MAX_PATH with its NUL.
+bool LogFilePath(LPCSTR log_name, LPCSTR computer_name, const Failure& name_failure,
+                 CHAR (&path)[MAX_PATH], Failure& failure) {
+  int length = 0;
+  for (; (path[length] = log_name[length]) != '\0'; ++length) {
+  }
+  const CHAR last = length > 0 ? log_name[length - 1] : '\0';
+  const bool ends_in_separator = last == '\\' || last == '/';
+  if (!ends_in_separator) {
+    const DWORD attributes = GetFileAttributesA(log_name);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      return true;  // a file, or nothing yet: the log file itself
+    }
+  }
+  if (computer_name[0] == '\0') {
+    failure = name_failure;
+    return false;
+  }
+  const int separator = ends_in_separator ? 0 : 1;
+  if (length + separator + lstrlenA(computer_name) + lstrlenA(LogExtension) >=
+      static_cast<int>(MAX_PATH)) {
+    failure = {"CreateFile", ERROR_FILENAME_EXCED_RANGE};
+    return false;
+  }
+  if (separator != 0) lstrcatA(path, "\\");
+  lstrcatA(path, computer_name);
+  lstrcatA(path, LogExtension);
+  return true;
+}
+
+// Opens the log, created if missing, held by this run alone. A log that
+// another writer holds is tried again after each pause of the backoff, until
+// the budget is spent.
+bool HoldLog(LPCSTR log_path, LPCSTR computer_name, HANDLE& file, Failure& failure) {
+  DWORD first_refusal = 0;
+  DWORD draws = 0;
+  for (int attempt = 0;; ++attempt) {
+    file = CreateFileA(log_path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       failure = {"CreateFile", GetLastError()};
@@ -41,12 +81,22 @@ bool HoldLog(LPCSTR log_file, HANDLE& file, Failure& failure) {
       if (failure.code != ERROR_LOCK_VIOLATION) return true;
       CloseHandle(file);
     }
-    if (retry == RetryLimit) return false;
-    Sleep(RetryPause);
+    const DWORD now = GetTickCount();
+    if (attempt == 0) {
+      first_refusal = now;
+      draws = BackoffSeed(computer_name, now);
+    } else if (now - first_refusal >= LogWaitBudget) {
+      return false;
+    }
+    Sleep(BackoffPause(attempt, draws));
   }
 }
 
-bool AppendLine(HANDLE file, LPCSTR line, DWORD length, Failure& failure) {
+// Appends the line at the end of the file. A write that fails or falls short
+// is cut off again; cut_off tells whether that worked, so that the log holds
+// no part of the line.
+bool AppendLine(HANDLE file, LPCSTR line, DWORD length, Failure& failure, bool& cut_off) {
+  cut_off = true;
   LONG end_high = 0;
   SetLastError(NO_ERROR);
   const DWORD end_low = SetFilePointer(file, 0, &end_high, FILE_END);
@@ -59,38 +109,63 @@ bool AppendLine(HANDLE file, LPCSTR line, DWORD length, Failure& failure) {
   if (wrote && written == length) return true;
   // A short count that the write reported as success carries no code of its own.
   failure = {"WriteFile", wrote ? ERROR_WRITE_FAULT : GetLastError()};
-  SetFilePointer(file, static_cast<LONG>(end_low), &end_high, FILE_BEGIN);
-  SetEndOfFile(file);
+  LONG back_high = end_high;
+  SetLastError(NO_ERROR);
+  const DWORD back_low = SetFilePointer(file, static_cast<LONG>(end_low), &back_high, FILE_BEGIN);
+  const bool moved_back = back_low != INVALID_SET_FILE_POINTER || GetLastError() == NO_ERROR;
+  cut_off = moved_back && SetEndOfFile(file);
   return false;
 }
 
-void ReportLogFailure(LPCSTR log_file, const Failure& failure) {
+void ReportLogFailure(LPCSTR log_path, const Failure& failure, bool cut_off) {
   Message api_failure;
   const LPSTR system_text = ComposeApiFailure(failure.call, failure.code, api_failure);
   CHAR text[640];
-  wsprintfA(text, "Log not written; the exit status stands.\r\n%s\r\n%s", log_file, api_failure);
+  wsprintfA(text,
+            cut_off ? "Log not written; the exit status stands.\r\n%s\r\n%s"
+                    : "Log not written, but a part of the line may be left at its end; the exit "
+                      "status stands.\r\n%s\r\n%s",
+            log_path, api_failure);
   ShowReport(text, "Log", MB_ICONERROR);
   if (system_text != nullptr) LocalFree(system_text);
 }
 
+// The run's moment: local time, with its offset from UTC when the system
+// tells its time zone.
+LogTime ReadLogTime() {
+  LogTime time;
+  time.offset_minutes = 0;
+  GetLocalTime(&time.local);
+  TIME_ZONE_INFORMATION zone;
+  const DWORD zone_id = GetTimeZoneInformation(&zone);
+  time.offset_known = UtcOffsetMinutes(zone, zone_id, time.offset_minutes);
+  return time;
+}
+
 }  // namespace
 
-void LogRun(LPCSTR log_file, const RunFacts& facts) {
-  SYSTEMTIME time;
-  GetLocalTime(&time);
-  CHAR computer_name[MAX_COMPUTERNAME_LENGTH + 1];
+void LogRun(LPCSTR log_name, const RunFacts& facts) {
+  const LogTime time = ReadLogTime();
+  CHAR computer_name[LongestComputerName + 1];
   DWORD size = sizeof computer_name;
-  if (!GetComputerNameA(computer_name, &size)) computer_name[0] = '\0';
+  Failure name_failure{"GetComputerName", NO_ERROR};
+  if (!GetComputerNameA(computer_name, &size)) {
+    name_failure.code = GetLastError();
+    computer_name[0] = '\0';
+  }
   CHAR line[LogLineCapacity];
   const int length = ComposeLogLine(facts, time, computer_name, line);
 
+  CHAR log_path[MAX_PATH];
   HANDLE file = INVALID_HANDLE_VALUE;
   Failure failure{};
-  if (HoldLog(log_file, file, failure)) {
-    const bool appended = AppendLine(file, line, static_cast<DWORD>(length), failure);
+  bool cut_off = true;
+  if (LogFilePath(log_name, computer_name, name_failure, log_path, failure) &&
+      HoldLog(log_path, computer_name, file, failure)) {
+    const bool appended = AppendLine(file, line, static_cast<DWORD>(length), failure, cut_off);
     UnlockFile(file, LockOffsetLow, LockOffsetHigh, 1, 0);
     CloseHandle(file);
     if (appended) return;
   }
-  ReportLogFailure(log_file, failure);
+  ReportLogFailure(log_path, failure, cut_off);
 }

@@ -2,7 +2,9 @@
 
 #include "restore/log_line.h"
 
-// Appends the run's line (log_line.h) to the log file, whole or not at all.
+// Appends the run's line (log_line.h) to the log, whole or not at all: to the
+// file log_name, or, when log_name ends in a backslash or a slash or names a
+// folder, to <COMPUTERNAME>.log in that folder.
 // A log that cannot be written changes nothing else: it is told in a "Log"
 // box, unless the run is quiet.
-void LogRun(LPCSTR log_file, const RunFacts& facts);
+void LogRun(LPCSTR log_name, const RunFacts& facts);

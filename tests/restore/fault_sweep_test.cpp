@@ -246,8 +246,9 @@ INSTANTIATE_TEST_SUITE_P(Starts, FaultSweepTest, ::testing::ValuesIn(Scenarios),
 TEST(FaultSweepScenarios, TogetherSweepEveryCallThatCanFail) {
   // The calls that only a run with /log makes are swept by the logged run's
   // sweep (options_test.cpp).
-  std::set<std::string_view> swept = {"SetFilePointer", "SetEndOfFile", "LockFile", "UnlockFile",
-                                      "GetComputerNameA"};
+  std::set<std::string_view> swept = {"SetFilePointer",   "SetEndOfFile",
+                                      "LockFile",         "UnlockFile",
+                                      "GetComputerNameA", "GetTimeZoneInformation"};
   for (const Scenario& scenario : Scenarios) {
     for (const SweptCall& s : scenario.sweep) swept.insert(sim::CallName(s.call));
   }

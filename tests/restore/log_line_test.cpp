@@ -10,15 +10,16 @@ namespace {
 
 CHAR service_pack_1[128] = "Service Pack 1";
 
-SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
-  return SYSTEMTIME{year, month, 0, day, hour, minute, second, 999};
+// A local time one hour east of UTC.
+LogTime Time(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
+  return LogTime{SYSTEMTIME{year, month, 0, day, hour, minute, second, 999}, true, 60};
 }
 
 RunFacts Facts(RunOutcome outcome, LPCSTR message) {
   return RunFacts{true, 2, 5, 0, service_pack_1, outcome, message};
 }
 
-std::string Compose(const RunFacts& facts, const SYSTEMTIME& time, LPCSTR computer) {
+std::string Compose(const RunFacts& facts, const LogTime& time, LPCSTR computer) {
   CHAR line[LogLineCapacity];
   std::memset(line, 'Z', sizeof line);
   const int length = ComposeLogLine(facts, time, computer, line);
@@ -51,48 +52,49 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LogLineTest,
     ::testing::Values(
         LineCase{"created", Facts(RunOutcome::Created, ""), "PC01",
-                 "2026-12-03T07:05:09\tPC01\t2\t5.0\tService Pack 1\tcreated\t0\t\r\n"},
+                 "2026-12-03T07:05:09+01:00\tPC01\t2\t5.0\tService Pack 1\tcreated\t0\t\r\n"},
         LineCase{"present", Facts(RunOutcome::Present, ""), "PC01",
-                 "2026-12-03T07:05:09\tPC01\t2\t5.0\tService Pack 1\tpresent\t0\t\r\n"},
+                 "2026-12-03T07:05:09+01:00\tPC01\t2\t5.0\tService Pack 1\tpresent\t0\t\r\n"},
         LineCase{"completed",
                  Facts(RunOutcome::Completed, "partial catalog of 8192 bytes completed"), "PC01",
-                 "2026-12-03T07:05:09\tPC01\t2\t5.0\tService Pack 1\tcompleted\t0\t"
+                 "2026-12-03T07:05:09+01:00\tPC01\t2\t5.0\tService Pack 1\tcompleted\t0\t"
                  "partial catalog of 8192 bytes completed\r\n"},
         LineCase{"usage_asked",
                  RunFacts{false, 0, 0, 0, service_pack_1, RunOutcome::UsageAsked, ""}, "PC03",
-                 "2026-12-03T07:05:09\tPC03\t\t\t\tusage\t0\t\r\n"},
+                 "2026-12-03T07:05:09+01:00\tPC03\t\t\t\tusage\t0\t\r\n"},
         LineCase{"error_text_line_breaks_as_blanks",
                  Facts(RunOutcome::Error,
                        "CreateFile: The system cannot find\r\nthe path specified.\r\n"),
                  "PC02",
-                 "2026-12-03T07:05:09\tPC02\t2\t5.0\tService Pack 1\terror\t1\t"
+                 "2026-12-03T07:05:09+01:00\tPC02\t2\t5.0\tService Pack 1\terror\t1\t"
                  "CreateFile: The system cannot find the path specified.\r\n"},
         LineCase{"not_target_keeps_blanks_of_the_text",
                  RunFacts{true, 1, 4, 10, service_pack_win98, RunOutcome::NotTarget,
                           "PlatformId = 1\r\nVersion = 4.10\r\nszCSDVersion =  A "},
                  "W98",
-                 "2026-12-03T07:05:09\tW98\t1\t4.10\t A \tnot-target\t1\t"
+                 "2026-12-03T07:05:09+01:00\tW98\t1\t4.10\t A \tnot-target\t1\t"
                  "PlatformId = 1 Version = 4.10 szCSDVersion =  A \r\n"},
         LineCase{"controls_inside_a_field",
                  RunFacts{true, 2, 5, 0, service_pack_with_controls, RunOutcome::NotTarget, ""},
-                 "A\tB", "2026-12-03T07:05:09\tA B\t2\t5.0\tService Pack 2\tnot-target\t1\t\r\n"},
+                 "A\tB",
+                 "2026-12-03T07:05:09+01:00\tA B\t2\t5.0\tService Pack 2\tnot-target\t1\t\r\n"},
         LineCase{"platform_not_learnt",
                  RunFacts{false, 7, 7, 7, service_pack_1, RunOutcome::Usage, "Not understood: /x"},
-                 "PC03", "2026-12-03T07:05:09\tPC03\t\t\t\tusage\t1\tNot understood: /x\r\n"},
+                 "PC03", "2026-12-03T07:05:09+01:00\tPC03\t\t\t\tusage\t1\tNot understood: /x\r\n"},
         LineCase{
             "no_computer_name_no_message",
             RunFacts{true, 0xFFFFFFFF, 0xFFFFFFFF, 0, service_pack_1, RunOutcome::Error, nullptr},
             "",
-            "2026-12-03T07:05:09\t\t4294967295\t4294967295.0\tService Pack 1\terror\t1\t"
+            "2026-12-03T07:05:09+01:00\t\t4294967295\t4294967295.0\tService Pack 1\terror\t1\t"
             "\r\n"}),
     [](const ::testing::TestParamInfo<LineCase>& param) { return std::string(param.param.name); });
 
 TEST(LogLine, TimeIsZeroPaddedIso8601) {
-  EXPECT_EQ(Compose(Facts(RunOutcome::Present, ""), Time(987, 1, 2, 0, 0, 0), "X").substr(0, 20),
-            "0987-01-02T00:00:00\t");
+  EXPECT_EQ(Compose(Facts(RunOutcome::Present, ""), Time(987, 1, 2, 0, 0, 0), "X").substr(0, 26),
+            "0987-01-02T00:00:00+01:00\t");
   EXPECT_EQ(
-      Compose(Facts(RunOutcome::Present, ""), Time(2099, 12, 31, 23, 59, 59), "X").substr(0, 20),
-      "2099-12-31T23:59:59\t");
+      Compose(Facts(RunOutcome::Present, ""), Time(2099, 12, 31, 23, 59, 59), "X").substr(0, 26),
+      "2099-12-31T23:59:59+01:00\t");
 }
 
 TEST(LogLine, LongestFieldsFitAndAreCut) {
@@ -103,9 +105,65 @@ TEST(LogLine, LongestFieldsFitAndAreCut) {
       Compose(RunFacts{true, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, service_pack_full,
                        RunOutcome::NotTarget, message.c_str()},
               Time(2026, 1, 1, 1, 1, 1), computer.c_str());
-  EXPECT_EQ(line, "2026-01-01T01:01:01\t" + std::string(63, 'c') +
+  EXPECT_EQ(line, "2026-01-01T01:01:01+01:00\t" + std::string(15, 'c') +
                       "\t4294967295\t4294967295.4294967295\t" + std::string(128, 's') +
                       "\tnot-target\t1\t" + std::string(259, 'm') + "\r\n");
 }
+
+// The offset as the time-zone query gives it: the bias (UTC minus local time,
+// in minutes) and the standard or daylight bias in force.
+struct OffsetCase {
+  const char* name;
+  LONG bias;
+  LONG standard_bias;
+  LONG daylight_bias;
+  DWORD zone_id;
+  const char* time;  // the time field, or without an offset
+};
+void PrintTo(const OffsetCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class OffsetTest : public ::testing::TestWithParam<OffsetCase> {};
+
+TEST_P(OffsetTest, TheTimeCarriesTheOffsetInForce) {
+  const OffsetCase& c = GetParam();
+  TIME_ZONE_INFORMATION zone{};
+  zone.Bias = c.bias;
+  zone.StandardBias = c.standard_bias;
+  zone.DaylightBias = c.daylight_bias;
+  LogTime time{SYSTEMTIME{2026, 12, 0, 13, 18, 20, 48, 0}, false, 0};
+  time.offset_known = UtcOffsetMinutes(zone, c.zone_id, time.offset_minutes);
+  const std::string line = Compose(Facts(RunOutcome::Present, ""), time, "PC");
+  EXPECT_EQ(line.substr(0, line.find('\t')), c.time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, OffsetTest,
+    ::testing::Values(
+        OffsetCase{"utc", 0, 0, -60, TIME_ZONE_ID_UNKNOWN, "2026-12-13T18:20:48+00:00"},
+        OffsetCase{"east_standard", -60, 0, -60, TIME_ZONE_ID_STANDARD,
+                   "2026-12-13T18:20:48+01:00"},
+        OffsetCase{"east_daylight", -60, 0, -60, TIME_ZONE_ID_DAYLIGHT,
+                   "2026-12-13T18:20:48+02:00"},
+        OffsetCase{"west_standard", 300, 0, -60, TIME_ZONE_ID_STANDARD,
+                   "2026-12-13T18:20:48-05:00"},
+        OffsetCase{"west_daylight", 300, 0, -60, TIME_ZONE_ID_DAYLIGHT,
+                   "2026-12-13T18:20:48-04:00"},
+        OffsetCase{"half_hour_east", -330, 0, 0, TIME_ZONE_ID_UNKNOWN, "2026-12-13T18:20:48+05:30"},
+        OffsetCase{"half_hour_west_daylight", 210, 0, -60, TIME_ZONE_ID_DAYLIGHT,
+                   "2026-12-13T18:20:48-02:30"},
+        OffsetCase{"far_east", -840, 0, 0, TIME_ZONE_ID_UNKNOWN, "2026-12-13T18:20:48+14:00"},
+        // No daylight saving here: the bias of the zone that is not in force
+        // plays no part.
+        OffsetCase{"unknown_ignores_the_other_biases", -60, -30, -60, TIME_ZONE_ID_UNKNOWN,
+                   "2026-12-13T18:20:48+01:00"},
+        // A failed query, or a bias of a day or more: no offset rather than a
+        // wrong one.
+        OffsetCase{"query_failed", -60, 0, -60, TIME_ZONE_ID_INVALID, "2026-12-13T18:20:48"},
+        OffsetCase{"a_day_or_more", -1440, 0, 0, TIME_ZONE_ID_UNKNOWN, "2026-12-13T18:20:48"}),
+    [](const ::testing::TestParamInfo<OffsetCase>& param) {
+      return std::string(param.param.name);
+    });
 
 }  // namespace

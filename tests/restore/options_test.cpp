@@ -8,12 +8,13 @@
 #include <string_view>
 
 #include "restore/catalog_restore.h"
+#include "restore/log_backoff.h"
 #include "simulated_run.h"
 
 namespace {
 
 constexpr char LogPath[] = "C:\\logs\\catalog.log";
-constexpr char LinePrefix[] = "2026-12-03T07:05:09\tSIMULATED\t";
+constexpr char LinePrefix[] = "2026-12-03T07:05:09+00:00\tSIMULATED\t";
 
 class OptionsTest : public SimulatedRun {
  protected:
@@ -140,7 +141,7 @@ TEST_F(OptionsTest, LogOnAShareWithBlanksInItsName) {
   const std::vector<unsigned char> bytes =
       ReadHostFile(sim::HostPath("\\\\server\\share\\repair logs\\catalog.log"));
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
-            "2026-12-03T07:05:09\tPC-0042\t2\t5.0\tService Pack 1\tcreated\t0\t\r\n");
+            "2026-12-03T07:05:09+00:00\tPC-0042\t2\t5.0\tService Pack 1\tcreated\t0\t\r\n");
 }
 
 // A command line that is not understood: the usage, and nothing else.
@@ -155,7 +156,7 @@ struct UsageCase {
 
 const std::string Usage =
     "catalog-restore [/quiet] [/log:FILE]\r\n/quiet\tshow no box\r\n/log:FILE\tappend a line for "
-    "this run to FILE";
+    "this run to FILE\r\n/log:FOLDER\\\tappend it to FOLDER\\<computer name>.log";
 
 const UsageCase UsageCases[] = {
     {"help", "/?", 0, Usage, MB_ICONINFORMATION, ""},
@@ -214,7 +215,9 @@ TEST_F(OptionsTest, LogBusyForHalfAMinuteIsGivenUpWithoutChangingTheOutcome) {
     sim::FailCall(sim::Call::CreateFileA, nth, ERROR_SHARING_VIOLATION);
   }
   EXPECT_EQ(RunWith(std::string("/log:") + LogPath), 0);
-  EXPECT_EQ(sim::SleptMilliseconds(), 30000u);
+  // Given up once half a minute has passed, within one longest pause after.
+  EXPECT_GE(sim::SleptMilliseconds(), LogWaitBudget);
+  EXPECT_LE(sim::SleptMilliseconds(), LogWaitBudget + BackoffCap);
   EXPECT_EQ(Log(), "kept\r\n");
   EXPECT_EQ(OnlyBox().caption, "Log");
   EXPECT_EQ(OnlyBox().text,
@@ -276,7 +279,8 @@ TEST_F(OptionsTest, EachCallFailingInTurnLeavesTheLogWholeOrUnchanged) {
     }
   }
   // SetEndOfFile only runs after a failed write: LogWriteThatStopsShortIsCutOffAgain.
-  for (const char* call : {"SetFilePointer", "LockFile", "UnlockFile", "GetComputerNameA"}) {
+  for (const char* call :
+       {"SetFilePointer", "LockFile", "UnlockFile", "GetComputerNameA", "GetTimeZoneInformation"}) {
     EXPECT_EQ(swept.count(call), 1u) << call << " is not swept";
   }
 }

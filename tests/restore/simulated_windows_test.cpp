@@ -120,6 +120,11 @@ const CallCase CallCases[] = {
      [] { return OnProbe([](HANDLE file) { return LockFile(file, 0, 1, 1, 0) != 0; }); }},
     {"UnlockFile", sim::Call::UnlockFile,
      [] { return OnProbe([](HANDLE file) { return UnlockFile(file, 0, 1, 1, 0) != 0; }); }},
+    {"GetTimeZoneInformation", sim::Call::GetTimeZoneInformation,
+     [] {
+       TIME_ZONE_INFORMATION zone;
+       return GetTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID;
+     }},
     {"GetComputerNameA", sim::Call::GetComputerNameA,
      [] {
        CHAR name[MAX_COMPUTERNAME_LENGTH + 1];

@@ -45,6 +45,8 @@
   CALL(kernel32, BOOL,   UnlockFile,           (HANDLE file, DWORD offset_low, DWORD offset_high, DWORD bytes_low, DWORD bytes_high), Fails, Traced) \
   CALL(kernel32, void,   Sleep,                (DWORD milliseconds),                              Never,   Traced)   \
   CALL(kernel32, void,   GetLocalTime,         (SYSTEMTIME* time),                                Never,   Untraced) \
+  CALL(kernel32, DWORD,  GetTimeZoneInformation, (TIME_ZONE_INFORMATION* time_zone),             Fails,   Untraced) \
+  CALL(kernel32, DWORD,  GetTickCount,         (),                                                Never,   Untraced) \
   CALL(kernel32, BOOL,   GetComputerNameA,     (LPSTR buffer, LPDWORD size),                      Fails,   Untraced) \
   CALL(kernel32, void,   GetStartupInfoA,      (STARTUPINFOA* startup_info),                      Startup, Untraced) \
   CALL(kernel32, HMODULE, GetModuleHandleA,    (LPCSTR module_name),                              Startup, Untraced) \

@@ -30,12 +30,13 @@ bool ToHostPath(const std::filesystem::path& drive_root, std::string_view window
     host_path = drive_root / std::string(1, drive);
     rest = windows_path.substr(3);
   }
+  // A slash separates like a backslash.
   while (!rest.empty()) {
-    const std::size_t end = std::min(rest.find('\\'), rest.size());
+    const std::size_t end = std::min(rest.find_first_of("\\/"), rest.size());
     const std::string_view part = rest.substr(0, end);
     rest.remove_prefix(std::min(end + 1, rest.size()));
     if (part.empty()) continue;
-    if (part == "." || part == ".." || part.find_first_of("<>:\"/|?*") != std::string_view::npos) {
+    if (part == "." || part == ".." || part.find_first_of("<>:\"|?*") != std::string_view::npos) {
       return false;
     }
     host_path /= std::string(part);

@@ -65,6 +65,7 @@ void Reset(const std::filesystem::path& drive_root) {
   p.version.dwBuildNumber = 2195;
   p.local_time = SYSTEMTIME{2026, 12, 4, 3, 7, 5, 9, 250};
   p.computer_name = "SIMULATED";
+  p.tick_count_at_start = 5000;
 }
 
 void SetVersion(DWORD platform_id, DWORD major_version, DWORD minor_version,
@@ -95,6 +96,19 @@ void SetMessageText(DWORD code, std::string text) {
 
 void SetLocalTime(const SYSTEMTIME& time) {
   State().local_time = time;
+}
+
+void SetTimeZone(LONG bias, LONG standard_bias, LONG daylight_bias, DWORD time_zone_id) {
+  Platform& p = State();
+  p.time_zone = TIME_ZONE_INFORMATION{};
+  p.time_zone.Bias = bias;
+  p.time_zone.StandardBias = standard_bias;
+  p.time_zone.DaylightBias = daylight_bias;
+  p.time_zone_id = time_zone_id;
+}
+
+void SetTickCount(DWORD milliseconds) {
+  State().tick_count_at_start = milliseconds;
 }
 
 void SetComputerName(std::string name) {

@@ -68,6 +68,9 @@ struct Platform {
   std::vector<HeldElsewhere> held_elsewhere;  // open in other processes
   int power_cut_after = -1;                   // calls before the power goes; -1: never
   SYSTEMTIME local_time{};
+  TIME_ZONE_INFORMATION time_zone{};
+  DWORD time_zone_id = TIME_ZONE_ID_UNKNOWN;
+  DWORD tick_count_at_start = 0;  // GetTickCount before any Sleep
   std::string computer_name;
   std::vector<Fault> faults;
 

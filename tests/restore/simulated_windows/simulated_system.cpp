@@ -1,6 +1,6 @@
 // The system's answers: the version record, the Windows directory, the
-// thread's last error, the clock, the computer's name, and the pause
-// (kernel32).
+// thread's last error, the clock and the time zone, the computer's name, and
+// the pause (kernel32).
 
 #include <cstring>
 
@@ -49,6 +49,19 @@ void Sleep(DWORD milliseconds) {
 void GetLocalTime(SYSTEMTIME* time) {
   sim::Record(sim::Call::GetLocalTime);
   *time = sim::State().local_time;
+}
+
+DWORD GetTimeZoneInformation(TIME_ZONE_INFORMATION* time_zone) {
+  if (sim::RecordThenFault(sim::Call::GetTimeZoneInformation)) return TIME_ZONE_ID_INVALID;
+  *time_zone = sim::State().time_zone;
+  return sim::State().time_zone_id;
+}
+
+// The clock runs only while the program sleeps: a run's pauses are its whole
+// elapsed time.
+DWORD GetTickCount() {
+  sim::Record(sim::Call::GetTickCount);
+  return sim::State().tick_count_at_start + sim::State().slept;
 }
 
 BOOL GetComputerNameA(LPSTR buffer, LPDWORD size) {

@@ -15,7 +15,8 @@
 //                          <drive root>/C/WINNT/x, "\\server\share\x" is
 //                          <drive root>/UNC/server/share/x
 //   simulated_system.cpp   GetVersionExA, GetWindowsDirectoryA, GetLastError,
-//                          Sleep, GetLocalTime, GetComputerNameA
+//                          Sleep, GetLocalTime, GetTimeZoneInformation,
+//                          GetTickCount, GetComputerNameA
 //   simulated_files.cpp    the file calls on the disk, and the share modes
 //                          that decide who may open, delete or rename a file
 //                          that is open
@@ -141,6 +142,13 @@ void SetMessageText(DWORD code, std::string text);
 // 2026-12-03 07:05:09.250 and "SIMULATED").
 void SetLocalTime(const SYSTEMTIME& time);
 void SetComputerName(std::string name);
+// What GetTimeZoneInformation answers: the biases in minutes (UTC = local time
+// + bias + the standard or daylight bias) and which of them holds now (on a
+// fresh platform: UTC, TIME_ZONE_ID_UNKNOWN). A failing query is a fault.
+void SetTimeZone(LONG bias, LONG standard_bias, LONG daylight_bias, DWORD time_zone_id);
+// GetTickCount before the program's first Sleep (fresh: 5000); every Sleep
+// then moves it on.
+void SetTickCount(DWORD milliseconds);
 
 // The nth use (counted from 1) of call fails with error_code, which is never 0;
 // only a call that CanFail can be made to fail.
