@@ -185,6 +185,9 @@ const std::vector<DWORD>& WriteFileCounts() {
 DWORD SleptMilliseconds() {
   return State().slept;
 }
+const std::vector<DWORD>& Pauses() {
+  return State().pauses;
+}
 int OpenHandles() {
   return static_cast<int>(State().open_files.size());
 }

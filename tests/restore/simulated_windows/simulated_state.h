@@ -85,6 +85,7 @@ struct Platform {
   int bad_frees = 0;
   int missing_argument_reads = 0;  // lookups that would read arguments never passed
   DWORD slept = 0;                 // milliseconds, all Sleep calls together
+  std::vector<DWORD> pauses;       // each Sleep's milliseconds, in order
 
   // What the program called and showed.
   std::vector<Call> calls;

@@ -44,6 +44,7 @@ UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) {
 void Sleep(DWORD milliseconds) {
   sim::Record(sim::Call::Sleep);
   sim::State().slept += milliseconds;
+  sim::State().pauses.push_back(milliseconds);
 }
 
 void GetLocalTime(SYSTEMTIME* time) {

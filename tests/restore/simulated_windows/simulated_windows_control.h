@@ -203,6 +203,8 @@ const std::vector<FormatMessageArguments>& FormatMessageCalls();
 const std::vector<DWORD>& WriteFileCounts();
 // The milliseconds that Sleep was asked for, all calls together.
 DWORD SleptMilliseconds();
+// Each Sleep's milliseconds, in the order slept.
+const std::vector<DWORD>& Pauses();
 int OpenHandles();
 int LiveAllocations();
 // LocalFree calls with a block that was not allocated (or was already freed).

@@ -1,0 +1,109 @@
+// The pauses of a writer that finds a shared log held: each within
+// [0, min(2 s, 50 ms * 2^k)], growing with k, different from machine to
+// machine, and given up once half a minute has passed; a log released
+// meanwhile gets the line at the next attempt.
+
+#include "restore/log_backoff.h"
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "restore/catalog_restore.h"
+#include "simulated_run.h"
+
+namespace {
+
+constexpr char LogPath[] = "C:\\logs\\catalog.log";
+
+TEST(LogBackoff, EachPauseStaysWithinItsBoundAndTheBoundGrowsToTheCap) {
+  // The average of many draws follows the bound: about half of it.
+  DWORD draws = BackoffSeed("PC-0042", 12345);
+  double previous_average = 0;
+  for (int attempt = 0; attempt <= 8; ++attempt) {
+    double sum = 0;
+    for (int i = 0; i < 2000; ++i) {
+      const DWORD pause = BackoffPause(attempt, draws);
+      ASSERT_LE(pause, LongestPause(attempt)) << "attempt " << attempt;
+      sum += pause;
+    }
+    const double average = sum / 2000;
+    EXPECT_NEAR(average, LongestPause(attempt) / 2.0, LongestPause(attempt) * 0.1)
+        << "attempt " << attempt;
+    EXPECT_GE(average, previous_average * 0.9) << "attempt " << attempt;
+    previous_average = average;
+  }
+  EXPECT_EQ(LongestPause(5), 1600u);
+  EXPECT_EQ(LongestPause(6), BackoffCap);
+}
+
+class BackoffRunTest : public SimulatedRun {
+ protected:
+  void SetUp() override {
+    SimulatedRun::SetUp();
+    std::filesystem::create_directories(sim::HostPath("C:\\logs"));
+    WriteHostFile(sim::HostPath(LogPath), "earlier line\r\n");
+    sim::HoldOpenElsewhere(LogPath);  // another machine appending, for as long as the test says
+  }
+
+  static int RunLogged() {
+    std::string command_line = std::string("/quiet /log:") + LogPath;
+    return WinMain(nullptr, nullptr, command_line.data(), 10);
+  }
+
+  // The pauses of a run on a machine of this name against a log that stays held.
+  std::vector<DWORD> PausesOf(const std::string& computer_name) {
+    sim::Reset(root);
+    sim::SetComputerName(computer_name);
+    sim::HoldOpenElsewhere(LogPath);
+    EXPECT_EQ(RunLogged(), 0);
+    return sim::Pauses();
+  }
+};
+
+TEST_F(BackoffRunTest, ALogHeldThroughoutIsGivenUpAfterHalfAMinuteOfGrowingPauses) {
+  EXPECT_EQ(RunLogged(), 0);
+  const std::vector<DWORD>& pauses = sim::Pauses();
+  ASSERT_FALSE(pauses.empty());
+  for (std::size_t k = 0; k < pauses.size(); ++k) {
+    EXPECT_LE(pauses[k], LongestPause(static_cast<int>(k))) << "pause " << k;
+  }
+  const DWORD total = std::accumulate(pauses.begin(), pauses.end(), DWORD{0});
+  EXPECT_GE(total, LogWaitBudget);
+  EXPECT_LE(total, LogWaitBudget + BackoffCap) << "given up soon after the budget";
+  // One open after each pause and one before the first: far fewer than the
+  // 601 of a fixed 50 ms pause.
+  EXPECT_EQ(sim::CallCount(sim::Call::CreateFileA), static_cast<int>(pauses.size()) + 2)
+      << "the catalog's read, then the log's attempts";
+  EXPECT_LT(pauses.size(), 60u);
+  EXPECT_EQ(AsText(ReadHostFile(sim::HostPath(LogPath))), "earlier line\r\n");
+
+  // A log that another machine holds for 6 s meets at most about 20 attempts.
+  int attempts_in_six_seconds = 1;
+  DWORD elapsed = 0;
+  for (const DWORD pause : pauses) {
+    elapsed += pause;
+    if (elapsed >= 6000) break;
+    ++attempts_in_six_seconds;
+  }
+  EXPECT_LE(attempts_in_six_seconds, 25);
+}
+
+TEST_F(BackoffRunTest, MachinesThatBootTogetherDrawDifferentPauses) {
+  const std::vector<DWORD> first = PausesOf("PC-0001");
+  const std::vector<DWORD> second = PausesOf("PC-0002");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(PausesOf("PC-0001"), first) << "the same machine at the same tick draws the same";
+}
+
+TEST_F(BackoffRunTest, ALogReleasedMeanwhileGetsTheLineAtTheNextAttempt) {
+  sim::ReleaseAfterSleeps(LogPath, 4);
+  EXPECT_EQ(RunLogged(), 0);
+  EXPECT_EQ(sim::Pauses().size(), 4u);
+  const std::string log = AsText(ReadHostFile(sim::HostPath(LogPath)));
+  EXPECT_EQ(log.substr(0, 14), "earlier line\r\n");
+  EXPECT_NE(log.find("\tcreated\t0\t\r\n", 14), std::string::npos) << log;
+  EXPECT_EQ(log.find("\r\n", 14), log.size() - 2) << "one line added";
+}
+
+}  // namespace
