@@ -301,14 +301,29 @@ TEST_F(OptionsTest, LogWriteThatStopsShortIsCutOffAgain) {
         << OnlyBox().text;
   }
 
-  // When even the cut fails, the run still ends as it would have, and says
-  // that the log was not written.
-  sim::Reset(root);
-  sim::LimitWrite(10, ERROR_DISK_FULL);
-  sim::FailCall(sim::Call::SetEndOfFile, 1, ERROR_ACCESS_DENIED);
-  EXPECT_EQ(RunWith(std::string("/log:") + LogPath), 0);
-  EXPECT_EQ(sim::CallCount(sim::Call::SetEndOfFile), 1);
-  EXPECT_EQ(OnlyBox().caption, "Log");
+}
+
+// When the cut fails too (the move back to the old end, or the cut itself),
+// the log may keep a part of the line: the run still ends as it would have,
+// and the "Log" box says so rather than that nothing was written.
+TEST_F(OptionsTest, AShortWriteThatCannotBeCutOffIsSaidToLeaveAPart) {
+  for (const sim::Call cut : {sim::Call::SetFilePointer, sim::Call::SetEndOfFile}) {
+    SCOPED_TRACE(sim::CallName(cut));
+    sim::Reset(root);
+    WriteHostFile(CatalogPath(), "present");
+    WriteHostFile(sim::HostPath(LogPath), "earlier line\r\n");
+    sim::LimitWrite(10, ERROR_DISK_FULL);
+    // The first SetFilePointer finds the end; the second moves back to it.
+    sim::FailCall(cut, cut == sim::Call::SetFilePointer ? 2 : 1, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RunWith(std::string("/log:") + LogPath), 0);
+    EXPECT_EQ(Log().substr(0, 14), "earlier line\r\n");
+    EXPECT_EQ(Log().size(), 14u + 10u) << "the part that went in stays";
+    EXPECT_EQ(OnlyBox().caption, "Log");
+    EXPECT_EQ(OnlyBox().text,
+              "Log not written, but a part of the line may be left at its end; the exit status "
+              "stands.\r\nC:\\logs\\catalog.log\r\nWriteFile: There is not enough space on the "
+              "disk.\r\n");
+  }
 }
 
 }  // namespace
