@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""A fleet repaired at once: many machines, each its own Wine prefix set up as
-one Windows version and state, run deploy/startup.cmd all at the same moment,
-every one appending its line to the same log on one shared folder. Then the
-whole fleet runs again.
+r"""A fleet repaired at once: many machines, each its own Wine prefix set up as
+one Windows version and state and with its own time zone, run
+deploy/startup.cmd all at the same moment, each appending its line to its own
+file in the log folder on one share. The whole fleet runs the script twice,
+then once more with the log pointed at one shared file that another writer
+holds for the first seconds.
 
 usage: fleet_test.py --exe-i686 EXE --exe-x86_64 EXE --image-writer PROGRAM
                      --template DIR --work DIR [--i686-machines N]
@@ -10,16 +12,39 @@ usage: fleet_test.py --exe-i686 EXE --exe-x86_64 EXE --image-writer PROGRAM
 Each machine is a clone of the template prefix (made by `wineprefix.py
 template`) under --work, which must be on the template's file system. The
 startup script and the executable lie in a folder mapped as drive N: (the
-policy's script folder); the log folder is the share \\\\fileserver\\logs in
-every machine, one host folder behind it. Run as root, every machine gets its
-own computer name (a UTS namespace for its Wine server); otherwise all carry
-the host's name and lines are matched to machines by their other fields.
+policy's script folder); the share \\fileserver\logs is one host folder behind
+every machine, and the script's log folder \\fileserver\logs\catalog\ a folder
+in it. Run as root, every machine gets its own computer name (a UTS namespace
+for its Wine server; host names in small letters, one of them longer than 15
+characters); otherwise all carry the host's name and lines are matched to
+machines by their other fields. Each machine's Wine runs with its own TZ: UTC,
+or a zone whose offset is whole hours (America/New_York) or not
+(Asia/Kolkata, America/St_Johns, Asia/Kathmandu).
 
-Checked: no box anywhere (relay trace), each script's exit status, each
-machine's catalog file (created or completed byte for byte, left alone, or
-absent), exactly one whole line per machine in the log with the fields right
-for that machine, and in the second run one more line per machine (the
-repaired ones now "present") and no catalog file changed.
+Checked in every round: no box anywhere (relay trace), each script's exit
+status, each machine's catalog file (created or completed byte for byte and
+then left alone; or left alone, or absent, throughout), exactly one whole line
+per machine with the fields right for that machine (the repaired ones
+"present" from the second round on), its time YYYY-MM-DDThh:mm:ss+hh:mm with
+the offset of the machine's zone, which turned to UTC falls within the round,
+and no line of an earlier round changed.
+
+Rounds 1 and 2, the log folder: the folder holds exactly one file per machine,
+named <COMPUTERNAME>.log as Wine's GetComputerNameA gives the name (the host
+name in capitals, cut to 15 characters), with that machine's lines only, one
+after round 1 and two after round 2; nothing else is in the folder or the
+share; no machine waited (no open or lock refused, no pause).
+
+Round 3, one shared file (a copy of the script whose LOG names
+\\fileserver\logs\catalog.log): the test locks the file's lock byte until half
+the fleet's tools run, and 6 s longer. One line per machine in that file, and
+the folder's files unchanged. From each machine's relay trace: one pause after
+each refused open or lock, and the last attempt taken; the pause before
+attempt k+1 (k from 0) at most min(2000, 50 * 2^k) ms; at most 10 attempts and
+1.5 more per second of pauses (the former fixed 50 ms pause made 20 a second);
+pauses not all the same once there are 3, one over 100 ms once there are 7;
+no two machines with 3 or more drew the same pauses; and at least half the
+fleet paused 3 s or more (met the log held).
 """
 
 from __future__ import annotations
@@ -27,7 +52,9 @@ from __future__ import annotations
 import argparse
 import collections
 import concurrent.futures
+import contextlib
 import dataclasses
+import datetime
 import fcntl
 import os
 import pathlib
@@ -38,6 +65,7 @@ import sys
 import tempfile
 import threading
 import time
+import zoneinfo
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(REPO / "scripts" / "wine"))
@@ -45,12 +73,20 @@ import run_result  # noqa: E402
 import wineprefix  # noqa: E402
 
 STARTUP_SCRIPT = REPO / "deploy" / "startup.cmd"
+# The copy of the script for the shared-file round: the same script, its LOG
+# naming one file instead of the folder.
+SHARED_LOG_SCRIPT = "startup-shared-log.cmd"
 EXE_NAME = "catalog-restore.exe"
 CATALOG_RELATIVE = pathlib.PurePosixPath("Registration", "R0000000000cd.clb")
-LOG_SHARE = ("fileserver", "logs")  # \\fileserver\logs, as startup.cmd names it
-LOG_NAME = "catalog.log"
+LOG_SHARE = ("fileserver", "logs")  # \\fileserver\logs, one host folder
+LOG_FOLDER = "catalog"  # startup.cmd's LOG, \\fileserver\logs\catalog\, a folder in it
+SHARED_LOG = "catalog.log"  # the shared-file round's log, \\fileserver\logs\catalog.log
 SCRIPT_DRIVE = "n:"
-TIME_FIELD = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$")
+# Local time with its offset from UTC.
+TIME_FIELD = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d$")
+# How far (seconds) a line's time may lie outside its round: the time is cut
+# to whole seconds, and the round's moments are taken around the scripts.
+TIME_SLACK = 2
 # The outcomes that leave the whole image at the catalog path, and those of
 # status 0.
 WRITTEN = ("created", "completed")
@@ -58,11 +94,16 @@ SUCCEEDED = WRITTEN + ("present",)
 # The size of the residue that each state leaves at the catalog path, as a
 # completing run's line names it.
 RESIDUE_SIZES = {"empty_file": 0}
+# The backoff of a writer that finds a shared log held, in milliseconds.
+BACKOFF_BASE, BACKOFF_CAP = 50, 2000
+# A machine paused this long in all (ms) met the log held by the test, not only
+# another machine's write.
+LONG_WAIT = 3000
 
 
 @dataclasses.dataclass(frozen=True)
 class Machine:
-    name: str
+    name: str  # the host name
     csd: str = "Service Pack 1"
     version: str = "5.0"
     build: str = "2195"
@@ -73,11 +114,13 @@ class Machine:
     # empty file (what an interrupted write may leave), a directory; or the
     # Registration folder is missing.
     before: str = "nothing"
-    # The first run's outcome; the second run's is "present" after "created"
+    # The first run's outcome; the later runs' is "present" after "created"
     # or "completed" and the same otherwise.
     outcome: str = "created"
     # Platform id, version and service-pack text as the line gives them.
     logged: tuple[str, str, str] | None = None
+    # The machine's time zone, its Wine's TZ.
+    zone: str = "UTC"
 
     @property
     def platform(self) -> tuple[str, str, str]:
@@ -87,23 +130,31 @@ class Machine:
     def status(self) -> int:
         return 0 if self.outcome in SUCCEEDED else 1
 
+    @property
+    def computer_name(self) -> str:
+        """The name GetComputerNameA gives under Wine: the host name in
+        capitals, cut to 15 characters."""
+        return self.name.upper()[:15]
+
 
 FLEET = [
-    Machine("FLEET-01"),
-    Machine("FLEET-02", before="empty_file", outcome="completed"),
-    Machine("FLEET-03", csd="Service Pack 2", outcome="not-target"),
-    Machine("FLEET-04"),
-    Machine("FLEET-05", before="image", outcome="present"),
-    Machine("FLEET-06", before="no_registration", outcome="error"),
-    Machine("FLEET-07", version="5.1", build="2600", outcome="not-target"),
-    Machine("FLEET-08", wine_version="win98", outcome="not-target", logged=("1", "4.10", " A ")),
-    Machine("FLEET-09", version="4.0", build="1381", csd="Service Pack 6", outcome="not-target"),
-    Machine("FLEET-10", version="5.2", build="3790", csd="Service Pack 1",
+    Machine("fleet-01"),
+    Machine("fleet-02", before="empty_file", outcome="completed", zone="Asia/Kolkata"),
+    Machine("fleet-03", csd="Service Pack 2", outcome="not-target", zone="America/St_Johns"),
+    Machine("fleet-04"),
+    Machine("fleet-05", before="image", outcome="present", zone="America/New_York"),
+    Machine("fleet-06", before="no_registration", outcome="error"),
+    Machine("fleet-07", version="5.1", build="2600", outcome="not-target",
+            zone="Asia/Kathmandu"),
+    Machine("fleet-08", wine_version="win98", outcome="not-target", logged=("1", "4.10", " A ")),
+    Machine("fleet-09", version="4.0", build="1381", csd="Service Pack 6", outcome="not-target",
+            zone="Asia/Kolkata"),
+    Machine("fleet-10", version="5.2", build="3790", csd="Service Pack 1",
             outcome="not-target"),
-    Machine("FLEET-11", before="directory", outcome="present"),
-    Machine("FLEET-12", csd="", outcome="not-target"),
-    Machine("FLEET-13", csd="Service Pack 1a"),
-    Machine("FLEET-14", csd="Service Pack 3", outcome="not-target"),
+    Machine("fleet-11", before="directory", outcome="present", zone="America/New_York"),
+    Machine("fleet-12", csd="", outcome="not-target"),
+    Machine("fleet-13", csd="Service Pack 1a", zone="America/St_Johns"),
+    Machine("fleet-14-longer-name", csd="Service Pack 3", outcome="not-target"),
 ]
 
 
@@ -114,7 +165,7 @@ class Node:
     machine: Machine
     arch: str
     prefix: pathlib.Path
-    scripts: pathlib.Path  # the folder mapped as N:, with the script and the build
+    scripts: pathlib.Path  # the folder mapped as N:, with the scripts and the build
 
     @property
     def catalog(self) -> pathlib.Path:
@@ -128,6 +179,14 @@ class Outcome:
     seconds: float
 
 
+@dataclasses.dataclass
+class Round:
+    number: int
+    outcomes: list[Outcome]
+    began: float  # the wall clock (seconds since the epoch) as the scripts were started
+    ended: float  # and once the last one had ended
+
+
 def snapshot(path: pathlib.Path) -> tuple | None:
     if not os.path.lexists(path):
         return None
@@ -135,6 +194,24 @@ def snapshot(path: pathlib.Path) -> tuple | None:
     content = b"\0".join(sorted(p.name.encode() for p in path.iterdir())) \
         if path.is_dir() else path.read_bytes()
     return (path.is_dir(), st.st_size, st.st_mtime_ns, st.st_ino, content)
+
+
+# Each prefix's time zone. Wine takes its time zone from the TZ of the process
+# that starts it; wineprefix.py hands its runs this process's environment, so
+# that environment gets each prefix's TZ here.
+ZONES: dict[pathlib.Path, str] = {}
+_wine_environment = wineprefix.environment
+
+
+def _environment_with_zone(prefix: pathlib.Path, trace: bool = False) -> dict[str, str]:
+    env = _wine_environment(prefix, trace)
+    zone = ZONES.get(prefix.resolve())
+    if zone:
+        env["TZ"] = zone
+    return env
+
+
+wineprefix.environment = _environment_with_zone
 
 
 def start_named(prefix: pathlib.Path, name: str) -> None:
@@ -152,6 +229,7 @@ def start_named(prefix: pathlib.Path, name: str) -> None:
 def set_up(node: Node, template: pathlib.Path, share: pathlib.Path) -> None:
     m = node.machine
     wineprefix.clone(template, node.prefix)
+    ZONES[node.prefix.resolve()] = m.zone
     start_named(node.prefix, m.name)
     wineprefix.set_version(node.prefix, m.csd, m.version, m.build, m.wine_version)
     devices = node.prefix / "dosdevices"
@@ -170,11 +248,22 @@ def set_up(node: Node, template: pathlib.Path, share: pathlib.Path) -> None:
         node.catalog.mkdir()
 
 
-def run_script(node: Node, start: threading.Barrier) -> Outcome:
-    """The startup script as Group Policy would run it, traced."""
+def shared_log_script(script: str) -> str:
+    """startup.cmd with its LOG naming the shared file. The script must name
+    the log folder that the test maps."""
+    folder = "\\\\" + "\\".join(LOG_SHARE + (LOG_FOLDER,)) + "\\"
+    found = re.findall(r"^set LOG=(.*)$", script, re.MULTILINE)
+    if found != [folder]:
+        raise ValueError(f"{STARTUP_SCRIPT} sets LOG to {found}, expected once to {folder}")
+    shared = "\\\\" + "\\".join(LOG_SHARE + (SHARED_LOG,))
+    return script.replace(f"set LOG={folder}", f"set LOG={shared}")
+
+
+def run_script(node: Node, script: str, start: threading.Barrier) -> Outcome:
+    """A startup script as Group Policy would run it, traced."""
     start.wait()
     began = time.monotonic()
-    run = wineprefix.run_script(node.prefix, SCRIPT_DRIVE.upper() + "\\" + STARTUP_SCRIPT.name,
+    run = wineprefix.run_script(node.prefix, SCRIPT_DRIVE.upper() + "\\" + script,
                                 node.scripts / EXE_NAME)
     return Outcome(node, run, time.monotonic() - began)
 
@@ -195,35 +284,39 @@ def running_tools() -> int:
     return count
 
 
-def hold_log(log: pathlib.Path, released: threading.Event, machines: int) -> float:
-    """Another writer holding the log: locks its byte until half the fleet's
-    tools have been running for a while (20 s at most, well inside the 30 s
-    that a tool waits), so that many meet it held and then all go for the log
-    at the same moment. Returns the seconds held."""
-    with open(log, "r+b") as file:
-        fcntl.lockf(file, fcntl.LOCK_EX, 1, LOCK_OFFSET)
-        began = time.monotonic()
-        while time.monotonic() - began < 12 and running_tools() < machines // 2:
-            time.sleep(0.2)
-        time.sleep(max(0.0, min(8.0, 20 - (time.monotonic() - began))))
-        fcntl.lockf(file, fcntl.LOCK_UN, 1, LOCK_OFFSET)
-        released.set()
-        return time.monotonic() - began
+def hold_log(file, machines: int) -> float:
+    """Another writer holding the log, whose lock byte `file` holds locked:
+    keeps it until half the fleet's tools have started (20 s at most), so
+    that many meet it held, and 6 s longer; then all go for the log at about
+    the same moment. Returns the seconds held."""
+    began = time.monotonic()
+    while time.monotonic() - began < 20 and running_tools() < machines // 2:
+        time.sleep(0.2)
+    time.sleep(6)
+    fcntl.lockf(file, fcntl.LOCK_UN, 1, LOCK_OFFSET)
+    return time.monotonic() - began
 
 
-def run_fleet(nodes: list[Node], held_log: pathlib.Path | None) -> tuple[list[Outcome], float]:
+def run_fleet(number: int, nodes: list[Node], script: str,
+              held_log: pathlib.Path | None) -> Round:
     start = threading.Barrier(len(nodes) + 1)
-    released = threading.Event()
-    with concurrent.futures.ThreadPoolExecutor(len(nodes) + 1) as pool:
-        holder = pool.submit(hold_log, held_log, released, len(nodes)) if held_log else None
-        runs = [pool.submit(run_script, n, start) for n in nodes]
+    with concurrent.futures.ThreadPoolExecutor(len(nodes) + 1) as pool, \
+            contextlib.ExitStack() as stack:
+        holder = None
+        if held_log:
+            # Held before any machine starts.
+            held = stack.enter_context(open(held_log, "r+b"))
+            fcntl.lockf(held, fcntl.LOCK_EX, 1, LOCK_OFFSET)
+            holder = pool.submit(hold_log, held, len(nodes))
+        runs = [pool.submit(run_script, n, script, start) for n in nodes]
         start.wait()
-        began = time.monotonic()
+        began = time.time()
         outcomes = [r.result() for r in runs]
-        seconds = time.monotonic() - began
+        ended = time.time()
         if holder:
-            print(f"fleet: the log was held for {holder.result():.0f} s from the start")
-    return outcomes, seconds
+            print(f"fleet: round {number}: the log was held for {holder.result():.0f} s "
+                  f"from the start")
+    return Round(number, outcomes, began, ended)
 
 
 def log_lines(log: bytes) -> tuple[list[list[str]], list[str]]:
@@ -240,6 +333,42 @@ def log_lines(log: bytes) -> tuple[list[list[str]], list[str]]:
         else:
             lines.append(fields)
     return lines, problems
+
+
+def new_lines(before: dict[str, bytes], now: dict[str, bytes],
+              folder: bool) -> tuple[list[tuple[str, list[str]]], list[str]]:
+    """The lines that the files gained since `before` ({file name: content}),
+    each with its file's name, and what is wrong: a file changed otherwise or
+    gone, a line of the wrong shape, and in the log folder a line in the file
+    of another name than its computer's."""
+    lines, problems = [], []
+    for name in sorted(before.keys() - now.keys()):
+        problems.append(f"{name} is gone")
+    for name, data in sorted(now.items()):
+        old = before.get(name, b"")
+        if data[:len(old)] != old:
+            problems.append(f"{name}: the lines of the earlier rounds were changed")
+        fields_list, shape = log_lines(data[len(old):])
+        problems += [f"{name}: {p}" for p in shape]
+        for fields in fields_list:
+            if folder and fields[1] + ".log" != name:
+                problems.append(f"{name}: a line of computer {fields[1]!r}, which goes to "
+                                f"{fields[1]}.log")
+            lines.append((name, fields))
+    return lines, problems
+
+
+def folder_files(folder: pathlib.Path) -> tuple[dict[str, bytes], list[str]]:
+    """The files in a folder as the file system names them, and whatever else
+    is in it."""
+    files, others = {}, []
+    if folder.is_dir():
+        for entry in sorted(folder.iterdir()):
+            if entry.is_file() and not entry.is_symlink():
+                files[entry.name] = entry.read_bytes()
+            else:
+                others.append(entry.name)
+    return files, others
 
 
 def expected_key(machine: Machine, outcome: str) -> tuple[str, ...]:
@@ -269,77 +398,181 @@ def line_key(fields: list[str]) -> tuple[str, ...]:
 
 
 def round_outcome(machine: Machine, round_number: int) -> str:
-    return "present" if round_number == 2 and machine.outcome in WRITTEN else machine.outcome
+    return "present" if round_number >= 2 and machine.outcome in WRITTEN else machine.outcome
 
 
-def check_run(outcomes: list[Outcome], round_number: int, named: bool, log: bytes,
-              before: dict[str, tuple | None]) -> list[str]:
-    """Everything one round of the fleet must show: `log` holds the lines of
-    this round only, `before` each catalog path before it."""
+def zone_offsets(zone: str, rnd: Round) -> set[str]:
+    """The zone's offset from UTC as a line gives it, +hh:mm or -hh:mm, at the
+    round's start and at its end (two, should daylight saving begin or end
+    between them)."""
+    offsets = set()
+    for moment in (rnd.began, rnd.ended):
+        minutes = round(datetime.datetime.fromtimestamp(moment, zoneinfo.ZoneInfo(zone))
+                        .utcoffset().total_seconds() / 60)
+        offsets.add(f"{'-' if minutes < 0 else '+'}{abs(minutes) // 60:02}:{abs(minutes) % 60:02}")
+    return offsets
+
+
+def time_problem(field: str, offsets: set[str], rnd: Round) -> str | None:
+    """What is wrong with a line's time, given the offsets its machine may be
+    at: its form, its offset, or the moment it names outside the round."""
+    if not TIME_FIELD.match(field):
+        return f"time {field!r} is not YYYY-MM-DDThh:mm:ss+hh:mm"
+    if field[19:] not in offsets:
+        return f"time {field!r}: offset {field[19:]}, expected {' or '.join(sorted(offsets))}"
+    moment = datetime.datetime.fromisoformat(field).timestamp()
+    if not rnd.began - TIME_SLACK <= moment <= rnd.ended + TIME_SLACK:
+        return (f"time {field!r} is {moment - rnd.began:+.0f} s from the round's start, "
+                f"which lasted {rnd.ended - rnd.began:.0f} s")
+    return None
+
+
+def check_round(rnd: Round, named: bool, lines: list[tuple[str, list[str]]], log_file,
+                before: dict[str, tuple | None]) -> list[str]:
+    """Everything one round of the fleet must show: `lines` are the lines this
+    round wrote, each with the name of its file, `log_file(machine)` the file
+    a machine's line must be in, `before` each catalog path before the round."""
     problems = []
-    for o in outcomes:
+    where = f"round {rnd.number}"
+    for o in rnd.outcomes:
         m = o.node.machine
-        outcome = round_outcome(m, round_number)
-        where = f"round {round_number}, {m.name} ({o.node.arch}, expects {outcome})"
+        outcome = round_outcome(m, rnd.number)
+        who = f"{where}, {m.name} ({o.node.arch}, expects {outcome})"
         if o.run.named("MessageBoxA"):
-            problems.append(f"{where}: a box was shown\n{o.run.describe()}")
+            problems.append(f"{who}: a box was shown\n{o.run.describe()}")
         if o.run.status != m.status or not o.run.named("ExitProcess"):
-            problems.append(f"{where}: script status {o.run.status}, expected {m.status}\n"
+            problems.append(f"{who}: script status {o.run.status}, expected {m.status}\n"
                             f"{o.run.describe()}")
         if outcome in WRITTEN:
             if snapshot(o.node.catalog) is None or o.node.catalog.read_bytes() != OPTIONS.image:
-                problems.append(f"{where}: the catalog file is not the image")
+                problems.append(f"{who}: the catalog file is not the image")
         elif snapshot(o.node.catalog) != before[m.name]:
-            problems.append(f"{where}: the catalog path changed")
+            problems.append(f"{who}: the catalog path changed")
 
-    lines, shape = log_lines(log)
-    problems += [f"round {round_number}: {p}" for p in shape]
-    if len(lines) + len(shape) != len(outcomes):
-        problems.append(f"round {round_number}: {len(lines) + len(shape)} lines for "
-                        f"{len(outcomes)} machines")
-    for fields in lines:
-        if not TIME_FIELD.match(fields[0]):
-            problems.append(f"round {round_number}: time {fields[0]!r} is not ISO 8601")
+    if len(lines) != len(rnd.outcomes):
+        problems.append(f"{where}: {len(lines)} whole lines for {len(rnd.outcomes)} machines")
     if named:
         by_name = collections.defaultdict(list)
-        for fields in lines:
-            by_name[fields[1]].append(fields)
-        for o in outcomes:
+        for file_name, fields in lines:
+            by_name[fields[1]].append((file_name, fields))
+        for o in rnd.outcomes:
             m = o.node.machine
-            found = by_name.pop(m.name, [])
-            wanted = expected_key(m, round_outcome(m, round_number))
+            found = by_name.pop(m.computer_name, [])
+            wanted = expected_key(m, round_outcome(m, rnd.number))
             if len(found) != 1:
-                problems.append(f"round {round_number}, {m.name}: {len(found)} lines")
-            elif line_key(found[0]) != wanted:
-                problems.append(f"round {round_number}, {m.name}: fields {found[0][2:]}, "
+                problems.append(f"{where}, {m.name}: {len(found)} lines named "
+                                f"{m.computer_name!r}")
+                continue
+            file_name, fields = found[0]
+            if file_name != log_file(m):
+                problems.append(f"{where}, {m.name}: its line is in {file_name}, "
+                                f"expected {log_file(m)}")
+            if line_key(fields) != wanted:
+                problems.append(f"{where}, {m.name}: fields {fields[2:]}, "
                                 f"expected {list(wanted)}")
+            wrong_time = time_problem(fields[0], zone_offsets(m.zone, rnd), rnd)
+            if wrong_time:
+                problems.append(f"{where}, {m.name} ({m.zone}): {wrong_time}")
         for name in by_name:
-            problems.append(f"round {round_number}: a line of no machine of the fleet: {name!r}")
+            problems.append(f"{where}: a line of no machine of the fleet: {name!r}")
     else:
-        wanted = collections.Counter(expected_key(o.node.machine,
-                                                  round_outcome(o.node.machine, round_number))
-                                     for o in outcomes)
-        got = collections.Counter(line_key(fields) for fields in lines)
+        # One name for all: the lines must match the machines as a whole, each
+        # with the offset of a machine of its kind.
+        def key(machine: Machine) -> tuple[str, ...]:
+            return (*expected_key(machine, round_outcome(machine, rnd.number)),
+                    min(zone_offsets(machine.zone, rnd)))
+        wanted = collections.Counter(key(o.node.machine) for o in rnd.outcomes)
+        got = collections.Counter((*line_key(fields), fields[0][19:]) for _, fields in lines)
         if got != wanted:
-            problems.append(f"round {round_number}: lines {dict(got)}, expected {dict(wanted)}")
+            problems.append(f"{where}: lines {dict(got)}, expected {dict(wanted)}")
+        any_offset = set().union(*(zone_offsets(m.zone, rnd) for m in FLEET))
+        for _, fields in lines:
+            wrong_time = time_problem(fields[0], any_offset, rnd)
+            if wrong_time:
+                problems.append(f"{where}: {wrong_time}")
     return problems
 
 
-def contention(outcomes: list[Outcome]) -> str:
+@dataclasses.dataclass
+class Waits:
+    """A machine's attempts at the log, from its relay trace."""
+
+    attempts: int  # opens of the log
+    opens_refused: int
+    locks_refused: int
+    pauses: list[int]  # milliseconds, in order
+
+    @property
+    def refusals(self) -> int:
+        return self.opens_refused + self.locks_refused
+
+
+def waits(run: run_result.RunResult) -> Waits:
+    opens = [c for c in run.named("CreateFileA")
+             if c.args[0].text and c.args[0].text.lower().endswith(".log")]
+    return Waits(len(opens),
+                 sum(1 for c in opens if c.retval in (0xFFFFFFFF, 0xFFFFFFFFFFFFFFFF)),
+                 sum(1 for c in run.named("LockFile") if c.retval == 0),
+                 [c.args[0].u32 for c in run.named("Sleep")])
+
+
+def longest_pause(attempt: int) -> int:
+    """The longest pause before attempt k + 1: min(cap, base * 2^k)."""
+    return min(BACKOFF_CAP, BACKOFF_BASE << min(attempt, 16))
+
+
+def check_backoff(rnd: Round) -> list[str]:
+    """What the machines' traces must show of the backoff against a held log."""
+    problems = []
+    where = f"round {rnd.number}"
+    drawn = collections.defaultdict(list)
+    long_waits = 0
+    for o in rnd.outcomes:
+        name, w = o.node.machine.name, waits(o.run)
+        who = f"{where}, {name} ({o.node.arch})"
+        paused = sum(w.pauses) / 1000
+        long_waits += paused * 1000 >= LONG_WAIT
+        if len(w.pauses) != w.refusals or w.attempts != w.refusals + 1:
+            problems.append(f"{who}: {w.attempts} attempts, {w.refusals} refused, "
+                            f"{len(w.pauses)} pauses: expected one pause after each refusal "
+                            f"and the last attempt taken")
+        over = [f"{p} ms before attempt {k + 2}" for k, p in enumerate(w.pauses)
+                if p > longest_pause(k)]
+        if over:
+            problems.append(f"{who}: pauses over their bound: {', '.join(over)}")
+        if w.attempts > 10 + 1.5 * paused:
+            problems.append(f"{who}: {w.attempts} attempts in {paused:.1f} s of pauses, more "
+                            f"than 10 + 1.5 a second (a 50 ms pause makes 20 a second)")
+        if len(w.pauses) >= 3 and len(set(w.pauses)) == 1:
+            problems.append(f"{who}: all {len(w.pauses)} pauses of {w.pauses[0]} ms")
+        if len(w.pauses) >= 7 and max(w.pauses) <= longest_pause(1):
+            problems.append(f"{who}: {len(w.pauses)} pauses that do not grow: "
+                            f"{w.pauses[:12]}{' ...' if len(w.pauses) > 12 else ''}")
+        if len(w.pauses) >= 3:
+            drawn[tuple(w.pauses)].append(name)
+    for pauses, names in drawn.items():
+        if len(names) > 1:
+            problems.append(f"{where}: {' and '.join(names)} drew the same pauses {list(pauses)}")
+    if long_waits < len(rnd.outcomes) // 2:
+        problems.append(f"{where}: {long_waits} machines paused {LONG_WAIT / 1000:.0f} s or "
+                        f"more, expected half the fleet to meet the log held")
+    return problems
+
+
+def contention(rnd: Round) -> str:
     """What the machines met at the log: opens refused (sharing), locks
-    refused, pauses; and the order in which their lines went in."""
+    refused, pauses; and what a pause of a fixed 50 ms would have made of the
+    same time."""
     parts = []
-    for o in outcomes:
-        log_opens = [c for c in o.run.named("CreateFileA")
-                     if c.args[0].text and c.args[0].text.endswith(LOG_NAME)]
-        refused = sum(1 for c in log_opens if c.retval in (0xFFFFFFFF, 0xFFFFFFFFFFFFFFFF))
-        locks = o.run.named("LockFile")
-        lock_refused = sum(1 for c in locks if c.retval == 0)
-        pauses = len(o.run.named("Sleep"))
-        if refused or lock_refused or pauses:
-            parts.append(f"{o.node.machine.name}: {refused} opens refused, "
-                         f"{lock_refused} locks refused, {pauses} pauses")
-    return "; ".join(parts) or "no machine had to wait"
+    for o in rnd.outcomes:
+        w = waits(o.run)
+        if w.refusals or w.pauses:
+            paused = sum(w.pauses)
+            parts.append(f"{o.node.machine.name}: {w.attempts} attempts ({w.opens_refused} "
+                         f"opens refused, {w.locks_refused} locks refused), {len(w.pauses)} "
+                         f"pauses of {' '.join(map(str, w.pauses))} ms, {paused / 1000:.1f} s "
+                         f"in all (a 50 ms pause: {paused // 50 + 1} attempts)")
+    return "".join(f"\n  {p}" for p in parts) or " no machine had to wait"
 
 
 class Options:
@@ -373,7 +606,8 @@ def main() -> int:
     try:
         for arch in wineprefix.ARCHES:
             wineprefix.check_installed(arch)
-    except wineprefix.WineError as error:
+        shared_script = shared_log_script(STARTUP_SCRIPT.read_text())
+    except (wineprefix.WineError, ValueError) as error:
         print(f"fleet_test: {error}", file=sys.stderr)
         return 1
 
@@ -386,52 +620,80 @@ def main() -> int:
         OPTIONS.image = image_file.read_bytes()
 
         share = work / "logs"
-        share.mkdir()
+        folder = share / LOG_FOLDER
+        folder.mkdir(parents=True)
         netlogon = {}
         for arch, exe in exes.items():
             netlogon[arch] = work / f"scripts-{arch}"
             netlogon[arch].mkdir()
             shutil.copy(exe, netlogon[arch] / EXE_NAME)
             shutil.copy(STARTUP_SCRIPT, netlogon[arch] / STARTUP_SCRIPT.name)
+            (netlogon[arch] / SHARED_LOG_SCRIPT).write_text(shared_script)
 
         # The i686 build takes some of each kind of machine: the first ones.
         archs = ["i686" if i < args.i686_machines else "x86_64" for i in range(len(FLEET))]
-        nodes = [Node(m, arch, work / m.name.lower(), netlogon[arch])
-                 for m, arch in zip(FLEET, archs)]
+        nodes = [Node(m, arch, work / m.name, netlogon[arch]) for m, arch in zip(FLEET, archs)]
         began = time.monotonic()
         with concurrent.futures.ThreadPoolExecutor(4) as pool:
             list(pool.map(lambda n: set_up(n, args.template.resolve(), share), nodes))
         print(f"fleet: {len(nodes)} machines set up in {time.monotonic() - began:.0f} s "
-              f"({sum(n.arch == 'i686' for n in nodes)} run the i686 build)")
+              f"({sum(n.arch == 'i686' for n in nodes)} run the i686 build; time zones "
+              f"{', '.join(sorted({m.zone for m in FLEET}))})")
         named = os.geteuid() == 0
         if not named:
             print("fleet: not root, so every machine has the host's name; lines are matched "
                   "by their other fields")
 
-        log = share / LOG_NAME
         problems: list[str] = []
-        log_before = b""
-        for round_number in (1, 2):
+        files_before: dict[str, bytes] = {}
+        for number in (1, 2, 3):
+            shared = number == 3
             catalogs_before = {n.machine.name: snapshot(n.catalog) for n in nodes}
-            # The second round meets the log held by another writer.
-            outcomes, seconds = run_fleet(nodes, log if round_number == 2 else None)
-            data = log.read_bytes() if log.exists() else b""
-            if data[:len(log_before)] != log_before:
-                problems.append(f"round {round_number}: the lines of round 1 were changed")
-            round_log = data[len(log_before):]
-            log_before = data
-            slowest = max(outcomes, key=lambda o: o.seconds)
-            print(f"fleet: round {round_number}: {len(nodes)} machines at once in {seconds:.0f} s "
-                  f"(slowest {slowest.node.machine.name}, {slowest.node.arch}, "
-                  f"{slowest.seconds:.0f} s)")
-            print(f"fleet: round {round_number}: at the log: {contention(outcomes)}")
-            order = [line.split(b"\t")[1].decode("latin-1")
-                     for line in round_log.split(b"\r\n")[:-1] if b"\t" in line]
-            print(f"fleet: round {round_number}: lines in the order {' '.join(order)}")
-            problems += check_run(outcomes, round_number, named, round_log, catalogs_before)
-            if round_number == 2 and not any(c.retval == 0 for o in outcomes
-                                             for c in o.run.named("LockFile")):
-                problems.append("round 2: no machine met the log held")
+            log = share / SHARED_LOG
+            if shared:
+                log.touch()
+            rnd = run_fleet(number, nodes, SHARED_LOG_SCRIPT if shared else STARTUP_SCRIPT.name,
+                            log if shared else None)
+            slowest = max(rnd.outcomes, key=lambda o: o.seconds)
+            print(f"fleet: round {number}: {len(nodes)} machines at once in "
+                  f"{rnd.ended - rnd.began:.0f} s (slowest {slowest.node.machine.name}, "
+                  f"{slowest.node.arch}, {slowest.seconds:.0f} s), the log "
+                  f"{'one shared file' if shared else 'a folder'}")
+            print(f"fleet: round {number}: at the log:{contention(rnd)}")
+
+            files, others = folder_files(folder)
+            share_holds = sorted(p.name for p in share.iterdir())
+            expected_share = sorted([LOG_FOLDER] + ([SHARED_LOG] if shared else []))
+            if others or share_holds != expected_share:
+                problems.append(f"round {number}: the share holds {share_holds} and the folder "
+                                f"{sorted(files) + others}, expected the share {expected_share}")
+            if shared:
+                if files != files_before:
+                    problems.append(f"round {number}: the log folder's files changed")
+                lines, shape = new_lines({}, {SHARED_LOG: log.read_bytes()}, folder=False)
+                print(f"fleet: round {number}: lines in the order "
+                      f"{' '.join(fields[1] for _, fields in lines)}")
+                problems += [f"round {number}: {p}" for p in shape]
+                problems += check_round(rnd, named, lines, lambda m: SHARED_LOG,
+                                        catalogs_before)
+                problems += check_backoff(rnd)
+                continue
+
+            print(f"fleet: round {number}: the log folder holds {' '.join(files)}")
+            if named and sorted(files) != sorted(m.computer_name + ".log" for m in FLEET):
+                problems.append(f"round {number}: the log folder holds {sorted(files)}, "
+                                f"expected one <COMPUTERNAME>.log per machine")
+            if not named and len(files) != 1:
+                problems.append(f"round {number}: the log folder holds {sorted(files)}, "
+                                f"expected one file for the one computer name")
+            lines, shape = new_lines(files_before, files, folder=True)
+            problems += [f"round {number}: {p}" for p in shape]
+            problems += check_round(rnd, named, lines, lambda m: m.computer_name + ".log",
+                                    catalogs_before)
+            if named:
+                problems += [f"round {number}: {o.node.machine.name} waited for its own file"
+                             for o in rnd.outcomes if waits(o.run) != Waits(1, 0, 0, [])]
+            files_before = files
         for problem in problems:
             print(f"FAIL: {problem}")
         print(f"fleet: {'passed' if not problems else f'{len(problems)} problems'}")
