@@ -30,6 +30,17 @@ RunOutcome ReportOsVersion(DWORD platform_id, DWORD major_version, DWORD minor_v
 // text for the log in message.
 RunOutcome InstallCatalogFile(Message& message);
 
+// A failed system call and its last-error code, as a report shows them.
+struct ApiFailure {
+  LPCSTR api_name;
+  DWORD error_code;
+};
+
+// The failure of a write that failed (wrote is FALSE: the last error) or that
+// stopped short with success, which carries no code of its own: the last
+// error would be left over from an earlier call, so a write fault stands in.
+ApiFailure WriteFailure(BOOL wrote);
+
 // Shows a failed system call and the system's text for its error code in the
 // "Error" box; returns Error, the box's text in message.
 RunOutcome ReportApiFailure(LPCSTR api_name, DWORD error_code, Message& message);

@@ -55,12 +55,6 @@ constexpr DWORD ReadPieceSize = 2048;
 constexpr char DamagedImageText[] =
     "Image: the built-in catalog image is damaged; use a fresh copy of catalog-restore.exe";
 
-// A failed call and its last-error code, as the report shows them.
-struct ApiFailure {
-  LPCSTR api_name;
-  DWORD error_code;
-};
-
 // Puts the Windows directory into path, ended by one backslash. False, with
 // the failure, when there is none, or when it leaves no room for the
 // catalog's relative path.
@@ -126,9 +120,7 @@ bool FillWorkFile(HANDLE file, ApiFailure& failure) {
   const BOOL wrote =
       WriteFile(file, DefaultCatalogImage.data(), DefaultCatalogImageSize, &written, nullptr);
   if (!wrote || written != DefaultCatalogImageSize) {
-    // A short count that the write reported as success carries no code of its
-    // own: the last error would be left over from an earlier call.
-    failure = {"WriteFile", wrote ? ERROR_WRITE_FAULT : GetLastError()};
+    failure = WriteFailure(wrote);
     return false;
   }
   if (!FlushFileBuffers(file)) {

@@ -24,6 +24,10 @@ LPSTR ComposeApiFailure(LPCSTR api_name, DWORD error_code, Message& text) {
   return system_text;
 }
 
+ApiFailure WriteFailure(BOOL wrote) {
+  return {"WriteFile", wrote ? ERROR_WRITE_FAULT : GetLastError()};
+}
+
 RunOutcome ReportApiFailure(LPCSTR api_name, DWORD error_code, Message& message) {
   const LPSTR system_text = ComposeApiFailure(api_name, error_code, message);
   ShowReport(message, "Error", MB_ICONERROR);

@@ -23,17 +23,12 @@ constexpr DWORD LockOffsetLow = 0;
 constexpr DWORD LockOffsetHigh = 1;
 constexpr char LogExtension[] = ".log";
 
-struct Failure {
-  LPCSTR call;
-  DWORD code;
-};
-
 // The file the line goes to: log_name itself, or <computer_name>.log in the
 // folder it names. False, with the failure, when a folder's file cannot be
 // named: no computer name (name_failure says why), or a path too long. The
 // command line holds log_name to MAX_PATH with its NUL.
-bool LogFilePath(LPCSTR log_name, LPCSTR computer_name, const Failure& name_failure,
-                 CHAR (&path)[MAX_PATH], Failure& failure) {
+bool LogFilePath(LPCSTR log_name, LPCSTR computer_name, const ApiFailure& name_failure,
+                 CHAR (&path)[MAX_PATH], ApiFailure& failure) {
   int length = 0;
   for (; (path[length] = log_name[length]) != '\0'; ++length) {
   }
@@ -64,7 +59,7 @@ bool LogFilePath(LPCSTR log_name, LPCSTR computer_name, const Failure& name_fail
 // Opens the log, created if missing, held by this run alone. A log that
 // another writer holds is tried again after each pause of the backoff, until
 // the budget is spent.
-bool HoldLog(LPCSTR log_path, LPCSTR computer_name, HANDLE& file, Failure& failure) {
+bool HoldLog(LPCSTR log_path, LPCSTR computer_name, HANDLE& file, ApiFailure& failure) {
   DWORD first_refusal = 0;
   DWORD draws = 0;
   for (int attempt = 0;; ++attempt) {
@@ -72,13 +67,13 @@ bool HoldLog(LPCSTR log_path, LPCSTR computer_name, HANDLE& file, Failure& failu
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       failure = {"CreateFile", GetLastError()};
-      if (failure.code != ERROR_SHARING_VIOLATION) return false;
+      if (failure.error_code != ERROR_SHARING_VIOLATION) return false;
     } else if (LockFile(file, LockOffsetLow, LockOffsetHigh, 1, 0)) {
       return true;
     } else {
       failure = {"LockFile", GetLastError()};
       // A file system without locks: the share mode alone keeps writers apart.
-      if (failure.code != ERROR_LOCK_VIOLATION) return true;
+      if (failure.error_code != ERROR_LOCK_VIOLATION) return true;
       CloseHandle(file);
     }
     const DWORD now = GetTickCount();
@@ -95,7 +90,7 @@ bool HoldLog(LPCSTR log_path, LPCSTR computer_name, HANDLE& file, Failure& failu
 // Appends the line at the end of the file. A write that fails or falls short
 // is cut off again; cut_off tells whether that worked, so that the log holds
 // no part of the line.
-bool AppendLine(HANDLE file, LPCSTR line, DWORD length, Failure& failure, bool& cut_off) {
+bool AppendLine(HANDLE file, LPCSTR line, DWORD length, ApiFailure& failure, bool& cut_off) {
   cut_off = true;
   LONG end_high = 0;
   SetLastError(NO_ERROR);
@@ -107,8 +102,7 @@ bool AppendLine(HANDLE file, LPCSTR line, DWORD length, Failure& failure, bool& 
   DWORD written = 0;
   const BOOL wrote = WriteFile(file, line, length, &written, nullptr);
   if (wrote && written == length) return true;
-  // A short count that the write reported as success carries no code of its own.
-  failure = {"WriteFile", wrote ? ERROR_WRITE_FAULT : GetLastError()};
+  failure = WriteFailure(wrote);
   LONG back_high = end_high;
   SetLastError(NO_ERROR);
   const DWORD back_low = SetFilePointer(file, static_cast<LONG>(end_low), &back_high, FILE_BEGIN);
@@ -117,9 +111,9 @@ bool AppendLine(HANDLE file, LPCSTR line, DWORD length, Failure& failure, bool& 
   return false;
 }
 
-void ReportLogFailure(LPCSTR log_path, const Failure& failure, bool cut_off) {
+void ReportLogFailure(LPCSTR log_path, const ApiFailure& failure, bool cut_off) {
   Message api_failure;
-  const LPSTR system_text = ComposeApiFailure(failure.call, failure.code, api_failure);
+  const LPSTR system_text = ComposeApiFailure(failure.api_name, failure.error_code, api_failure);
   CHAR text[640];
   wsprintfA(text,
             cut_off ? "Log not written; the exit status stands.\r\n%s\r\n%s"
@@ -148,9 +142,9 @@ void LogRun(LPCSTR log_name, const RunFacts& facts) {
   const LogTime time = ReadLogTime();
   CHAR computer_name[LongestComputerName + 1];
   DWORD size = sizeof computer_name;
-  Failure name_failure{"GetComputerName", NO_ERROR};
+  ApiFailure name_failure{"GetComputerName", NO_ERROR};
   if (!GetComputerNameA(computer_name, &size)) {
-    name_failure.code = GetLastError();
+    name_failure.error_code = GetLastError();
     computer_name[0] = '\0';
   }
   CHAR line[LogLineCapacity];
@@ -158,7 +152,7 @@ void LogRun(LPCSTR log_name, const RunFacts& facts) {
 
   CHAR log_path[MAX_PATH];
   HANDLE file = INVALID_HANDLE_VALUE;
-  Failure failure{};
+  ApiFailure failure{};
   bool cut_off = true;
   if (LogFilePath(log_name, computer_name, name_failure, log_path, failure) &&
       HoldLog(log_path, computer_name, file, failure)) {
