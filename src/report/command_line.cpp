@@ -1,0 +1,125 @@
+#include "report/command_line.h"
+
+#include <algorithm>
+
+#include "report/log_time.h"
+
+const char* const ReportUsage =
+    "Usage: catalog-report [options] PATH...\n"
+    "Reports the fleet's state from the logs that catalog-restore wrote: each\n"
+    "machine's latest run, the counts of each outcome, the machines in error\n"
+    "grouped by message, the machines that never reported or stopped reporting.\n"
+    "\n"
+    "  PATH            a log file, or a folder: every *.log file directly in it\n"
+    "  --expect FILE   the machines that should report, one computer name a line\n"
+    "                  (blank lines and lines starting with # ignored); those never\n"
+    "                  seen are listed as unseen\n"
+    "  --stale DAYS    machines whose latest run is more than DAYS days before\n"
+    "                  --now are stale\n"
+    "  --now TIME      the moment for --stale, ISO 8601 with offset\n"
+    "                  (2026-12-13T18:00:00+01:00; default: the current time)\n"
+    "  --csv FILE      one row per machine to FILE (- = standard output; the\n"
+    "                  summary then goes to standard error)\n"
+    "  --html FILE     one self-contained page to FILE (- = standard output)\n"
+    "  --charset NAME  the code page the machines wrote their texts in, declared\n"
+    "                  by the page (default windows-1252)\n"
+    "  --help          print this help and exit\n"
+    "  --version       print the version and exit\n"
+    "\n"
+    "Lines not understood are skipped and named on standard error as PATH:LINE: why.\n"
+    "Exit status: 0 every machine seen, none stale, none in error or usage;\n"
+    "1 some machine in error or usage, unseen or stale; 2 a bad command line or\n"
+    "a PATH that cannot be read (the rest is still reported).\n";
+
+namespace {
+
+// A charset name goes into the page as it is: letters, digits, - _ . : only.
+bool IsCharsetName(const std::string& name) {
+  return !name.empty() && name.size() <= 40 && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == ':';
+  });
+}
+
+bool ParseDays(const std::string& text, std::int64_t& days) {
+  if (text.empty() || text.size() > 6) return false;
+  days = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    days = days * 10 + (c - '0');
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ParseReportOptions(std::span<const std::string> arguments, ReportOptions& options) {
+  bool only_paths = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (only_paths || argument == "-" || !argument.starts_with("-")) {
+      options.paths.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      only_paths = true;
+      continue;
+    }
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (argument == "--version") {
+      options.version = true;
+      continue;
+    }
+    std::string name = argument;
+    std::optional<std::string> value;
+    if (const std::size_t equals = argument.find('='); equals != std::string::npos) {
+      name = argument.substr(0, equals);
+      value = argument.substr(equals + 1);
+    }
+    const bool takes_value = name == "--expect" || name == "--stale" || name == "--now" ||
+                             name == "--csv" || name == "--html" || name == "--charset";
+    if (!takes_value) return "unknown option " + name;
+    if (!value) {
+      if (i + 1 == arguments.size()) return name + " needs a value";
+      value = arguments[++i];
+    }
+    if (name == "--expect") {
+      options.expect_file = *value;
+    } else if (name == "--stale") {
+      std::int64_t days = 0;
+      if (!ParseDays(*value, days)) {
+        return "--stale takes a whole number of days (0 to 999999), not '" + *value + "'";
+      }
+      options.stale_days = days;
+    } else if (name == "--now") {
+      LogTime time;
+      if (!ParseLogTime(*value, time, true).empty() || !time.has_offset) {
+        return "--now takes a time with its offset, 2026-12-13T18:00:00+01:00, not '" + *value +
+               "'";
+      }
+      options.now = time.moment;
+    } else if (name == "--csv") {
+      options.csv_file = *value;
+    } else if (name == "--html") {
+      options.html_file = *value;
+    } else {
+      if (!IsCharsetName(*value)) {
+        return "--charset takes a name such as windows-1252 (letters, digits, - _ . :), not '" +
+               *value + "'";
+      }
+      options.charset = *value;
+    }
+  }
+  if (options.help || options.version) return {};
+  if (options.paths.empty()) return "no PATH given: name log files or folders";
+  if (options.csv_file == "-" && options.html_file == "-") {
+    return "--csv - and --html - cannot both write to standard output";
+  }
+  if (options.paths.end() != std::find(options.paths.begin(), options.paths.end(), "-")) {
+    return "'-' is not a PATH: name log files or folders";
+  }
+  return {};
+}

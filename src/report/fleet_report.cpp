@@ -1,0 +1,53 @@
+#include "report/fleet_report.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::string>& expected,
+                             bool expect_given, const std::optional<StaleRule>& stale_rule,
+                             const ReadTally& tally) {
+  FleetReport report;
+  report.stale_rule = stale_rule;
+  report.expect_given = expect_given;
+  report.tally = tally;
+  std::vector<std::pair<std::string, MachineRow>> keyed;
+  keyed.reserve(fleet.machines.size() + expected.size());
+  for (const auto& [key, machine] : fleet.machines) {
+    MachineRow row;
+    row.seen = true;
+    SplitLogFields(machine.line, row.fields);
+    row.name = row.fields[ComputerField];
+    row.outcome = machine.outcome;
+    row.runs = machine.runs;
+    row.stale = stale_rule && machine.moment < stale_rule->now - stale_rule->days * 86400;
+    ++report.outcome_counts[static_cast<std::size_t>(row.outcome)];
+    if (row.stale) ++report.stale;
+    keyed.emplace_back(key, row);
+  }
+  std::unordered_map<std::string, bool> listed;
+  for (const std::string& name : expected) {
+    std::string key = LowerCaseName(name);
+    if (fleet.machines.contains(key) || !listed.emplace(key, true).second) continue;
+    MachineRow row;
+    row.name = name;
+    ++report.unseen;
+    keyed.emplace_back(std::move(key), row);
+  }
+  std::sort(keyed.begin(), keyed.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  report.rows.reserve(keyed.size());
+  for (auto& entry : keyed) report.rows.push_back(entry.second);
+  return report;
+}
+
+bool NeedsAttention(const MachineRow& row) {
+  return !row.seen || row.stale || row.outcome == Outcome::Error || row.outcome == Outcome::Usage;
+}
+
+std::string_view RowOutcomeWord(const MachineRow& row) {
+  return row.seen ? OutcomeWord(row.outcome) : "unseen";
+}
+
+int FleetExitStatus(const FleetReport& report) {
+  return std::any_of(report.rows.begin(), report.rows.end(), NeedsAttention) ? 1 : 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// The fleet at a glance: one row per machine, seen or expected, sorted by
+// name without letter case, with the counts of the latest outcomes and the
+// machines that need attention (error, usage, unseen, stale).
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/fleet_state.h"
+#include "report/log_reader.h"
+
+struct MachineRow {
+  std::string_view name;  // as the latest line wrote it, or as expected
+  bool seen = false;
+  LogFields fields{};                  // the latest line's fields; empty when unseen
+  Outcome outcome = Outcome::Created;  // when seen
+  bool stale = false;
+  std::size_t runs = 0;
+};
+
+struct StaleRule {
+  std::int64_t days = 0;
+  std::int64_t now = 0;  // the moment, seconds since 1970 UTC
+};
+
+struct FleetReport {
+  std::vector<MachineRow> rows;
+  std::array<std::size_t, OutcomeCount> outcome_counts{};
+  std::size_t unseen = 0;
+  std::size_t stale = 0;
+  std::optional<StaleRule> stale_rule;
+  bool expect_given = false;
+  ReadTally tally;
+};
+
+// `expected` holds the names of --expect; the report's views point into it
+// and into `fleet`, which must outlive it.
+FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::string>& expected,
+                             bool expect_given, const std::optional<StaleRule>& stale_rule,
+                             const ReadTally& tally);
+
+bool NeedsAttention(const MachineRow& row);
+
+// unseen, or the outcome's word
+std::string_view RowOutcomeWord(const MachineRow& row);
+
+// 0: all seen, none stale, every latest outcome created, completed, present
+// or not-target; 1 otherwise.
+int FleetExitStatus(const FleetReport& report);

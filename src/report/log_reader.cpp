@@ -1,0 +1,100 @@
+#include "report/log_reader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+struct LineFeeder {
+  const std::string& path;
+  FleetState& fleet;
+  ReadTally& tally;
+  std::string& err;
+  std::size_t line_number = 0;
+  LogRecord record;
+
+  void NotUnderstood(std::string_view why) {
+    ++tally.lines_not_understood;
+    err += path;
+    err += ':';
+    err += std::to_string(line_number);
+    err += ": ";
+    err += why;
+    err += '\n';
+  }
+
+  void Line(std::string_view line, bool too_long) {
+    ++line_number;
+    if (too_long) {
+      NotUnderstood("line longer than " + std::to_string(LongestLogLine) + " bytes");
+      return;
+    }
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string why = ParseLogLine(line, record);
+    if (!why.empty()) {
+      NotUnderstood(why);
+      return;
+    }
+    ++tally.lines_understood;
+    AddRun(fleet, record, line);
+  }
+};
+
+}  // namespace
+
+bool ReadLogFile(const std::string& path, FleetState& fleet, ReadTally& tally, std::string& err) {
+  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    err += "catalog-report: cannot read " + path + ": " + std::strerror(errno) + "\n";
+    return false;
+  }
+  ++tally.files;
+  LineFeeder feeder{path, fleet, tally, err, 0, LogRecord{}};
+  constexpr std::size_t ChunkSize = 1 << 20;
+  std::vector<char> chunk(ChunkSize);
+  std::string pending;  // the start of a line that the previous chunk did not end
+  bool pending_too_long = false;
+  for (;;) {
+    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
+    const char* at = chunk.data();
+    const char* const end = at + got;
+    while (at < end) {
+      const auto* line_feed =
+          static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+      const char* const line_end = line_feed != nullptr ? line_feed : end;
+      const auto length = static_cast<std::size_t>(line_end - at);
+      if (line_feed != nullptr && pending.empty() && !pending_too_long) {
+        feeder.Line(std::string_view(at, length), length > LongestLogLine + 1);
+      } else if (!pending_too_long) {
+        pending.append(at, length);
+        if (pending.size() > LongestLogLine + 1) {
+          pending_too_long = true;
+          pending.clear();
+          pending.shrink_to_fit();
+        }
+      }
+      if (line_feed != nullptr && (!pending.empty() || pending_too_long)) {
+        feeder.Line(pending, pending_too_long);
+        pending.clear();
+        pending_too_long = false;
+      }
+      at = line_feed != nullptr ? line_feed + 1 : end;
+    }
+    if (got < chunk.size()) break;
+  }
+  const bool read_error = std::ferror(file.get()) != 0;
+  if (!pending.empty() || pending_too_long) feeder.Line(pending, pending_too_long);
+  if (read_error) {
+    err += "catalog-report: cannot read " + path + " to its end: " + std::strerror(errno) + "\n";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// Reads a log file line by line into the fleet's state. Lines end in CR LF or
+// LF; a last line without a line end is read too. A line not understood is
+// skipped, counted and named in `err` as `PATH:LINE: why`.
+
+#include <cstddef>
+#include <string>
+
+#include "report/fleet_state.h"
+
+// A line longer than this is not understood (the longest line the tool
+// writes is under 600 bytes); it is skipped without being held in memory.
+inline constexpr std::size_t LongestLogLine = 64 * 1024;
+
+struct ReadTally {
+  std::size_t files = 0;
+  std::size_t lines_understood = 0;
+  std::size_t lines_not_understood = 0;
+};
+
+// False, with a message naming the path in `err`, when the file cannot be
+// opened or read; the lines read before a read error still count.
+bool ReadLogFile(const std::string& path, FleetState& fleet, ReadTally& tally, std::string& err);

@@ -1,0 +1,104 @@
+#include "report/report_main.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "report/command_line.h"
+#include "report/csv_report.h"
+#include "report/expected_machines.h"
+#include "report/fleet_report.h"
+#include "report/log_folder.h"
+#include "report/log_reader.h"
+#include "report/text_summary.h"
+
+#ifndef CATALOG_REPORT_VERSION
+#define CATALOG_REPORT_VERSION "0"
+#endif
+
+namespace {
+
+// Writes `text` to the file, or to standard output for "-"; false with a
+// message naming the file when it cannot be written.
+bool WriteOutput(const std::string& path, const std::string& text, ReportStreams& streams) {
+  if (path == "-") {
+    streams.out += text;
+    return true;
+  }
+  std::FILE* const file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    streams.err += "catalog-report: cannot write " + path + ": " + std::strerror(errno) + "\n";
+    return false;
+  }
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    streams.err +=
+        "catalog-report: cannot write " + path + " to its end: " + std::strerror(errno) + "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunCatalogReport(std::span<const std::string> arguments, std::int64_t current_moment,
+                     ReportStreams& streams) {
+  ReportOptions options;
+  const std::string problem = ParseReportOptions(arguments, options);
+  if (!problem.empty()) {
+    streams.err += "catalog-report: " + problem + "\nTry catalog-report --help.\n";
+    return 2;
+  }
+  if (options.help) {
+    streams.out += ReportUsage;
+    return 0;
+  }
+  if (options.version) {
+    streams.out += "catalog-report " CATALOG_REPORT_VERSION "\n";
+    return 0;
+  }
+
+  bool all_read = true;
+  std::vector<std::string> expected;
+  if (options.expect_file) {
+    std::string text;
+    if (ReadTextFile(*options.expect_file, text, streams.err)) {
+      expected = ParseExpectedMachines(text);
+    } else {
+      all_read = false;
+    }
+  }
+
+  FleetState fleet;
+  ReadTally tally;
+  for (const std::string& path : options.paths) {
+    if (KindOfPath(path) == PathKind::Folder) {
+      std::vector<std::string> files;
+      if (!ListLogFiles(path, files, streams.err)) all_read = false;
+      for (const std::string& file : files) {
+        if (!ReadLogFile(file, fleet, tally, streams.err)) all_read = false;
+      }
+    } else if (!ReadLogFile(path, fleet, tally, streams.err)) {
+      all_read = false;
+    }
+  }
+
+  std::optional<StaleRule> stale_rule;
+  if (options.stale_days) {
+    stale_rule = StaleRule{*options.stale_days, options.now.value_or(current_moment)};
+  }
+  const FleetReport report =
+      BuildFleetReport(fleet, expected, options.expect_file.has_value(), stale_rule, tally);
+
+  bool all_written = true;
+  if (options.csv_file) all_written &= WriteOutput(*options.csv_file, CsvReport(report), streams);
+  const std::string summary = TextSummary(report);
+  if (options.csv_file == "-") {
+    streams.err += summary;
+  } else {
+    streams.out += summary;
+  }
+  if (!all_read || !all_written) return 2;
+  return FleetExitStatus(report);
+}

@@ -1,0 +1,123 @@
+#include "report/text_summary.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+void AppendPrintable(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += byte < 0x20 || byte == 0x7f ? '?' : c;
+  }
+}
+
+void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
+  out += text;
+  if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+void AppendCount(std::string& out, std::size_t count, std::size_t width) {
+  const std::string digits = std::to_string(count);
+  if (digits.size() < width) out.append(width - digits.size(), ' ');
+  out += digits;
+}
+
+// Machines grouped by message, the largest group first, then by message.
+void AppendGroupedByMessage(std::string& out, const FleetReport& report, Outcome outcome,
+                            std::string_view title) {
+  std::map<std::string_view, std::vector<std::string_view>> groups;
+  std::size_t machines = 0;
+  for (const MachineRow& row : report.rows) {
+    if (!row.seen || row.outcome != outcome) continue;
+    groups[row.fields[MessageField]].push_back(row.name);
+    ++machines;
+  }
+  if (machines == 0) return;
+  std::vector<std::pair<std::string_view, std::vector<std::string_view>>> ordered(groups.begin(),
+                                                                                  groups.end());
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+  out += '\n';
+  out += title;
+  out += " (" + std::to_string(machines) + (machines == 1 ? " machine" : " machines") + "):\n";
+  for (const auto& [message, names] : ordered) {
+    out += "  ";
+    AppendCount(out, names.size(), 6);
+    out += "  ";
+    AppendPrintable(out, message.empty() ? std::string_view("(no message)") : message);
+    out += "\n          ";
+    std::size_t shown = 0;
+    for (const std::string_view name : names) {
+      if (shown == 20) {
+        out += " and " + std::to_string(names.size() - shown) + " more";
+        break;
+      }
+      if (shown++ != 0) out += ", ";
+      AppendPrintable(out, name);
+    }
+    out += '\n';
+  }
+}
+
+void AppendNameList(std::string& out, const FleetReport& report,
+                    bool (*selected)(const MachineRow&), std::string_view title) {
+  std::vector<const MachineRow*> rows;
+  for (const MachineRow& row : report.rows) {
+    if (selected(row)) rows.push_back(&row);
+  }
+  if (rows.empty()) return;
+  out += '\n';
+  out += title;
+  out += " (" + std::to_string(rows.size()) + "):\n";
+  for (const MachineRow* row : rows) {
+    out += "  ";
+    AppendPrintable(out, row->name);
+    if (row->seen) {
+      out += "  last run ";
+      AppendPrintable(out, row->fields[TimeField]);
+      out += "  ";
+      out += OutcomeWord(row->outcome);
+    }
+    out += '\n';
+  }
+}
+
+}  // namespace
+
+std::string TextSummary(const FleetReport& report) {
+  std::string out;
+  const ReadTally& tally = report.tally;
+  out += "catalog-report: " + std::to_string(report.rows.size() - report.unseen) +
+         " machines seen in " + std::to_string(tally.lines_understood) + " lines of " +
+         std::to_string(tally.files) + (tally.files == 1 ? " file" : " files");
+  if (report.expect_given) out += ", " + std::to_string(report.unseen) + " expected but unseen";
+  out += "\n\nlatest outcome:\n";
+  for (std::size_t i = 0; i < OutcomeCount; ++i) {
+    out += "  ";
+    AppendPadded(out, OutcomeWord(static_cast<Outcome>(i)), 12);
+    AppendCount(out, report.outcome_counts[i], 8);
+    out += '\n';
+  }
+  if (report.expect_given) {
+    out += "  ";
+    AppendPadded(out, "unseen", 12);
+    AppendCount(out, report.unseen, 8);
+    out += '\n';
+  }
+  AppendGroupedByMessage(out, report, Outcome::Error, "error, by message");
+  AppendGroupedByMessage(out, report, Outcome::Usage, "usage errors, by message");
+  AppendNameList(
+      out, report, [](const MachineRow& row) { return !row.seen; },
+      "unseen: expected, never reported");
+  if (report.stale_rule) {
+    const std::string title = "stale: latest run more than " +
+                              std::to_string(report.stale_rule->days) + " days before " +
+                              UtcText(report.stale_rule->now);
+    AppendNameList(
+        out, report, [](const MachineRow& row) { return row.stale; }, title);
+  }
+  out += "\nlines not understood: " + std::to_string(tally.lines_not_understood) + "\n";
+  return out;
+}

@@ -1,0 +1,105 @@
+// Each machine's latest run: the latest moment (time minus offset, no offset
+// taken as UTC), names without letter case, the line read later on equal
+// moments.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "report/fleet_report.h"
+#include "report/fleet_state.h"
+#include "test_case_name.h"
+
+namespace {
+
+struct LatestCase {
+  const char* name;
+  std::vector<std::string> times_and_names;  // "TIME NAME", in reading order
+  const char* latest_time;                   // the time field of the latest run
+  const char* shown_name;
+  std::size_t runs;
+};
+
+void PrintTo(const LatestCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class LatestRun : public ::testing::TestWithParam<LatestCase> {};
+
+TEST_P(LatestRun, OneRowWithTheLatestLine) {
+  const LatestCase& c = GetParam();
+  FleetState fleet;
+  for (const std::string& entry : c.times_and_names) {
+    const std::size_t blank = entry.find(' ');
+    // The message tells the lines apart.
+    const std::string line = entry.substr(0, blank) + "\t" + entry.substr(blank + 1) +
+                             "\t2\t5.0\tService Pack 1\tcreated\t0\t" + entry;
+    LogRecord record;
+    ASSERT_EQ(ParseLogLine(line, record), "") << line;
+    AddRun(fleet, record, line);
+  }
+  const FleetReport report = BuildFleetReport(fleet, {}, false, std::nullopt, ReadTally{});
+  ASSERT_EQ(report.rows.size(), 1u);
+  const MachineRow& row = report.rows[0];
+  EXPECT_EQ(row.fields[TimeField], c.latest_time);
+  EXPECT_EQ(row.name, c.shown_name);
+  EXPECT_EQ(row.runs, c.runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LatestRun,
+    ::testing::Values(
+        // 15:00Z read first, 11:00Z second: the local clocks say the reverse.
+        LatestCase{"zones_reverse_the_local_clocks",
+                   {"2026-12-13T10:00:00-05:00 PC-1", "2026-12-13T12:00:00+01:00 PC-1"},
+                   "2026-12-13T10:00:00-05:00",
+                   "PC-1",
+                   2},
+        LatestCase{"zones_reverse_the_local_clocks_read_the_other_way",
+                   {"2026-12-13T12:00:00+01:00 PC-1", "2026-12-13T10:00:00-05:00 PC-1"},
+                   "2026-12-13T10:00:00-05:00",
+                   "PC-1",
+                   2},
+        LatestCase{"half_hour_zone_across_midnight",
+                   {"2026-12-14T00:10:00+05:30 PC-1", "2026-12-13T19:00:00+00:00 PC-1"},
+                   "2026-12-13T19:00:00+00:00",
+                   "PC-1",
+                   2},
+        LatestCase{"two_letter_cases_one_machine_named_as_its_latest_line",
+                   {"2026-12-13T12:00:00+00:00 PC-Seven", "2026-12-13T13:00:00+00:00 pc-seven",
+                    "2026-12-13T11:00:00+00:00 PC-SEVEN"},
+                   "2026-12-13T13:00:00+00:00",
+                   "pc-seven",
+                   3},
+        // An old line without offset is UTC: 12:00Z beats 11:30Z.
+        LatestCase{"old_line_without_offset_is_utc",
+                   {"2026-12-13T12:00:00 PC-1", "2026-12-13T12:30:00+01:00 PC-1"},
+                   "2026-12-13T12:00:00",
+                   "PC-1",
+                   2},
+        LatestCase{"new_line_after_old_ones",
+                   {"2026-12-13T12:00:00 PC-1", "2026-12-13T13:30:00+01:00 PC-1",
+                    "2026-12-12T09:00:00 PC-1"},
+                   "2026-12-13T13:30:00+01:00",
+                   "PC-1",
+                   3},
+        LatestCase{"equal_moments_the_line_read_later_wins",
+                   {"2026-12-13T12:00:00+01:00 PC-1", "2026-12-13T11:00:00 pc-1"},
+                   "2026-12-13T11:00:00",
+                   "pc-1",
+                   2},
+        LatestCase{"equal_moments_three_lines_the_last_wins",
+                   {"2026-12-13T06:00:00-05:00 PC-1", "2026-12-13T11:00:00+00:00 PC-1",
+                    "2026-12-13T16:30:00+05:30 Pc-1"},
+                   "2026-12-13T16:30:00+05:30",
+                   "Pc-1",
+                   3},
+        LatestCase{"an_earlier_line_read_later_does_not_win",
+                   {"2026-12-13T12:00:00+00:00 PC-1", "2026-12-13T11:59:59+00:00 pc-1"},
+                   "2026-12-13T12:00:00+00:00",
+                   "PC-1",
+                   2}),
+    CaseName{});
+
+}  // namespace

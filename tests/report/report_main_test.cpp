@@ -1,0 +1,228 @@
+// catalog-report as a whole over files and folders: what it reads and in
+// which order, the exit statuses, the summary, and the lines it names.
+
+#include "report/report_main.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "test_case_name.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// 2026-12-13T18:00:00Z
+constexpr std::int64_t Now = 1797184800;
+
+std::string Line(const std::string& time, const std::string& computer, const std::string& outcome,
+                 const std::string& message = "") {
+  const std::string status = outcome == "error" || outcome == "not-target" ? "1" : "0";
+  return time + "\t" + computer + "\t2\t5.0\tService Pack 1\t" + outcome + "\t" + status + "\t" +
+         message + "\r\n";
+}
+
+class ReportRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("catalog-report-test-" +
+              std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    const fs::path path = folder / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  std::string PathOf(const std::string& name) const { return (folder / name).string(); }
+
+  int Run(std::vector<std::string> arguments) {
+    streams = ReportStreams{};
+    return RunCatalogReport(arguments, Now, streams);
+  }
+
+  fs::path folder;
+  ReportStreams streams;
+};
+
+TEST_F(ReportRun, AllRepairedIsStatus0) {
+  const std::string log =
+      Write("fleet.log", Line("2026-12-13T18:20:48+01:00", "PC-1", "created") +
+                             Line("2026-12-13T18:21:00+01:00", "PC-2", "present") +
+                             Line("2026-12-13T18:22:00+01:00", "PC-3", "not-target"));
+  EXPECT_EQ(Run({log}), 0) << streams.err;
+  EXPECT_NE(streams.out.find("created            1"), std::string::npos) << streams.out;
+  EXPECT_NE(streams.out.find("not-target         1"), std::string::npos) << streams.out;
+  EXPECT_EQ(streams.err, "");
+}
+
+TEST_F(ReportRun, ALatestErrorIsStatus1AndGroupedByMessage) {
+  const std::string log = Write(
+      "fleet.log",
+      Line("2026-12-13T10:00:00+00:00", "PC-1", "error", "CreateFile: Access is denied.") +
+          Line("2026-12-13T10:00:00+00:00", "PC-2", "error", "CreateFile: Access is denied.") +
+          Line("2026-12-13T10:00:00+00:00", "PC-3", "error", "image damaged") +
+          // PC-4 failed once, then was repaired: not in error.
+          Line("2026-12-13T09:00:00+00:00", "PC-4", "error", "earlier failure") +
+          Line("2026-12-13T11:00:00+00:00", "PC-4", "created"));
+  EXPECT_EQ(Run({log}), 1);
+  const std::string& out = streams.out;
+  EXPECT_NE(out.find("error, by message (3 machines):\n"
+                     "       2  CreateFile: Access is denied.\n"
+                     "          PC-1, PC-2\n"
+                     "       1  image damaged\n"
+                     "          PC-3\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("earlier failure"), std::string::npos) << out;
+}
+
+TEST_F(ReportRun, ALatestUsageIsStatus1) {
+  const std::string log =
+      Write("a.log", "2026-12-13T10:00:00\tPC-1\t\t\t\tusage\t1\tunknown option /x\r\n");
+  EXPECT_EQ(Run({log}), 1);
+  EXPECT_NE(
+      streams.out.find("usage errors, by message (1 machine):\n       1  unknown option /x\n"),
+      std::string::npos)
+      << streams.out;
+}
+
+TEST_F(ReportRun, ExpectedButUnseenIsStatus1) {
+  const std::string log = Write("a.log", Line("2026-12-13T10:00:00", "PC-1", "created") +
+                                             Line("2026-12-13T10:00:00", "pc-2", "created"));
+  const std::string expect =
+      Write("expected.txt", "# the machines\r\nPC-1\r\n\r\n  PC-2  \nPC-9\n#PC-8\nPC-10");
+  EXPECT_EQ(Run({"--expect", expect, log}), 1) << streams.err;
+  EXPECT_NE(streams.out.find("unseen: expected, never reported (2):\n  PC-10\n  PC-9\n"),
+            std::string::npos)
+      << streams.out;
+  EXPECT_EQ(Run({"--expect", Write("two.txt", "pc-1\nPC-2\n"), log}), 0) << streams.out;
+}
+
+TEST_F(ReportRun, StaleAgainstNow) {
+  // PC-1 last ran 3 days and 1 second before --now, PC-2 exactly 3 days before.
+  const std::string log = Write("a.log", Line("2026-12-10T17:59:59", "PC-1", "created") +
+                                             Line("2026-12-10T19:00:00+01:00", "PC-2", "created"));
+  EXPECT_EQ(Run({"--stale", "3", "--now", "2026-12-13T19:00:00+01:00", log}), 1);
+  EXPECT_NE(streams.out.find("(1):\n  PC-1  last run 2026-12-10T17:59:59  created\n"),
+            std::string::npos)
+      << streams.out;
+  EXPECT_EQ(Run({"--stale", "4", "--now", "2026-12-13T19:00:00+01:00", log}), 0) << streams.out;
+  // Without --now, the current moment (here 2026-12-13T18:00:00Z).
+  EXPECT_EQ(Run({"--stale=3", log}), 1);
+}
+
+TEST_F(ReportRun, AFolderReadsItsLogFilesInNameOrderAndNothingElse) {
+  // Equal moments: the line read later wins, and b.log is read after a.log.
+  Write("logs/b.log", Line("2026-12-13T10:00:00", "PC-1", "error", "from b"));
+  Write("logs/a.log", Line("2026-12-13T10:00:00", "PC-1", "created"));
+  Write("logs/c.txt", Line("2026-12-13T10:00:00", "PC-2", "error", "not a log"));
+  Write("logs/d.LOG", Line("2026-12-13T09:00:00", "PC-3", "created"));
+  Write("logs/sub.log/e.log", Line("2026-12-13T10:00:00", "PC-4", "error", "in a subfolder"));
+  EXPECT_EQ(Run({PathOf("logs")}), 1);
+  EXPECT_NE(streams.out.find("2 machines seen in 3 lines of 3 files"), std::string::npos)
+      << streams.out;
+  EXPECT_NE(streams.out.find("from b"), std::string::npos) << streams.out;
+  // The paths in the order given: the a.log given last is read last.
+  EXPECT_EQ(Run({PathOf("logs"), PathOf("logs/a.log")}), 0) << streams.out;
+}
+
+TEST_F(ReportRun, LinesNotUnderstoodAreNamedAndSkipped) {
+  const std::string log =
+      Write("a.log", Line("2026-12-13T10:00:00", "PC-1", "created") + "garbage\n" +
+                         "2026-02-30T10:00:00\tPC-2\t2\t5.0\tSP1\terror\t1\tx\n" +
+                         // LF only, and a last line without a line end.
+                         "2026-12-13T10:00:00\tPC-3\t2\t5.0\tSP1\tpresent\t0\t\n" +
+                         "2026-12-13T10:00:00\tPC-4\t2\t5.0\tSP1\tpresent\t0\tlast");
+  EXPECT_EQ(Run({log}), 0);
+  EXPECT_EQ(streams.err, log + ":2: 1 field (tab-separated), not 8\n" + log +
+                             ":3: time is not a real date and time\n");
+  EXPECT_NE(streams.out.find("3 machines seen in 3 lines"), std::string::npos) << streams.out;
+  EXPECT_NE(streams.out.find("lines not understood: 2\n"), std::string::npos) << streams.out;
+}
+
+TEST_F(ReportRun, AnOverlongLineIsNotUnderstoodAndTheNextIs) {
+  const std::string log = Write(
+      "a.log", std::string(200000, 'x') + "\n" + Line("2026-12-13T10:00:00", "PC-1", "created"));
+  EXPECT_EQ(Run({log}), 0);
+  EXPECT_EQ(streams.err, log + ":1: line longer than 65536 bytes\n");
+  EXPECT_NE(streams.out.find("1 machines seen in 1 lines"), std::string::npos) << streams.out;
+}
+
+TEST_F(ReportRun, AMissingPathIsStatus2AndTheRestIsReported) {
+  const std::string log = Write("a.log", Line("2026-12-13T10:00:00", "PC-1", "created"));
+  EXPECT_EQ(Run({PathOf("missing.log"), log}), 2);
+  EXPECT_NE(streams.err.find("catalog-report: cannot read " + PathOf("missing.log") + ": "),
+            std::string::npos)
+      << streams.err;
+  EXPECT_NE(streams.out.find("1 machines seen in 1 lines of 1 file"), std::string::npos)
+      << streams.out;
+  EXPECT_EQ(Run({"--expect", PathOf("missing.txt"), log}), 2);
+  EXPECT_NE(streams.err.find("cannot read " + PathOf("missing.txt")), std::string::npos);
+  EXPECT_EQ(Run({"--csv", PathOf("no/such/folder/out.csv"), log}), 2);
+  EXPECT_NE(streams.err.find("cannot write " + PathOf("no/such/folder/out.csv")),
+            std::string::npos);
+}
+
+struct CommandLineCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* message;
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class BadCommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(BadCommandLine, IsStatus2WithAMessage) {
+  ReportStreams streams;
+  EXPECT_EQ(RunCatalogReport(GetParam().arguments, Now, streams), 2);
+  EXPECT_EQ(streams.out, "");
+  EXPECT_EQ(streams.err, std::string("catalog-report: ") + GetParam().message +
+                             "\nTry catalog-report --help.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLine,
+    ::testing::Values(
+        CommandLineCase{"no_path", {}, "no PATH given: name log files or folders"},
+        CommandLineCase{"unknown_option", {"--frobnicate", "a.log"}, "unknown option --frobnicate"},
+        CommandLineCase{"missing_value", {"a.log", "--stale"}, "--stale needs a value"},
+        CommandLineCase{"stale_not_a_number",
+                        {"--stale", "ten", "a.log"},
+                        "--stale takes a whole number of days (0 to 999999), not 'ten'"},
+        CommandLineCase{"now_without_offset",
+                        {"--now", "2026-12-13T10:00:00", "a.log"},
+                        "--now takes a time with its offset, 2026-12-13T18:00:00+01:00, not "
+                        "'2026-12-13T10:00:00'"},
+        CommandLineCase{"charset_with_markup",
+                        {"--charset", "x\"><b>", "a.log"},
+                        "--charset takes a name such as windows-1252 (letters, digits, - _ . :), "
+                        "not 'x\"><b>'"},
+        CommandLineCase{"both_to_standard_output",
+                        {"--csv", "-", "--html", "-", "a.log"},
+                        "--csv - and --html - cannot both write to standard output"}),
+    CaseName{});
+
+TEST(ReportHelp, HelpAndVersionAreStatus0) {
+  ReportStreams streams;
+  EXPECT_EQ(RunCatalogReport(std::vector<std::string>{"--help"}, Now, streams), 0);
+  EXPECT_TRUE(streams.out.starts_with("Usage: catalog-report [options] PATH...\n")) << streams.out;
+  streams = {};
+  EXPECT_EQ(RunCatalogReport(std::vector<std::string>{"--version"}, Now, streams), 0);
+  EXPECT_EQ(streams.out, "catalog-report " PROJECT_VERSION_TEXT "\n");
+}
+
+}  // namespace
