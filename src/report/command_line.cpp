@@ -20,7 +20,7 @@ const char* const ReportUsage =
     "                  (2026-12-13T18:00:00+01:00; default: the current time)\n"
     "  --csv FILE      one row per machine to FILE (- = standard output; the\n"
     "                  summary then goes to standard error)\n"
-    "  --html FILE     one self-contained page to FILE (- = standard output)\n"
+    "  --html FILE     one self-contained page to FILE (- likewise)\n"
     "  --charset NAME  the code page the machines wrote their texts in, declared\n"
     "                  by the page (default windows-1252)\n"
     "  --help          print this help and exit\n"

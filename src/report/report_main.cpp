@@ -8,6 +8,7 @@
 #include "report/csv_report.h"
 #include "report/expected_machines.h"
 #include "report/fleet_report.h"
+#include "report/html_report.h"
 #include "report/log_folder.h"
 #include "report/log_reader.h"
 #include "report/text_summary.h"
@@ -93,8 +94,11 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
 
   bool all_written = true;
   if (options.csv_file) all_written &= WriteOutput(*options.csv_file, CsvReport(report), streams);
+  if (options.html_file) {
+    all_written &= WriteOutput(*options.html_file, HtmlReport(report, options.charset), streams);
+  }
   const std::string summary = TextSummary(report);
-  if (options.csv_file == "-") {
+  if (options.csv_file == "-" || options.html_file == "-") {
     streams.err += summary;
   } else {
     streams.out += summary;

@@ -1,0 +1,215 @@
+#include "report/html_report.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+struct Segment {
+  std::string_view word;
+  std::size_t count;
+  std::string_view color;
+};
+
+constexpr std::string_view Style = R"(
+body { font: 14px/1.4 Tahoma, Verdana, sans-serif; margin: 24px; color: #222; background: #fff; }
+h1 { font-size: 22px; margin: 0 0 4px; }
+h2 { font-size: 17px; margin: 28px 0 8px; border-bottom: 1px solid #ccc; padding-bottom: 3px; }
+p.facts { margin: 0 0 16px; color: #555; }
+.bar { display: flex; height: 34px; border: 1px solid #999; border-radius: 3px; overflow: hidden; }
+.bar span { display: block; height: 100%; min-width: 3px; }
+ul.legend { list-style: none; padding: 0; margin: 8px 0 0; }
+ul.legend li { display: inline-block; margin: 0 18px 4px 0; }
+ul.legend i { display: inline-block; width: 12px; height: 12px; margin-right: 6px;
+  vertical-align: -1px; border: 1px solid #666; }
+table { border-collapse: collapse; width: 100%; }
+th, td { text-align: left; padding: 4px 8px; border-bottom: 1px solid #e2e2e2; vertical-align: top; }
+th { background: #f0f0f0; border-bottom: 2px solid #bbb; }
+td.n { text-align: right; }
+td.o { white-space: nowrap; font-weight: bold; }
+.o-created { color: #1b7f2a; } .o-completed { color: #11707a; } .o-present { color: #4d6b2f; }
+.o-not-target { color: #5a6270; } .o-error { color: #b3261e; } .o-usage { color: #b35c00; }
+.o-unseen { color: #6a3fa0; }
+.stale { background: #fff3cd; color: #7a5a00; font-weight: normal; padding: 0 4px; margin-left: 4px; }
+td.m { font-family: Consolas, "Courier New", monospace; font-size: 13px; word-break: break-word; }
+p.none { color: #1b7f2a; }
+)";
+
+constexpr std::string_view OutcomeColors[OutcomeCount] = {"#2e9e44", "#27a3a8", "#9cbf6b",
+                                                          "#aab2bd", "#d93a30", "#f08c1a"};
+constexpr std::string_view UnseenColor = "#8e63c7";
+
+void AppendRowOutcome(std::string& out, const MachineRow& row) {
+  const std::string_view word = RowOutcomeWord(row);
+  out += "<td class=\"o o-";
+  out += word;
+  out += "\">";
+  out += word;
+  if (row.stale) out += "<span class=\"stale\">stale</span>";
+  out += "</td>";
+}
+
+void AppendCell(std::string& out, std::string_view text, std::string_view cell_class = {}) {
+  out += cell_class.empty() ? "<td>" : "<td class=\"" + std::string(cell_class) + "\">";
+  AppendHtmlText(out, text);
+  out += "</td>";
+}
+
+void AppendBar(std::string& out, const FleetReport& report) {
+  std::vector<Segment> segments;
+  for (std::size_t i = 0; i < OutcomeCount; ++i) {
+    segments.push_back(
+        {OutcomeWord(static_cast<Outcome>(i)), report.outcome_counts[i], OutcomeColors[i]});
+  }
+  if (report.expect_given) segments.push_back({"unseen", report.unseen, UnseenColor});
+  const std::size_t total = report.rows.size();
+  out += "<div class=\"bar\">";
+  for (const Segment& segment : segments) {
+    if (segment.count == 0) continue;
+    // Widths in hundredths of a percent, whole numbers only.
+    const std::size_t width = segment.count * 10000 / total;
+    out += "<span style=\"width:" + std::to_string(width / 100) + "." +
+           (width % 100 < 10 ? "0" : "") + std::to_string(width % 100) + "%;background:";
+    out += segment.color;
+    out += "\" title=\"";
+    out += segment.word;
+    out += ": " + std::to_string(segment.count) + "\"></span>";
+  }
+  out += "</div>\n<ul class=\"legend\">";
+  for (const Segment& segment : segments) {
+    out += "<li><i style=\"background:";
+    out += segment.color;
+    out += "\"></i>";
+    out += segment.word;
+    out += " <b>" + std::to_string(segment.count) + "</b></li>";
+  }
+  out += "</ul>\n";
+}
+
+void AppendAttention(std::string& out, const FleetReport& report) {
+  std::vector<const MachineRow*> rows;
+  for (const MachineRow& row : report.rows) {
+    if (NeedsAttention(row)) rows.push_back(&row);
+  }
+  out += "<h2>Needs attention (" + std::to_string(rows.size()) + ")</h2>\n";
+  if (rows.empty()) {
+    out += "<p class=\"none\">Every machine reported, and none is in error.</p>\n";
+    return;
+  }
+  out += "<table>\n<tr><th>computer</th><th>outcome</th><th>time</th><th>message</th></tr>\n";
+  for (const MachineRow* row : rows) {
+    out += "<tr>";
+    AppendCell(out, row->name);
+    AppendRowOutcome(out, *row);
+    AppendCell(out, row->fields[TimeField]);
+    AppendCell(out, row->fields[MessageField], "m");
+    out += "</tr>\n";
+  }
+  out += "</table>\n";
+}
+
+void AppendErrorGroups(std::string& out, const FleetReport& report) {
+  std::map<std::pair<Outcome, std::string_view>, std::size_t> groups;
+  for (const MachineRow& row : report.rows) {
+    if (row.seen && (row.outcome == Outcome::Error || row.outcome == Outcome::Usage)) {
+      ++groups[{row.outcome, row.fields[MessageField]}];
+    }
+  }
+  if (groups.empty()) return;
+  std::vector<std::pair<std::pair<Outcome, std::string_view>, std::size_t>> ordered(groups.begin(),
+                                                                                    groups.end());
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  out +=
+      "<h2>Errors by message</h2>\n<table>\n"
+      "<tr><th>machines</th><th>outcome</th><th>message</th></tr>\n";
+  for (const auto& [key, count] : ordered) {
+    out += "<tr><td class=\"n\">" + std::to_string(count) + "</td><td class=\"o o-";
+    out += OutcomeWord(key.first);
+    out += "\">";
+    out += OutcomeWord(key.first);
+    out += "</td>";
+    AppendCell(out, key.second, "m");
+    out += "</tr>\n";
+  }
+  out += "</table>\n";
+}
+
+void AppendFullTable(std::string& out, const FleetReport& report) {
+  out += "<h2>All machines (" + std::to_string(report.rows.size()) +
+         ")</h2>\n<table>\n"
+         "<tr><th>computer</th><th>outcome</th><th>status</th><th>time</th><th>platform</th>"
+         "<th>version</th><th>service pack</th><th>message</th><th>runs</th></tr>\n";
+  for (const MachineRow& row : report.rows) {
+    out += "<tr>";
+    AppendCell(out, row.name);
+    AppendRowOutcome(out, row);
+    AppendCell(out, row.fields[StatusField], "n");
+    AppendCell(out, row.fields[TimeField]);
+    AppendCell(out, row.fields[PlatformField], "n");
+    AppendCell(out, row.fields[VersionField]);
+    AppendCell(out, row.fields[ServicePackField]);
+    AppendCell(out, row.fields[MessageField], "m");
+    out += "<td class=\"n\">" + std::to_string(row.runs) + "</td></tr>\n";
+  }
+  out += "</table>\n";
+}
+
+}  // namespace
+
+void AppendHtmlText(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default: {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+          out += "&#xFFFD;";
+        } else {
+          out += c;
+        }
+      }
+    }
+  }
+}
+
+std::string HtmlReport(const FleetReport& report, std::string_view charset) {
+  std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"";
+  out += charset;
+  out += "\">\n<title>Catalog fleet report</title>\n<style>";
+  out += Style;
+  out += "</style>\n</head>\n<body>\n<h1>Catalog fleet report</h1>\n<p class=\"facts\">";
+  const ReadTally& tally = report.tally;
+  out += std::to_string(report.rows.size() - report.unseen) + " machines seen in " +
+         std::to_string(tally.lines_understood) + " lines of " + std::to_string(tally.files) +
+         (tally.files == 1 ? " file" : " files");
+  if (report.expect_given) out += ", " + std::to_string(report.unseen) + " expected but unseen";
+  out += "; " + std::to_string(tally.lines_not_understood) + " lines not understood";
+  if (report.stale_rule) {
+    out += "; stale: latest run more than " + std::to_string(report.stale_rule->days) +
+           " days before " + UtcText(report.stale_rule->now) + " (" + std::to_string(report.stale) +
+           " machines)";
+  }
+  out += ".</p>\n";
+  AppendBar(out, report);
+  AppendAttention(out, report);
+  AppendErrorGroups(out, report);
+  AppendFullTable(out, report);
+  out += "</body>\n</html>\n";
+  return out;
+}
