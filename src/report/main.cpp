@@ -1,6 +1,7 @@
 // catalog-report: the fleet's state at a glance, from the logs that
 // catalog-restore wrote.
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -9,9 +10,28 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 #include "report/report_main.h"
+
+namespace {
+
+// Seconds since 1970-01-01T00:00:00 UTC. On Windows from the system time
+// (FILETIME: 100 ns since 1601), since msvcrt's time() is 32-bit.
+std::int64_t CurrentMoment() {
+#ifdef _WIN32
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  const auto ticks = (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  constexpr std::int64_t SecondsFrom1601To1970 = 11644473600;
+  return static_cast<std::int64_t>(ticks / 10000000) - SecondsFrom1601To1970;
+#else
+  return static_cast<std::int64_t>(std::time(nullptr));
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
@@ -20,8 +40,7 @@ int main(int argc, char** argv) {
 #endif
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   ReportStreams streams;
-  const int status =
-      RunCatalogReport(arguments, static_cast<std::int64_t>(std::time(nullptr)), streams);
+  const int status = RunCatalogReport(arguments, CurrentMoment(), streams);
   std::fwrite(streams.out.data(), 1, streams.out.size(), stdout);
   std::fflush(stdout);
   std::fwrite(streams.err.data(), 1, streams.err.size(), stderr);
