@@ -1,0 +1,57 @@
+"""Generated fleet logs for the growth test and the benchmark: MACHINES
+machines x RUNS runs, one line per run in the form catalog-restore writes,
+round after round, in five time zones, with a line not understood every
+EVERY_BAD lines when asked."""
+
+import random
+
+ZONES = ["+01:00", "-05:00", "+05:30", "+00:00", ""]
+OUTCOMES = [("created", "0", ""), ("present", "0", ""), ("present", "0", ""),
+            ("present", "0", ""), ("completed", "0", "partial catalog of 8192 bytes completed"),
+            ("not-target", "1", "PlatformId = 2 Version = 5.0 szCSDVersion = Service Pack 2"),
+            ("error", "1", "CreateFile: Access is denied."),
+            ("error", "1", "MoveFileEx: The process cannot access the file because it is being used by another process.")]
+
+
+def line(machine, run, rng):
+    zone = ZONES[machine % len(ZONES)]
+    outcome, status, message = OUTCOMES[rng.randrange(len(OUTCOMES))]
+    day = 1 + run
+    hour = 6 + machine % 12
+    return "2026-12-%02dT%02d:%02d:%02d%s\tPC-%06d\t2\t5.0\tService Pack 1\t%s\t%s\t%s\r\n" % (
+        day, hour, machine % 60, run % 60, zone, machine, outcome, status, message)
+
+
+def write_single(path, machines, runs, every_bad=0, seed=1):
+    """One shared log: every machine's line, round after round."""
+    rng = random.Random(seed)
+    count = 0
+    with open(path, "w", newline="") as out:
+        for run in range(runs):
+            chunk = []
+            for machine in range(machines):
+                count += 1
+                if every_bad and count % every_bad == 0:
+                    chunk.append("not a log line\r\n")
+                else:
+                    chunk.append(line(machine, run, rng))
+            out.write("".join(chunk))
+
+
+def write_folder(folder, machines, runs, seed=1):
+    """A log folder: one PC-nnnnnn.log per machine."""
+    import os
+    rng = random.Random(seed)
+    os.makedirs(folder, exist_ok=True)
+    for machine in range(machines):
+        with open(os.path.join(folder, "PC-%06d.log" % machine), "w", newline="") as out:
+            out.write("".join(line(machine, run, rng) for run in range(runs)))
+
+
+if __name__ == "__main__":
+    import sys
+    kind, path, machines, runs = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+    if kind == "single":
+        write_single(path, machines, runs)
+    else:
+        write_folder(path, machines, runs)
