@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Measures catalog-report on generated fleet logs (tests/report/fleet_logs.py):
+# one log of MACHINES x RUNS lines (default 100,000 x 10 = 1,000,000) next to
+# mawk counting the latest outcomes of the same file, and a folder of MACHINES
+# files of RUNS lines next to the pure read of it (find -exec cat). Prints the
+# median wall time of REPEAT runs (default 3), the ratio, and catalog-report's
+# peak resident memory. It judges nothing; the goals: the single file in at
+# most 1.0x mawk's time, the folder in at most 2x the read, at most 256 MiB.
+# Usage: scripts/bench-report.sh; REPORT=PATH measures another build, and
+# BENCH_DIR=FOLDER keeps the generated logs there (default build/bench-report).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --preset host >/dev/null
+cmake --build --preset host --target catalog-report >/dev/null
+REPORT="${REPORT:-build/host/src/report/catalog-report}"
+BENCH_DIR="${BENCH_DIR:-build/bench-report}"
+MACHINES="${MACHINES:-100000}"
+RUNS="${RUNS:-10}"
+REPEAT="${REPEAT:-3}"
+mkdir -p "$BENCH_DIR"
+single="$BENCH_DIR/fleet-${MACHINES}x${RUNS}.log"
+folder="$BENCH_DIR/folder-${MACHINES}x${RUNS}"
+if [ ! -s "$single" ]; then
+  python3 tests/report/fleet_logs.py single "$single" "$MACHINES" "$RUNS"
+fi
+if [ ! -d "$folder" ]; then
+  python3 tests/report/fleet_logs.py folder "$folder.part" "$MACHINES" "$RUNS"
+  mv "$folder.part" "$folder"
+fi
+
+# The median wall time in seconds of REPEAT runs of the command, its output
+# thrown away.
+median() {
+  local times=()
+  for _ in $(seq "$REPEAT"); do
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1 || true
+    end=$(date +%s.%N)
+    times+=("$(echo "$end - $start" | bc)")
+  done
+  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((REPEAT + 1) / 2))p"
+}
+
+peak_mib() {
+  local peak
+  peak=$(mktemp)
+  /usr/bin/time -q -f %M -o "$peak" "$@" >/dev/null 2>&1 || true
+  echo "scale=1; $(tail -1 "$peak") / 1024" | bc
+  rm -f "$peak"
+}
+
+mawk_latest() {
+  mawk -F'\t' '{w[$2]=$6} END {for (m in w) c[w[m]]++; for (o in c) print o, c[o]}' "$1"
+}
+read_folder() { find "$1" -name '*.log' -exec cat {} +; }
+
+# One warm-up read each, so that both sides find the files in the page cache.
+cat "$single" >/dev/null
+read_folder "$folder" >/dev/null
+
+lines=$((MACHINES * RUNS))
+report_single=$(median "$REPORT" "$single")
+mawk_single=$(median mawk_latest "$single")
+report_folder=$(median "$REPORT" "$folder")
+cat_folder=$(median read_folder "$folder")
+report_csv_html=$(median "$REPORT" --csv "$BENCH_DIR/out.csv" --html "$BENCH_DIR/out.html" "$single")
+
+echo "| input | catalog-report | reference | ratio | peak memory |"
+echo "|---|---|---|---|---|"
+printf '| one log, %d lines | %.2f s | mawk %.2f s | %.2fx | %s MiB |\n' "$lines" "$report_single" \
+  "$mawk_single" "$(echo "$report_single / $mawk_single" | bc -l)" "$(peak_mib "$REPORT" "$single")"
+printf '| folder, %d files of %d lines | %.2f s | find -exec cat %.2f s | %.2fx | %s MiB |\n' \
+  "$MACHINES" "$RUNS" "$report_folder" "$cat_folder" \
+  "$(echo "$report_folder / $cat_folder" | bc -l)" "$(peak_mib "$REPORT" "$folder")"
+printf '| one log with --csv and --html | %.2f s | | | %s MiB |\n' "$report_csv_html" \
+  "$(peak_mib "$REPORT" --csv "$BENCH_DIR/out.csv" --html "$BENCH_DIR/out.html" "$single")"
