@@ -45,6 +45,13 @@ attempt k+1 (k from 0) at most min(2000, 50 * 2^k) ms; at most 10 attempts and
 pauses not all the same once there are 3, one over 100 ms once there are 7;
 no two machines with 3 or more drew the same pauses; and at least half the
 fleet paused 3 s or more (met the log held).
+
+After round 2, catalog-report reads the log folder, expecting every machine
+and one more that never ran: the host build on the host folder, and the i686
+catalog-report.exe under Wine, in one machine's prefix, through the folder's
+UNC path. Both must give one CSV row per machine with its latest outcome,
+status, platform fields and 2 runs, the one that never ran as unseen with 0
+runs, and exit status 1.
 """
 
 from __future__ import annotations
@@ -53,9 +60,11 @@ import argparse
 import collections
 import concurrent.futures
 import contextlib
+import csv
 import dataclasses
 import datetime
 import fcntl
+import io
 import os
 import pathlib
 import re
@@ -358,6 +367,68 @@ def new_lines(before: dict[str, bytes], now: dict[str, bytes],
     return lines, problems
 
 
+# A machine the report is told to expect that never ran: listed as unseen.
+NEVER_SEEN = "FLEET-99"
+CSV_HEADER = ["computer", "outcome", "status", "time", "platform", "version", "service_pack",
+              "message", "runs"]
+
+
+def check_report(rows: list[list[str]], status: int, round_number: int) -> list[str]:
+    """What catalog-report made of the log folder after round_number rounds:
+    one row per machine with its latest outcome, its fields and its number of
+    runs, the expected machine that never ran as unseen, and status 1 (some
+    machine is in error, one is unseen)."""
+    problems = []
+    if status != 1:
+        problems.append(f"catalog-report ended with status {status}, expected 1")
+    if not rows or rows[0] != CSV_HEADER:
+        return problems + [f"catalog-report's CSV header is {rows[:1]}"]
+    by_name = {row[0]: row for row in rows[1:]}
+    expected = {m.computer_name: m for m in FLEET}
+    if sorted(by_name) != sorted(list(expected) + [NEVER_SEEN]):
+        problems.append(f"catalog-report's machines are {sorted(by_name)}")
+    for name, machine in expected.items():
+        row = by_name.get(name)
+        want = [round_outcome(machine, round_number),
+                "0" if round_outcome(machine, round_number) in SUCCEEDED else "1",
+                *machine.platform]
+        if row is None or row[1:3] + row[4:7] != want or row[8] != str(round_number):
+            problems.append(f"catalog-report's row for {name} is {row}, expected outcome, status, "
+                            f"platform {want} and {round_number} runs")
+    if by_name.get(NEVER_SEEN, [])[1:] != ["unseen", "", "", "", "", "", "", "0"]:
+        problems.append(f"catalog-report's row for {NEVER_SEEN} is {by_name.get(NEVER_SEEN)}")
+    return problems
+
+
+def run_report_host(report: pathlib.Path, folder: pathlib.Path,
+                    work: pathlib.Path) -> tuple[list[list[str]], int]:
+    """The host catalog-report on the log folder, with every machine and one
+    more expected; its CSV rows and its exit status."""
+    expect = work / "expected-machines.txt"
+    expect.write_text("# the fleet\n" + "".join(f"{m.computer_name}\n" for m in FLEET)
+                      + f"\n{NEVER_SEEN}\n")
+    done = subprocess.run([str(report), "--expect", str(expect), "--csv", "-", str(folder)],
+                          capture_output=True, text=True, timeout=60)
+    return list(csv.reader(io.StringIO(done.stdout))), done.returncode
+
+
+def run_report_wine(report: pathlib.Path, node: "Node", work: pathlib.Path) -> tuple[list[list[str]], int]:
+    """The Windows catalog-report in one machine's prefix, reading the log
+    folder through its UNC path, with the same machines expected."""
+    expect = node.prefix / "drive_c" / "expected-machines.txt"
+    shutil.copyfile(work / "expected-machines.txt", expect)
+    loader = wineprefix.WINE32 if node.arch == "i686" else wineprefix.WINE64
+    with tempfile.TemporaryFile() as out:
+        status = subprocess.run(
+            [loader, str(report), "--expect", "C:\\expected-machines.txt", "--csv", "-",
+             "\\\\" + "\\".join(LOG_SHARE) + "\\" + LOG_FOLDER + "\\"],
+            env=wineprefix.environment(node.prefix), stdin=subprocess.DEVNULL, stdout=out,
+            stderr=subprocess.DEVNULL, timeout=300).returncode
+        out.seek(0)
+        text = out.read().decode("latin-1")
+    return list(csv.reader(io.StringIO(text))), status
+
+
 def folder_files(folder: pathlib.Path) -> tuple[dict[str, bytes], list[str]]:
     """The files in a folder as the file system names them, and whatever else
     is in it."""
@@ -587,6 +658,10 @@ def main() -> int:
     parser.add_argument("--exe-i686", type=pathlib.Path, required=True)
     parser.add_argument("--exe-x86_64", type=pathlib.Path, required=True)
     parser.add_argument("--image-writer", type=pathlib.Path, required=True)
+    parser.add_argument("--report", type=pathlib.Path, required=True,
+                        help="the host catalog-report, run on the log folder after round 2")
+    parser.add_argument("--report-i686", type=pathlib.Path, required=True,
+                        help="the i686 catalog-report.exe, run under Wine on the folder's UNC path")
     parser.add_argument("--template", type=pathlib.Path, required=True)
     parser.add_argument("--work", type=pathlib.Path, required=True)
     parser.add_argument("--i686-machines", type=int, default=3,
@@ -693,6 +768,16 @@ def main() -> int:
             if named:
                 problems += [f"round {number}: {o.node.machine.name} waited for its own file"
                              for o in rnd.outcomes if waits(o.run) != Waits(1, 0, 0, [])]
+            if named and number == 2:
+                # The fleet's state as the report tool sees it: on the host, and
+                # on Windows (i686, in the first i686 machine) through the share.
+                rows, status = run_report_host(args.report, folder, work)
+                problems += [f"host {p}" for p in check_report(rows, status, number)]
+                i686 = next(n for n in nodes if n.arch == "i686")
+                rows, status = run_report_wine(args.report_i686, i686, work)
+                problems += [f"i686 {p}" for p in check_report(rows, status, number)]
+                print(f"fleet: round {number}: catalog-report (host and i686 under Wine) read "
+                      f"the folder: {len(rows) - 1} machines")
             files_before = files
         for problem in problems:
             print(f"FAIL: {problem}")
