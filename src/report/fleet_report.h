@@ -50,6 +50,12 @@ bool NeedsAttention(const MachineRow& row);
 // unseen, or the outcome's word
 std::string_view RowOutcomeWord(const MachineRow& row);
 
+// "1 machine", "2 machines"
+std::string Counted(std::size_t count, std::string_view noun);
+
+// "40 machines seen in 139 lines of 40 files, 3 expected but unseen"
+std::string ReadFacts(const FleetReport& report);
+
 // 0: all seen, none stale, every latest outcome created, completed, present
 // or not-target; 1 otherwise.
 int FleetExitStatus(const FleetReport& report);

@@ -24,7 +24,9 @@ ul.legend li { display: inline-block; margin: 0 18px 4px 0; }
 ul.legend i { display: inline-block; width: 12px; height: 12px; margin-right: 6px;
   vertical-align: -1px; border: 1px solid #666; }
 table { border-collapse: collapse; width: 100%; }
-th, td { text-align: left; padding: 4px 8px; border-bottom: 1px solid #e2e2e2; vertical-align: top; }
+th, td { text-align: left; padding: 4px 8px; border-bottom: 1px solid #e2e2e2; vertical-align: top;
+  white-space: nowrap; }
+table.groups { width: auto; min-width: 60%; }
 th { background: #f0f0f0; border-bottom: 2px solid #bbb; }
 td.n { text-align: right; }
 td.o { white-space: nowrap; font-weight: bold; }
@@ -32,7 +34,7 @@ td.o { white-space: nowrap; font-weight: bold; }
 .o-not-target { color: #5a6270; } .o-error { color: #b3261e; } .o-usage { color: #b35c00; }
 .o-unseen { color: #6a3fa0; }
 .stale { background: #fff3cd; color: #7a5a00; font-weight: normal; padding: 0 4px; margin-left: 4px; }
-td.m { font-family: Consolas, "Courier New", monospace; font-size: 13px; word-break: break-word; }
+td.m { white-space: normal; font-family: Consolas, "Courier New", monospace; font-size: 13px; word-break: break-word; }
 p.none { color: #1b7f2a; }
 )";
 
@@ -122,7 +124,7 @@ void AppendErrorGroups(std::string& out, const FleetReport& report) {
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const auto& a, const auto& b) { return a.second > b.second; });
   out +=
-      "<h2>Errors by message</h2>\n<table>\n"
+      "<h2>Errors by message</h2>\n<table class=\"groups\">\n"
       "<tr><th>machines</th><th>outcome</th><th>message</th></tr>\n";
   for (const auto& [key, count] : ordered) {
     out += "<tr><td class=\"n\">" + std::to_string(count) + "</td><td class=\"o o-";
@@ -194,12 +196,8 @@ std::string HtmlReport(const FleetReport& report, std::string_view charset) {
   out += "\">\n<title>Catalog fleet report</title>\n<style>";
   out += Style;
   out += "</style>\n</head>\n<body>\n<h1>Catalog fleet report</h1>\n<p class=\"facts\">";
-  const ReadTally& tally = report.tally;
-  out += std::to_string(report.rows.size() - report.unseen) + " machines seen in " +
-         std::to_string(tally.lines_understood) + " lines of " + std::to_string(tally.files) +
-         (tally.files == 1 ? " file" : " files");
-  if (report.expect_given) out += ", " + std::to_string(report.unseen) + " expected but unseen";
-  out += "; " + std::to_string(tally.lines_not_understood) + " lines not understood";
+  out += ReadFacts(report) + "; " + Counted(report.tally.lines_not_understood, "line") +
+         " not understood";
   if (report.stale_rule) {
     out += "; stale: latest run more than " + std::to_string(report.stale_rule->days) +
            " days before " + UtcText(report.stale_rule->now) + " (" + std::to_string(report.stale) +

@@ -41,7 +41,7 @@ void AppendGroupedByMessage(std::string& out, const FleetReport& report, Outcome
                    [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
   out += '\n';
   out += title;
-  out += " (" + std::to_string(machines) + (machines == 1 ? " machine" : " machines") + "):\n";
+  out += " (" + Counted(machines, "machine") + "):\n";
   for (const auto& [message, names] : ordered) {
     out += "  ";
     AppendCount(out, names.size(), 6);
@@ -89,10 +89,7 @@ void AppendNameList(std::string& out, const FleetReport& report,
 std::string TextSummary(const FleetReport& report) {
   std::string out;
   const ReadTally& tally = report.tally;
-  out += "catalog-report: " + std::to_string(report.rows.size() - report.unseen) +
-         " machines seen in " + std::to_string(tally.lines_understood) + " lines of " +
-         std::to_string(tally.files) + (tally.files == 1 ? " file" : " files");
-  if (report.expect_given) out += ", " + std::to_string(report.unseen) + " expected but unseen";
+  out += "catalog-report: " + ReadFacts(report);
   out += "\n\nlatest outcome:\n";
   for (std::size_t i = 0; i < OutcomeCount; ++i) {
     out += "  ";

@@ -156,7 +156,7 @@ TEST_F(ReportRun, AnOverlongLineIsNotUnderstoodAndTheNextIs) {
       "a.log", std::string(200000, 'x') + "\n" + Line("2026-12-13T10:00:00", "PC-1", "created"));
   EXPECT_EQ(Run({log}), 0);
   EXPECT_EQ(streams.err, log + ":1: line longer than 65536 bytes\n");
-  EXPECT_NE(streams.out.find("1 machines seen in 1 lines"), std::string::npos) << streams.out;
+  EXPECT_NE(streams.out.find("1 machine seen in 1 line"), std::string::npos) << streams.out;
 }
 
 TEST_F(ReportRun, AMissingPathIsStatus2AndTheRestIsReported) {
@@ -165,7 +165,7 @@ TEST_F(ReportRun, AMissingPathIsStatus2AndTheRestIsReported) {
   EXPECT_NE(streams.err.find("catalog-report: cannot read " + PathOf("missing.log") + ": "),
             std::string::npos)
       << streams.err;
-  EXPECT_NE(streams.out.find("1 machines seen in 1 lines of 1 file"), std::string::npos)
+  EXPECT_NE(streams.out.find("1 machine seen in 1 line of 1 file"), std::string::npos)
       << streams.out;
   EXPECT_EQ(Run({"--expect", PathOf("missing.txt"), log}), 2);
   EXPECT_NE(streams.err.find("cannot read " + PathOf("missing.txt")), std::string::npos);
