@@ -199,9 +199,9 @@ std::string HtmlReport(const FleetReport& report, std::string_view charset) {
   out += ReadFacts(report) + "; " + Counted(report.tally.lines_not_understood, "line") +
          " not understood";
   if (report.stale_rule) {
-    out += "; stale: latest run more than " + std::to_string(report.stale_rule->days) +
-           " days before " + UtcText(report.stale_rule->now) + " (" + std::to_string(report.stale) +
-           " machines)";
+    out += "; stale: latest run more than " +
+           Counted(static_cast<std::size_t>(report.stale_rule->days), "day") + " before " +
+           UtcText(report.stale_rule->now) + " (" + Counted(report.stale, "machine") + ")";
   }
   out += ".</p>\n";
   AppendBar(out, report);

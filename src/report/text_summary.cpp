@@ -110,8 +110,8 @@ std::string TextSummary(const FleetReport& report) {
       "unseen: expected, never reported");
   if (report.stale_rule) {
     const std::string title = "stale: latest run more than " +
-                              std::to_string(report.stale_rule->days) + " days before " +
-                              UtcText(report.stale_rule->now);
+                              Counted(static_cast<std::size_t>(report.stale_rule->days), "day") +
+                              " before " + UtcText(report.stale_rule->now);
     AppendNameList(
         out, report, [](const MachineRow& row) { return row.stale; }, title);
   }
