@@ -133,6 +133,7 @@ bool FillWorkFile(HANDLE file, ApiFailure& failure) {
 // Puts the whole image, flushed, at the catalog path through the work file;
 // replaces what is there only when residue holds it. Closes residue.
 bool PutImage(LPCSTR work_path, LPCSTR catalog_path, HANDLE residue, ApiFailure& failure) {
+  const bool replacing = residue != INVALID_HANDLE_VALUE;
   // A work file that a crashed run left behind is this tool's own: it is
   // replaced. One that another running copy holds open, with no sharing, is
   // that copy's: the create fails with a sharing violation and touches it not.
@@ -140,14 +141,14 @@ bool PutImage(LPCSTR work_path, LPCSTR catalog_path, HANDLE residue, ApiFailure&
                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     failure = {"CreateFile", GetLastError()};
-    if (residue != INVALID_HANDLE_VALUE) CloseHandle(residue);
+    if (replacing) CloseHandle(residue);
     return false;
   }
   const bool filled = FillWorkFile(file, failure);
   CloseHandle(file);
-  if (residue != INVALID_HANDLE_VALUE) CloseHandle(residue);
+  if (replacing) CloseHandle(residue);
   if (filled) {
-    const DWORD replace = residue != INVALID_HANDLE_VALUE ? MOVEFILE_REPLACE_EXISTING : 0;
+    const DWORD replace = replacing ? MOVEFILE_REPLACE_EXISTING : 0;
     if (MoveFileExA(work_path, catalog_path, MOVEFILE_WRITE_THROUGH | replace)) return true;
     failure = {"MoveFileEx", GetLastError()};
   }

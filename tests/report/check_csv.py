@@ -14,13 +14,11 @@ import subprocess
 import sys
 import tempfile
 
+from log_line import line
+
 HEADER = ["computer", "outcome", "status", "time", "platform", "version", "service_pack",
           "message", "runs"]
 HOSTILE = 'CreateFile: "C:\\WINNT\\Registration", access denied, <b>&amp;</b>'
-
-
-def line(time, computer, outcome, status, message, service_pack="Service Pack 1"):
-    return "\t".join([time, computer, "2", "5.0", service_pack, outcome, status, message]) + "\r\n"
 
 
 def main(argv):

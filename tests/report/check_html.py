@@ -11,6 +11,8 @@ import os
 import subprocess
 import sys
 import tempfile
+
+from log_line import line
 from html.parser import HTMLParser
 
 HOSTILE_MESSAGE = "<script>alert(1)</script>"
@@ -49,10 +51,6 @@ class Page(HTMLParser):
         self.texts.append(data)
         if self.cell is not None:
             self.cell.append(data)
-
-
-def line(time, computer, outcome, status, message, service_pack="Service Pack 1"):
-    return "\t".join([time, computer, "2", "5.0", service_pack, outcome, status, message]) + "\r\n"
 
 
 def main(argv):
