@@ -80,6 +80,7 @@ REPO = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(REPO / "scripts" / "wine"))
 import run_result  # noqa: E402
 import wineprefix  # noqa: E402
+from path_snapshot import snapshot  # noqa: E402
 
 STARTUP_SCRIPT = REPO / "deploy" / "startup.cmd"
 # The copy of the script for the shared-file round: the same script, its LOG
@@ -194,15 +195,6 @@ class Round:
     outcomes: list[Outcome]
     began: float  # the wall clock (seconds since the epoch) as the scripts were started
     ended: float  # and once the last one had ended
-
-
-def snapshot(path: pathlib.Path) -> tuple | None:
-    if not os.path.lexists(path):
-        return None
-    st = path.lstat()
-    content = b"\0".join(sorted(p.name.encode() for p in path.iterdir())) \
-        if path.is_dir() else path.read_bytes()
-    return (path.is_dir(), st.st_size, st.st_mtime_ns, st.st_ino, content)
 
 
 # Each prefix's time zone. Wine takes its time zone from the TZ of the process

@@ -33,6 +33,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts" /
 import run_result  # noqa: E402
 import wineprefix  # noqa: E402
 from appear_on_open import AppearOnOpen  # noqa: E402
+from path_snapshot import snapshot  # noqa: E402
 
 CATALOG_RELATIVE = pathlib.PurePosixPath("Registration", "R0000000000cd.clb")
 CATALOG_WINDOWS_PATH = "C:\\windows\\Registration\\R0000000000cd.clb"
@@ -190,28 +191,6 @@ CASES = [
     Case("file_appearing_meanwhile_is_left_alone", before="appears_meanwhile",
          expect="move_error", error_code=ERROR_ALREADY_EXISTS),
 ]
-
-
-
-@dataclasses.dataclass(frozen=True)
-class Snapshot:
-    """What is at a path: kind, size, modification time, inode and bytes."""
-
-    kind: str
-    size: int
-    mtime_ns: int
-    inode: int
-    content: bytes | None
-
-    @staticmethod
-    def of(path: pathlib.Path) -> "Snapshot | None":
-        if not os.path.lexists(path):
-            return None
-        st = path.lstat()
-        kind = "directory" if path.is_dir() else "file"
-        listing = b"\0".join(sorted(p.name.encode() for p in path.iterdir())) \
-            if kind == "directory" else path.read_bytes()
-        return Snapshot(kind, st.st_size, st.st_mtime_ns, st.st_ino, listing)
 
 
 class Options:
@@ -422,7 +401,7 @@ class RestoreEndToEnd(unittest.TestCase):
     def expect_untouched(self, reads: int | None) -> None:
         """What is at the catalog path stays as it is: a directory is only
         tested, a file is read `reads` times and closed."""
-        before = Snapshot.of(self.catalog)
+        before = snapshot(self.catalog)
         assert before is not None
         if before.kind == "directory":
             run = self.run_exe("directory_untouched")
@@ -435,18 +414,18 @@ class RestoreEndToEnd(unittest.TestCase):
             held = self.check_catalog_read(run, reads)
             self.check([c.args[0].value for c in run.named("CloseHandle")] == [held],
                        "the file at the catalog path is closed")
-        self.assertEqual(Snapshot.of(self.catalog), before, "what was there is untouched")
+        self.assertEqual(snapshot(self.catalog), before, "what was there is untouched")
 
     def expect_image_damaged(self) -> None:
         """The damaged image is noticed before anything is asked of the
         system: the Error box, status 1, nothing written."""
-        registration, catalog = Snapshot.of(self.catalog.parent), Snapshot.of(self.catalog)
+        registration, catalog = snapshot(self.catalog.parent), snapshot(self.catalog)
         run = self.run_exe("image_damaged")
         self.check(run.status == 1, "status 1")
         self.assertEqual([(b.caption, b.text) for b in run.boxes], [("Error", DAMAGED_IMAGE_TEXT)])
-        self.assertEqual(Snapshot.of(self.catalog.parent), registration,
+        self.assertEqual(snapshot(self.catalog.parent), registration,
                          "the Registration folder is as it was")
-        self.assertEqual(Snapshot.of(self.catalog), catalog, "the catalog path is as it was")
+        self.assertEqual(snapshot(self.catalog), catalog, "the catalog path is as it was")
 
     def expect_os_version(self, text: str) -> None:
         run = self.run_exe("os_version")
