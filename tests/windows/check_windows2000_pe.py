@@ -13,8 +13,6 @@ the code but not to the list, or listed but no longer made, fails.
 usage: check_windows2000_pe.py EXE {i686|x86_64} {gui|console} [--calls] DLL...
 """
 import pathlib
-import re
-import subprocess
 import sys
 
 import pe_layout
@@ -26,44 +24,52 @@ ALLOWED_FILE = pathlib.Path(__file__).with_name("windows2000_imports.txt")
 BASE_RELOCATION_TABLE = pe_layout.DATA_DIRECTORIES.index("base relocation table")
 IMAGE_FILE_RELOCS_STRIPPED = 0x0001
 IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE = 0x0040
+# Per architecture: the file format's name, the COFF header's Machine and the
+# optional header's Magic.
+FORMATS = {"i686": ("pei-i386", 0x014C, pe_layout.PE32_MAGIC),
+           "x86_64": ("pei-x86-64", 0x8664, pe_layout.PE32_PLUS_MAGIC)}
+SUBSYSTEMS = {"gui": 2, "console": 3}
 
 
 def main() -> int:
     exe, arch, subsystem, *dlls = sys.argv[1:]
     exact_calls = "--calls" in dlls
     dlls = [d for d in dlls if d != "--calls"]
-    dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe],
-                          check=True, capture_output=True, text=True).stdout
+    try:
+        with open(exe, "rb") as file:
+            layout = pe_layout.read(file.read())
+        imports = layout.imports()
+    except pe_layout.FormatError as error:
+        print(f"{exe}: not a PE executable that can be read: {error}", file=sys.stderr)
+        return 1
     problems = []
 
-    def field(name: str) -> str:
-        match = re.search(rf"^{name}\s+(\S+)", dump, re.MULTILINE)
-        return match.group(1) if match else "missing"
+    def field(name: str) -> int:
+        return layout.field(f"optional header {name}")
 
-    expected = {"i686": ("pei-i386", "010b"), "x86_64": ("pei-x86-64", "020b")}[arch]
-    if f"file format {expected[0]}" not in dump:
-        problems.append(f"file format is not {expected[0]}")
-    if field("Magic") != expected[1]:
-        problems.append(f"optional header magic {field('Magic')}, expected {expected[1]}")
-    for kind in ("OSystem", "Subsystem"):
-        major, minor = int(field(f"Major{kind}Version")), int(field(f"Minor{kind}Version"))
+    file_format, machine, magic = FORMATS[arch]
+    if layout.field("COFF header Machine") != machine:
+        problems.append(f"file format is not {file_format} "
+                        f"(machine {layout.field('COFF header Machine'):#06x})")
+    if field("Magic") != magic:
+        problems.append(f"optional header magic {field('Magic'):04x}, expected {magic:04x}")
+    for what, kind in (("OS", "OperatingSystem"), ("Subsystem", "Subsystem")):
+        major, minor = field(f"Major{kind}Version"), field(f"Minor{kind}Version")
         if (major, minor) > (5, 0):
-            problems.append(f"{kind} version {major}.{minor} is above 5.0")
-    if int(field("AddressOfEntryPoint"), 16) == 0:
+            problems.append(f"{what} version {major}.{minor} is above 5.0")
+    if field("AddressOfEntryPoint") == 0:
         problems.append("no entry point")
-    wanted_subsystem = {"gui": "00000002", "console": "00000003"}[subsystem]
+    wanted_subsystem = SUBSYSTEMS[subsystem]
     if field("Subsystem") != wanted_subsystem:
-        problems.append(f"subsystem {field('Subsystem')}, expected {wanted_subsystem} ({subsystem})")
+        problems.append(f"subsystem {field('Subsystem'):08x}, expected {wanted_subsystem:08x} "
+                        f"({subsystem})")
 
     # Without relocations the image cannot be moved: the header must say so,
     # or a later Windows may load it elsewhere with its addresses unfixed.
-    with open(exe, "rb") as file:
-        layout = pe_layout.read(file.read())
     if layout.directories[BASE_RELOCATION_TABLE][1] == 0:
-        characteristics = int(field("Characteristics"), 16)
-        if not characteristics & IMAGE_FILE_RELOCS_STRIPPED:
+        if not layout.field("COFF header Characteristics") & IMAGE_FILE_RELOCS_STRIPPED:
             problems.append("no relocations, but the file header's relocs-stripped flag is not set")
-        if int(field("DllCharacteristics"), 16) & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE:
+        if field("DllCharacteristics") & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE:
             problems.append("no relocations, but the header claims DYNAMIC_BASE")
 
     allowed = set()
@@ -73,22 +79,12 @@ def main() -> int:
             allowed.add((dll.upper(), function))
     wanted_dlls = {d.upper() for d in dlls}
 
-    imports = []
-    dll = None
-    for line in dump.splitlines():
-        named = re.match(r"\s*DLL Name: (\S+)", line)
-        if named:
-            dll = named.group(1).upper()
-            if dll not in wanted_dlls:
-                problems.append(f"imports from {named.group(1)}, allowed only {', '.join(dlls)}")
-            continue
-        entry = re.match(r"\s+[0-9a-f]+\s+\d+\s+(\S+)$", line)
-        if dll and entry:
-            imports.append((dll, entry.group(1)))
-        elif dll and not line.strip():
-            dll = None
+    for dll in sorted({i.dll for i in imports}):
+        if dll.upper() not in wanted_dlls:
+            problems.append(f"imports from {dll}, allowed only {', '.join(dlls)}")
+    imports = [(i.dll.upper(), i.name if i.name is not None else f"#{i.hint}") for i in imports]
     if not imports:
-        problems.append("no imports found: the dump was not understood")
+        problems.append("no imports found")
     for dll, function in imports:
         if (dll, function) not in allowed:
             problems.append(f"imports {dll}!{function}, not known to exist on Windows 2000")

@@ -7,6 +7,12 @@ directories) and the section table (40 bytes per section); the sections' raw
 data follows at their PointerToRawData. Every range is checked against the
 file's size before it is read: a damaged header raises FormatError saying
 where.
+
+The import table is an array of import descriptors (20 bytes each, the last
+all zero): each names a DLL and points to its lookup table, one entry per
+imported function (4 bytes in PE32, 8 in PE32+, the last zero), whose top bit
+set means an import by ordinal (the low 16 bits) and otherwise gives the
+address of a hint (2 bytes) and the function's name, ending in a zero byte.
 """
 
 from __future__ import annotations
@@ -60,8 +66,13 @@ SECTION_HEADER = [
     ("PointerToRawData", 4), ("PointerToRelocations", 4), ("PointerToLinenumbers", 4),
     ("NumberOfRelocations", 2), ("NumberOfLinenumbers", 2), ("Characteristics", 4),
 ]
+IMPORT_DESCRIPTOR = [
+    ("OriginalFirstThunk", 4), ("TimeDateStamp", 4), ("ForwarderChain", 4), ("Name", 4),
+    ("FirstThunk", 4),
+]
 PE32_MAGIC, PE32_PLUS_MAGIC = 0x10B, 0x20B
 CERTIFICATE_TABLE = DATA_DIRECTORIES.index("certificate table")
+IMPORT_TABLE = DATA_DIRECTORIES.index("import table")
 DOS_HEADER_SIZE = sum(size for _, size in DOS_HEADER)
 
 
@@ -76,6 +87,13 @@ class Section:
     virtual_size: int
     raw_offset: int
     raw_size: int
+
+
+@dataclasses.dataclass(frozen=True)
+class Import:
+    dll: str  # as the descriptor spells it: KERNEL32.dll
+    name: str | None  # None for an import by ordinal
+    hint: int  # for an import by name; the ordinal for one by ordinal
 
 
 @dataclasses.dataclass
@@ -102,6 +120,54 @@ class PeLayout:
                     section.virtual_size or section.raw_size, section.raw_size):
                 return section.raw_offset + rva - section.virtual_address
         raise FormatError(f"address {rva:#x} lies in no section's raw data")
+
+    def field(self, name: str) -> int:
+        """A header field's value, by its name in `fields`: "optional header Magic"."""
+        for start, size, field_name in self.fields:
+            if field_name == name:
+                return int.from_bytes(self.data[start:start + size], "little")
+        raise KeyError(name)
+
+    def _text_at(self, rva: int, what: str) -> str:
+        """The zero-ended text at an address, which must end within the file."""
+        start = self.offset_of(rva)
+        end = self.data.find(b"\0", start)
+        if end < 0:
+            raise FormatError(f"the {what} at {rva:#x} has no end")
+        return self.data[start:end].decode("latin-1")
+
+    def _unpack(self, layout: str, rva: int, what: str) -> tuple[int, ...]:
+        at = self.offset_of(rva)
+        if at + struct.calcsize(layout) > len(self.data):
+            raise FormatError(f"the {what} at {rva:#x} runs past the end of the file")
+        return struct.unpack_from(layout, self.data, at)
+
+    def imports(self) -> list[Import]:
+        """Every function that the import table names, DLL by DLL, in its order."""
+        if len(self.directories) <= IMPORT_TABLE or not self.directories[IMPORT_TABLE][1]:
+            return []
+        entry_layout, ordinal_flag = ("<Q", 1 << 63) if self.pe32_plus else ("<I", 1 << 31)
+        entry_size = struct.calcsize(entry_layout)
+        descriptor_size = _end(IMPORT_DESCRIPTOR, 0)
+        imports = []
+        descriptor = self.directories[IMPORT_TABLE][0]
+        while True:
+            lookup, _, _, name, address_table = self._unpack(
+                "<5I", descriptor, "import descriptor")
+            if not (lookup or name or address_table):
+                return imports
+            dll = self._text_at(name, "DLL name")
+            entry = lookup or address_table  # the lookup table, else the (unbound) address table
+            while value := self._unpack(entry_layout, entry, f"{dll} import lookup entry")[0]:
+                if value & ordinal_flag:
+                    imports.append(Import(dll, None, value & 0xFFFF))
+                else:
+                    hint_at = value & 0x7FFFFFFF
+                    hint = self._unpack("<H", hint_at, f"{dll} hint")[0]
+                    imports.append(Import(dll, self._text_at(hint_at + 2, f"{dll} import name"),
+                                          hint))
+                entry += entry_size
+            descriptor += descriptor_size
 
     def region_of(self, offset: int) -> Region:
         """What the byte at a file offset belongs to:
