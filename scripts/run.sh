@@ -11,14 +11,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 wineprefix=scripts/wine/wineprefix.py
 
-scripts/install-deps.sh
-scripts/install-deps.sh wine wine64
-
+# scripts/wine/install.sh installs, in one go, what building needs and Wine
+# with its i386 parts; where that route fails, what the x86_64 route needs
+# (the build's packages, wine and wine64) is installed where still missing.
 arch=i686 preset=win32
 if ! reason=$(scripts/wine/install.sh 2>&1 >/dev/null); then
   echo "run: the i686 route cannot run here: ${reason:-scripts/wine/install.sh failed}"
   echo "run: running the x86_64 build of the same sources instead"
   arch=x86_64 preset=win64
+  scripts/install-deps.sh wine wine64
 fi
 
 scripts/build.sh "$preset"

@@ -6,8 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-scripts/wine/install.sh   # Wine for the end-to-end tests
+scripts/wine/install.sh   # what building needs, and Wine for the end-to-end tests
 scripts/build.sh win32 win64 host
 ctest --preset host -j2
 

@@ -2,6 +2,7 @@
 # Installs what running the Windows executables under Wine needs, when it is
 # missing: Debian's wine and wine64 (the x86_64 build), wine32:i386 (the i686
 # product) and qemu-user, and makes i386 programs runnable (enable-i386.sh).
+# install-deps.sh installs them in one go with what building needs.
 # Usage: scripts/wine/install.sh    (as root when anything is missing)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
