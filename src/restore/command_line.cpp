@@ -104,14 +104,14 @@ void ParseCommandLine(LPCSTR tail, CommandLineOptions& options) {
 
     if (bare_log != nullptr) {
       // A name that looks like an option is taken for the option it is.
-      const bool name = !IsOption(word);
-      if (name && word.length > 0) {
+      const bool names_log = !IsOption(word);
+      if (names_log && word.length > 0) {
         SetLogFile(options, word.text, word);
       } else {
         ReportBareLog(options, bare_log);
       }
       bare_log = nullptr;
-      if (name) continue;
+      if (names_log) continue;
     }
 
     LPCSTR name = word.text + 1;
