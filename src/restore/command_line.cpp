@@ -1,10 +1,8 @@
 #include "restore/command_line.h"
 
-namespace {
+#include "restore/blank.h"
 
-bool IsBlank(CHAR c) {
-  return c != '\0' && static_cast<unsigned char>(c) <= ' ';
-}
+namespace {
 
 CHAR Lower(CHAR c) {
   return c >= 'A' && c <= 'Z' ? static_cast<CHAR>(c - 'A' + 'a') : c;

@@ -1,12 +1,6 @@
 #include "restore/command_line_tail.h"
 
-namespace {
-
-bool IsBlank(char c) {
-  return c != '\0' && static_cast<unsigned char>(c) <= ' ';
-}
-
-}  // namespace
+#include "restore/blank.h"
 
 char* CommandLineTail(char* command_line) {
   char* p = command_line;
