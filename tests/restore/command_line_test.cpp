@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "test_case_name.h"
+
 namespace {
 
 using Problem = CommandLineProblem;
@@ -17,6 +19,9 @@ struct ParseCase {
   Problem problem;
   std::string problem_word;
 };
+void PrintTo(const ParseCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 std::string Cut(std::string word) {
   return word.substr(0, ProblemWordCapacity - 4) + "...";
@@ -99,6 +104,6 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"first_problem_wins_options_still_read", "/bogus /quiet /x /log:r.log", true,
                   false, "r.log", Problem::UnknownWord, "/bogus"},
         ParseCase{"help_with_unknown", "/? /nope", false, true, "", Problem::UnknownWord, "/nope"}),
-    [](const ::testing::TestParamInfo<ParseCase>& param) { return std::string(param.param.name); });
+    CaseName());
 
 }  // namespace

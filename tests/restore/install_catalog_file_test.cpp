@@ -84,6 +84,9 @@ struct LateFailureCase {
   DWORD error_code;
   const char* text;
 };
+void PrintTo(const LateFailureCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class LateFailureTest : public SimulatedRun,
                         public ::testing::WithParamInterface<LateFailureCase> {};

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "test_case_name.h"
+
 namespace {
 
 CHAR service_pack_1[128] = "Service Pack 1";
@@ -33,6 +35,9 @@ struct LineCase {
   const char* computer;
   std::string line;
 };
+void PrintTo(const LineCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class LogLineTest : public ::testing::TestWithParam<LineCase> {};
 
@@ -87,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
             "",
             "2026-12-03T07:05:09+01:00\t\t4294967295\t4294967295.0\tService Pack 1\terror\t1\t"
             "\r\n"}),
-    [](const ::testing::TestParamInfo<LineCase>& param) { return std::string(param.param.name); });
+    CaseName());
 
 TEST(LogLine, TimeIsZeroPaddedIso8601) {
   EXPECT_EQ(Compose(Facts(RunOutcome::Present, ""), Time(987, 1, 2, 0, 0, 0), "X").substr(0, 26),
@@ -162,8 +167,6 @@ INSTANTIATE_TEST_SUITE_P(
         // wrong one.
         OffsetCase{"query_failed", -60, 0, -60, TIME_ZONE_ID_INVALID, "2026-12-13T18:20:48"},
         OffsetCase{"a_day_or_more", -1440, 0, 0, TIME_ZONE_ID_UNKNOWN, "2026-12-13T18:20:48"}),
-    [](const ::testing::TestParamInfo<OffsetCase>& param) {
-      return std::string(param.param.name);
-    });
+    CaseName());
 
 }  // namespace

@@ -153,6 +153,9 @@ struct UsageCase {
   UINT icon;
   std::string line;  // empty: no log
 };
+void PrintTo(const UsageCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const std::string Usage =
     "catalog-restore [/quiet] [/log:FILE]\r\n/quiet\tshow no box\r\n/log:FILE\tappend a line for "
@@ -300,7 +303,6 @@ TEST_F(OptionsTest, LogWriteThatStopsShortIsCutOffAgain) {
               std::string::npos)
         << OnlyBox().text;
   }
-
 }
 
 // When the cut fails too (the move back to the old end, or the cut itself),

@@ -60,6 +60,9 @@ struct InsertCase {
   std::string system_text;  // empty: the built-in text
   std::string text;
 };
+void PrintTo(const InsertCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const InsertCase InsertCases[] = {
     {"wrong_disk", "WriteFile", ERROR_WRONG_DISK, "",
