@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "log_only_calls.h"
 #include "restore/catalog_restore.h"
 #include "simulated_run.h"
 
@@ -244,11 +245,10 @@ TEST_P(FaultSweepTest, EachCallFailingInTurnLosesNothing) {
 INSTANTIATE_TEST_SUITE_P(Starts, FaultSweepTest, ::testing::ValuesIn(Scenarios), CaseName());
 
 TEST(FaultSweepScenarios, TogetherSweepEveryCallThatCanFail) {
-  // The calls that only a run with /log makes are swept by the logged run's
-  // sweep (options_test.cpp).
-  std::set<std::string_view> swept = {"SetFilePointer",   "SetEndOfFile",
-                                      "LockFile",         "UnlockFile",
-                                      "GetComputerNameA", "GetTimeZoneInformation"};
+  // The calls that only a run with /log makes are swept with the log's tests
+  // (options_test.cpp).
+  std::set<std::string_view> swept;
+  for (const LogOnlyCall& log_only : LogOnlyCalls) swept.insert(sim::CallName(log_only.call));
   for (const Scenario& scenario : Scenarios) {
     for (const SweptCall& s : scenario.sweep) swept.insert(sim::CallName(s.call));
   }

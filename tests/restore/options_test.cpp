@@ -2,11 +2,14 @@
 // the screen and changes nothing else, /log appends the run's one line, whole
 // or not at all, and a command line that is not understood changes nothing.
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "log_only_calls.h"
 #include "restore/catalog_restore.h"
 #include "restore/log_backoff.h"
 #include "simulated_run.h"
@@ -281,14 +284,15 @@ TEST_F(OptionsTest, EachCallFailingInTurnLeavesTheLogWholeOrUnchanged) {
       }
     }
   }
-  // SetEndOfFile only runs after a failed write: LogWriteThatStopsShortIsCutOffAgain.
-  for (const char* call :
-       {"SetFilePointer", "LockFile", "UnlockFile", "GetComputerNameA", "GetTimeZoneInformation"}) {
-    EXPECT_EQ(swept.count(call), 1u) << call << " is not swept";
+  // A call made only after a short write is failed by the short writes' tests
+  // below, never here: the run that this sweep follows writes its line whole.
+  for (const LogOnlyCall& log_only : LogOnlyCalls) {
+    EXPECT_EQ(swept.count(sim::CallName(log_only.call)), log_only.after_a_short_write ? 0u : 1u)
+        << sim::CallName(log_only.call);
   }
 }
 
-TEST_F(OptionsTest, LogWriteThatStopsShortIsCutOffAgain) {
+TEST_F(OptionsTest, AFailedOrShortLogWriteIsCutOffAndTheBoxNamesTheWrite) {
   WriteHostFile(CatalogPath(), "present");
   WriteHostFile(sim::HostPath(LogPath), "earlier line\r\n");
   for (const DWORD error : {DWORD{ERROR_DISK_FULL}, DWORD{0}}) {
@@ -309,7 +313,13 @@ TEST_F(OptionsTest, LogWriteThatStopsShortIsCutOffAgain) {
 // the log may keep a part of the line: the run still ends as it would have,
 // and the "Log" box says so rather than that nothing was written.
 TEST_F(OptionsTest, AShortWriteThatCannotBeCutOffIsSaidToLeaveAPart) {
-  for (const sim::Call cut : {sim::Call::SetFilePointer, sim::Call::SetEndOfFile}) {
+  constexpr sim::Call Cuts[] = {sim::Call::SetFilePointer, sim::Call::SetEndOfFile};
+  for (const LogOnlyCall& log_only : LogOnlyCalls) {
+    if (!log_only.after_a_short_write) continue;
+    EXPECT_NE(std::find(std::begin(Cuts), std::end(Cuts), log_only.call), std::end(Cuts))
+        << sim::CallName(log_only.call) << " is not failed here";
+  }
+  for (const sim::Call cut : Cuts) {
     SCOPED_TRACE(sim::CallName(cut));
     sim::Reset(root);
     WriteHostFile(CatalogPath(), "present");
