@@ -27,15 +27,26 @@ TEST_P(CommandLineTailTest, SkipsTheProgramNameAndTheBlanksAfterIt) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, CommandLineTailTest,
     ::testing::Values(
-        TailCase{"name_alone", "catalog-restore.exe", ""},
-        TailCase{"arguments", "catalog-restore.exe /x y", "/x y"},
-        TailCase{"blanks_and_tabs_after_name", "catalog-restore.exe   \t  a  b ", "a  b "},
-        TailCase{"quoted_name", "\"C:\\Program Files\\catalog-restore.exe\" a", "a"},
-        TailCase{"quoted_name_alone", "\"C:\\Program Files\\catalog-restore.exe\"", ""},
-        TailCase{"argument_right_after_quote", "\"C:\\tool.exe\"arg", "arg"},
-        TailCase{"no_closing_quote", "\"C:\\no closing quote a b", ""},
-        TailCase{"high_byte_in_name", "C:\\Pr\xE9sent\\tool.exe a", "a"}, TailCase{"empty", "", ""},
-        TailCase{"leading_blanks", "   leading", "leading"}),
+        TailCase{.name = "name_alone", .command_line = "catalog-restore.exe", .tail = ""},
+        TailCase{.name = "arguments", .command_line = "catalog-restore.exe /x y", .tail = "/x y"},
+        TailCase{.name = "blanks_and_tabs_after_name",
+                 .command_line = "catalog-restore.exe   \t  a  b ",
+                 .tail = "a  b "},
+        TailCase{.name = "quoted_name",
+                 .command_line = "\"C:\\Program Files\\catalog-restore.exe\" a",
+                 .tail = "a"},
+        TailCase{.name = "quoted_name_alone",
+                 .command_line = "\"C:\\Program Files\\catalog-restore.exe\"",
+                 .tail = ""},
+        TailCase{.name = "argument_right_after_quote",
+                 .command_line = "\"C:\\tool.exe\"arg",
+                 .tail = "arg"},
+        TailCase{
+            .name = "no_closing_quote", .command_line = "\"C:\\no closing quote a b", .tail = ""},
+        TailCase{
+            .name = "high_byte_in_name", .command_line = "C:\\Pr\xE9sent\\tool.exe a", .tail = "a"},
+        TailCase{.name = "empty", .command_line = "", .tail = ""},
+        TailCase{.name = "leading_blanks", .command_line = "   leading", .tail = "leading"}),
     CaseName());
 
 }  // namespace

@@ -10,14 +10,15 @@ namespace {
 
 using Problem = CommandLineProblem;
 
+// A row names what it expects to differ from no option and no problem.
 struct ParseCase {
   const char* name;
   std::string tail;
-  bool quiet;
-  bool help;
-  std::string log_file;
-  Problem problem;
-  std::string problem_word;
+  bool quiet = false;
+  bool help = false;
+  std::string log_file{};
+  Problem problem = Problem::None;
+  std::string problem_word{};
 };
 void PrintTo(const ParseCase& c, std::ostream* out) {
   *out << c.name;
@@ -49,61 +50,109 @@ TEST_P(ParseCommandLineTest, ReadsOptionsAndTheFirstProblem) {
   EXPECT_EQ(std::string(options.problem_word), c.problem_word);
 }
 
-constexpr Problem None = Problem::None;
-
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseCommandLineTest,
     ::testing::Values(
-        ParseCase{"empty", "", false, false, "", None, ""},
-        ParseCase{"blanks_only", " \t  ", false, false, "", None, ""},
-        ParseCase{"quiet", "/quiet", true, false, "", None, ""},
-        ParseCase{"quiet_short_dash_upper", "-Q", true, false, "", None, ""},
-        ParseCase{"quiet_mixed_case", "/QuIeT", true, false, "", None, ""},
-        ParseCase{"quiet_repeated", "/quiet  /q -QUIET", true, false, "", None, ""},
-        ParseCase{"help_question_mark", "/?", false, true, "", None, ""},
-        ParseCase{"help_word", "-Help", false, true, "", None, ""},
-        ParseCase{"help_h", "-h", false, true, "", None, ""},
-        ParseCase{"log_colon", "/log:C:\\logs\\r.log", false, false, "C:\\logs\\r.log", None, ""},
-        ParseCase{"log_upper", "/LOG:x.log", false, false, "x.log", None, ""},
-        ParseCase{"log_separate_word", "/log\tC:\\logs\\r.log", false, false, "C:\\logs\\r.log",
-                  None, ""},
-        ParseCase{"log_unc", "/log:\\\\server\\share\\catalog.log", false, false,
-                  "\\\\server\\share\\catalog.log", None, ""},
-        ParseCase{"log_quoted_name_with_spaces", "/q /log:\"C:\\My Logs\\r.log\"", true, false,
-                  "C:\\My Logs\\r.log", None, ""},
-        ParseCase{"log_whole_word_quoted", "\"/log:C:\\My Logs\\r.log\" /q", true, false,
-                  "C:\\My Logs\\r.log", None, ""},
-        ParseCase{"log_quoted_separate_word", "/log \"C:\\My Logs\\r.log\" -quiet", true, false,
-                  "C:\\My Logs\\r.log", None, ""},
-        ParseCase{"log_quote_left_open", "/log:\"C:\\My Logs\\r.log", false, false,
-                  "C:\\My Logs\\r.log", None, ""},
-        ParseCase{"all_options_any_order", "/log x.log /? /quiet", true, true, "x.log", None, ""},
-        ParseCase{"log_longest_name", "/log:" + LongestName, false, false, LongestName, None, ""},
+        ParseCase{.name = "empty", .tail = ""}, ParseCase{.name = "blanks_only", .tail = " \t  "},
+        ParseCase{.name = "quiet", .tail = "/quiet", .quiet = true},
+        ParseCase{.name = "quiet_short_dash_upper", .tail = "-Q", .quiet = true},
+        ParseCase{.name = "quiet_mixed_case", .tail = "/QuIeT", .quiet = true},
+        ParseCase{.name = "quiet_repeated", .tail = "/quiet  /q -QUIET", .quiet = true},
+        ParseCase{.name = "help_question_mark", .tail = "/?", .help = true},
+        ParseCase{.name = "help_word", .tail = "-Help", .help = true},
+        ParseCase{.name = "help_h", .tail = "-h", .help = true},
+        ParseCase{
+            .name = "log_colon", .tail = "/log:C:\\logs\\r.log", .log_file = "C:\\logs\\r.log"},
+        ParseCase{.name = "log_upper", .tail = "/LOG:x.log", .log_file = "x.log"},
+        ParseCase{.name = "log_separate_word",
+                  .tail = "/log\tC:\\logs\\r.log",
+                  .log_file = "C:\\logs\\r.log"},
+        ParseCase{.name = "log_unc",
+                  .tail = "/log:\\\\server\\share\\catalog.log",
+                  .log_file = "\\\\server\\share\\catalog.log"},
+        ParseCase{.name = "log_quoted_name_with_spaces",
+                  .tail = "/q /log:\"C:\\My Logs\\r.log\"",
+                  .quiet = true,
+                  .log_file = "C:\\My Logs\\r.log"},
+        ParseCase{.name = "log_whole_word_quoted",
+                  .tail = "\"/log:C:\\My Logs\\r.log\" /q",
+                  .quiet = true,
+                  .log_file = "C:\\My Logs\\r.log"},
+        ParseCase{.name = "log_quoted_separate_word",
+                  .tail = "/log \"C:\\My Logs\\r.log\" -quiet",
+                  .quiet = true,
+                  .log_file = "C:\\My Logs\\r.log"},
+        ParseCase{.name = "log_quote_left_open",
+                  .tail = "/log:\"C:\\My Logs\\r.log",
+                  .log_file = "C:\\My Logs\\r.log"},
+        ParseCase{.name = "all_options_any_order",
+                  .tail = "/log x.log /? /quiet",
+                  .quiet = true,
+                  .help = true,
+                  .log_file = "x.log"},
+        ParseCase{
+            .name = "log_longest_name", .tail = "/log:" + LongestName, .log_file = LongestName},
 
-        ParseCase{"log_at_the_end", "/quiet /log", true, false, "", Problem::LogWithoutName,
-                  "/log"},
-        ParseCase{"log_colon_without_name", "/Log: /q", true, false, "", Problem::LogWithoutName,
-                  "/Log:"},
-        ParseCase{"log_empty_quoted_name", "/log \"\" /q", true, false, "", Problem::LogWithoutName,
-                  "/log"},
-        ParseCase{"log_followed_by_an_option", "-log /quiet", true, false, "",
-                  Problem::LogWithoutName, "-log"},
-        ParseCase{"log_name_too_long", "/log:" + LongestName + "b", false, false, "",
-                  Problem::LogNameTooLong, Cut("/log:" + LongestName)},
-        ParseCase{"log_twice", "/log:a.log /q /log b.log", true, false, "a.log", Problem::LogTwice,
-                  "/log"},
-        ParseCase{"unknown_option", "/force", false, false, "", Problem::UnknownWord, "/force"},
-        ParseCase{"option_name_prefix_is_not_the_option", "/quietly", false, false, "",
-                  Problem::UnknownWord, "/quietly"},
-        ParseCase{"plain_word", "C:\\x.log", false, false, "", Problem::UnknownWord, "C:\\x.log"},
-        ParseCase{"empty_quoted_word", "\"\"", false, false, "", Problem::UnknownWord, ""},
-        ParseCase{"unknown_word_long", LongUnknown, false, false, "", Problem::UnknownWord,
-                  Cut(LongUnknown)},
-        // Options around a problem still hold, so that it can be reported
-        // quietly to the log.
-        ParseCase{"first_problem_wins_options_still_read", "/bogus /quiet /x /log:r.log", true,
-                  false, "r.log", Problem::UnknownWord, "/bogus"},
-        ParseCase{"help_with_unknown", "/? /nope", false, true, "", Problem::UnknownWord, "/nope"}),
+        ParseCase{.name = "log_at_the_end",
+                  .tail = "/quiet /log",
+                  .quiet = true,
+                  .problem = Problem::LogWithoutName,
+                  .problem_word = "/log"},
+        ParseCase{.name = "log_colon_without_name",
+                  .tail = "/Log: /q",
+                  .quiet = true,
+                  .problem = Problem::LogWithoutName,
+                  .problem_word = "/Log:"},
+        ParseCase{.name = "log_empty_quoted_name",
+                  .tail = "/log \"\" /q",
+                  .quiet = true,
+                  .problem = Problem::LogWithoutName,
+                  .problem_word = "/log"},
+        ParseCase{.name = "log_followed_by_an_option",
+                  .tail = "-log /quiet",
+                  .quiet = true,
+                  .problem = Problem::LogWithoutName,
+                  .problem_word = "-log"},
+        ParseCase{.name = "log_name_too_long",
+                  .tail = "/log:" + LongestName + "b",
+                  .problem = Problem::LogNameTooLong,
+                  .problem_word = Cut("/log:" + LongestName)},
+        ParseCase{.name = "log_twice",
+                  .tail = "/log:a.log /q /log b.log",
+                  .quiet = true,
+                  .log_file = "a.log",
+                  .problem = Problem::LogTwice,
+                  .problem_word = "/log"},
+        ParseCase{.name = "unknown_option",
+                  .tail = "/force",
+                  .problem = Problem::UnknownWord,
+                  .problem_word = "/force"},
+        ParseCase{.name = "option_name_prefix_is_not_the_option",
+                  .tail = "/quietly",
+                  .problem = Problem::UnknownWord,
+                  .problem_word = "/quietly"},
+        ParseCase{.name = "plain_word",
+                  .tail = "C:\\x.log",
+                  .problem = Problem::UnknownWord,
+                  .problem_word = "C:\\x.log"},
+        ParseCase{.name = "empty_quoted_word", .tail = "\"\"", .problem = Problem::UnknownWord},
+        ParseCase{.name = "unknown_word_long",
+                  .tail = LongUnknown,
+                  .problem = Problem::UnknownWord,
+                  .problem_word = Cut(LongUnknown)},
+        // Options around a problem still hold, so that it can be
+        // reported quietly to the log.
+        ParseCase{.name = "first_problem_wins_options_still_read",
+                  .tail = "/bogus /quiet /x /log:r.log",
+                  .quiet = true,
+                  .log_file = "r.log",
+                  .problem = Problem::UnknownWord,
+                  .problem_word = "/bogus"},
+        ParseCase{.name = "help_with_unknown",
+                  .tail = "/? /nope",
+                  .help = true,
+                  .problem = Problem::UnknownWord,
+                  .problem_word = "/nope"}),
     CaseName());
 
 }  // namespace

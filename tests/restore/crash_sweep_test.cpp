@@ -95,13 +95,20 @@ TEST_P(CrashSweepTest, EveryCrashPointLeavesNothingOrTheWholeCatalog) {
 INSTANTIATE_TEST_SUITE_P(
     Starts, CrashSweepTest,
     ::testing::Values(
-        Scenario{"file_missing", Start::FileMissing, ""},
-        Scenario{"stale_work_file", Start::StaleWorkFile, ""},
-        Scenario{"work_file_held_by_another_copy", Start::WorkFileHeldElsewhere, ""},
-        Scenario{"empty_residue", Start::Residue, ""},
-        Scenario{"residue_of_8192_bytes", Start::Residue, ImagePrefix(8192)},
-        Scenario{"residue_padded_with_zeros", Start::Residue, ImagePrefix(4096, 15300)},
-        Scenario{"residue_all_but_the_last_byte", Start::Residue, ImagePrefix(15299)}),
+        Scenario{.name = "file_missing", .start = Start::FileMissing, .residue = ""},
+        Scenario{.name = "stale_work_file", .start = Start::StaleWorkFile, .residue = ""},
+        Scenario{.name = "work_file_held_by_another_copy",
+                 .start = Start::WorkFileHeldElsewhere,
+                 .residue = ""},
+        Scenario{.name = "empty_residue", .start = Start::Residue, .residue = ""},
+        Scenario{
+            .name = "residue_of_8192_bytes", .start = Start::Residue, .residue = ImagePrefix(8192)},
+        Scenario{.name = "residue_padded_with_zeros",
+                 .start = Start::Residue,
+                 .residue = ImagePrefix(4096, 15300)},
+        Scenario{.name = "residue_all_but_the_last_byte",
+                 .start = Start::Residue,
+                 .residue = ImagePrefix(15299)}),
     CaseName());
 
 }  // namespace

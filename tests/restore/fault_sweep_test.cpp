@@ -58,108 +58,146 @@ void PrintTo(const Scenario& scenario, std::ostream* out) {
 
 constexpr const char* DiskFull = "WriteFile: There is not enough space on the disk.\r\n";
 
+// A run that the user sees end well: status 0 and no box.
+constexpr Result Succeeds(Left left) {
+  return {.status = 0, .box = nullptr, .box_shown = false, .left = left};
+}
+
+// A failure that the "Error" box reports with this text.
+constexpr Result Reported(const char* box, Left left) {
+  return {.status = 1, .box = box, .box_shown = true, .left = left};
+}
+
 const Scenario Scenarios[] = {
-    {"file_missing",
-     Start::FileMissing,
-     {0, nullptr, false, Left::Image},
-     {
-         {sim::Call::GetVersionExA,
-          1,
-          {1, "GetVersionEx: Access is denied.\r\n", true, Left::Nothing}},
-         {sim::Call::GetWindowsDirectoryA,
-          1,
-          {1, "GetWindowsDirectory: Access is denied.\r\n", true, Left::Nothing}},
-         // Nothing is seen at the path, as before: the work file goes ahead.
-         {sim::Call::GetFileAttributesA, 1, {0, nullptr, false, Left::Image}},
-         {sim::Call::CreateFileA, 1, {1, "CreateFile: Access is denied.\r\n", true, Left::Nothing}},
-         {sim::Call::WriteFile, 1, {1, "WriteFile: Access is denied.\r\n", true, Left::Nothing}},
-         {sim::Call::FlushFileBuffers,
-          1,
-          {1, "FlushFileBuffers: Access is denied.\r\n", true, Left::Nothing}},
-         // The image is on the disk; the close's result is not examined.
-         {sim::Call::CloseHandle, 1, {0, nullptr, false, Left::Image}},
-         {sim::Call::MoveFileExA, 1, {1, "MoveFileEx: Access is denied.\r\n", true, Left::Nothing}},
-     }},
-    {"file_present",
-     Start::FilePresent,
-     {0, nullptr, false, Left::Untouched},
-     {
-         {sim::Call::GetVersionExA,
-          1,
-          {1, "GetVersionEx: Access is denied.\r\n", true, Left::Untouched}},
-         {sim::Call::GetWindowsDirectoryA,
-          1,
-          {1, "GetWindowsDirectory: Access is denied.\r\n", true, Left::Untouched}},
-         // Present but unseen: the rename refuses to replace it.
-         {sim::Call::GetFileAttributesA,
-          1,
-          {1, "MoveFileEx: Cannot create a file when that file already exists.\r\n", true,
-           Left::Untouched}},
-         // Not opened or not read: left alone all the same.
-         {sim::Call::CreateFileA, 1, {0, nullptr, false, Left::Untouched}},
-         {sim::Call::ReadFile, 1, {0, nullptr, false, Left::Untouched}},
-         {sim::Call::CloseHandle, 1, {0, nullptr, false, Left::Untouched}},
-     }},
-    {"residue",
-     Start::Residue,
-     {0, nullptr, false, Left::Image},
-     {
-         {sim::Call::GetVersionExA,
-          1,
-          {1, "GetVersionEx: Access is denied.\r\n", true, Left::Untouched}},
-         {sim::Call::GetWindowsDirectoryA,
-          1,
-          {1, "GetWindowsDirectory: Access is denied.\r\n", true, Left::Untouched}},
-         // Unseen, the residue is not replaced: the rename refuses.
-         {sim::Call::GetFileAttributesA,
-          1,
-          {1, "MoveFileEx: Cannot create a file when that file already exists.\r\n", true,
-           Left::Untouched}},
-         // A file that cannot be opened or read is left alone.
-         {sim::Call::CreateFileA, 1, {0, nullptr, false, Left::Untouched}},
-         {sim::Call::ReadFile, 1, {0, nullptr, false, Left::Untouched}},
-         {sim::Call::ReadFile, 2, {0, nullptr, false, Left::Untouched}},
-         {sim::Call::ReadFile, 3, {0, nullptr, false, Left::Untouched}},
-         {sim::Call::ReadFile, 4, {0, nullptr, false, Left::Untouched}},
-         {sim::Call::ReadFile, 5, {0, nullptr, false, Left::Untouched}},
-         {sim::Call::CreateFileA,
-          2,
-          {1, "CreateFile: Access is denied.\r\n", true, Left::Untouched}},
-         {sim::Call::WriteFile, 1, {1, "WriteFile: Access is denied.\r\n", true, Left::Untouched}},
-         {sim::Call::FlushFileBuffers,
-          1,
-          {1, "FlushFileBuffers: Access is denied.\r\n", true, Left::Untouched}},
-         // The closes' results are not examined; either releases its handle.
-         {sim::Call::CloseHandle, 1, {0, nullptr, false, Left::Image}},
-         {sim::Call::CloseHandle, 2, {0, nullptr, false, Left::Image}},
-         {sim::Call::MoveFileExA,
-          1,
-          {1, "MoveFileEx: Access is denied.\r\n", true, Left::Untouched}},
-     }},
-    {"disk_full",
-     Start::DiskFull,
-     {1, DiskFull, true, Left::Nothing},
-     {
-         {sim::Call::GetVersionExA,
-          1,
-          {1, "GetVersionEx: Access is denied.\r\n", true, Left::Nothing}},
-         {sim::Call::GetWindowsDirectoryA,
-          1,
-          {1, "GetWindowsDirectory: Access is denied.\r\n", true, Left::Nothing}},
-         {sim::Call::GetFileAttributesA, 1, {1, DiskFull, true, Left::Nothing}},
-         {sim::Call::CreateFileA, 1, {1, "CreateFile: Access is denied.\r\n", true, Left::Nothing}},
-         // Failed before a byte was written.
-         {sim::Call::WriteFile, 1, {1, "WriteFile: Access is denied.\r\n", true, Left::Nothing}},
-         // A failing close still releases the handle, so the delete succeeds.
-         {sim::Call::CloseHandle, 1, {1, DiskFull, true, Left::Nothing}},
-         // The work file stays, but the catalog path is empty. The box still
-         // names the write.
-         {sim::Call::DeleteFileA, 1, {1, DiskFull, true, Left::WorkFileStays}},
-         // No system text: the box names the code.
-         {sim::Call::FormatMessageA, 1, {1, "WriteFile: error 112", true, Left::Nothing}},
-         // The box cannot be shown: the status is the only sign of the failure.
-         {sim::Call::MessageBoxA, 1, {1, DiskFull, false, Left::Nothing}},
-     }},
+    {.name = "file_missing",
+     .start = Start::FileMissing,
+     .good_run = Succeeds(Left::Image),
+     .sweep =
+         {
+             {.call = sim::Call::GetVersionExA,
+              .nth = 1,
+              .result = Reported("GetVersionEx: Access is denied.\r\n", Left::Nothing)},
+             {.call = sim::Call::GetWindowsDirectoryA,
+              .nth = 1,
+              .result = Reported("GetWindowsDirectory: Access is denied.\r\n", Left::Nothing)},
+             // Nothing is seen at the path, as before: the work file goes ahead.
+             {.call = sim::Call::GetFileAttributesA, .nth = 1, .result = Succeeds(Left::Image)},
+             {.call = sim::Call::CreateFileA,
+              .nth = 1,
+              .result = Reported("CreateFile: Access is denied.\r\n", Left::Nothing)},
+             {.call = sim::Call::WriteFile,
+              .nth = 1,
+              .result = Reported("WriteFile: Access is denied.\r\n", Left::Nothing)},
+             {.call = sim::Call::FlushFileBuffers,
+              .nth = 1,
+              .result = Reported("FlushFileBuffers: Access is denied.\r\n", Left::Nothing)},
+             // The image is on the disk; the close's result is not examined.
+             {.call = sim::Call::CloseHandle, .nth = 1, .result = Succeeds(Left::Image)},
+             {.call = sim::Call::MoveFileExA,
+              .nth = 1,
+              .result = Reported("MoveFileEx: Access is denied.\r\n", Left::Nothing)},
+         }},
+    {.name = "file_present",
+     .start = Start::FilePresent,
+     .good_run = Succeeds(Left::Untouched),
+     .sweep =
+         {
+             {.call = sim::Call::GetVersionExA,
+              .nth = 1,
+              .result = Reported("GetVersionEx: Access is denied.\r\n", Left::Untouched)},
+             {.call = sim::Call::GetWindowsDirectoryA,
+              .nth = 1,
+              .result = Reported("GetWindowsDirectory: Access is denied.\r\n", Left::Untouched)},
+             // Present but unseen: the rename refuses to replace it.
+             {.call = sim::Call::GetFileAttributesA,
+              .nth = 1,
+              .result =
+                  Reported("MoveFileEx: Cannot create a file when that file already exists.\r\n",
+                           Left::Untouched)},
+             // Not opened or not read: left alone all the same.
+             {.call = sim::Call::CreateFileA, .nth = 1, .result = Succeeds(Left::Untouched)},
+             {.call = sim::Call::ReadFile, .nth = 1, .result = Succeeds(Left::Untouched)},
+             {.call = sim::Call::CloseHandle, .nth = 1, .result = Succeeds(Left::Untouched)},
+         }},
+    {.name = "residue",
+     .start = Start::Residue,
+     .good_run = Succeeds(Left::Image),
+     .sweep =
+         {
+             {.call = sim::Call::GetVersionExA,
+              .nth = 1,
+              .result = Reported("GetVersionEx: Access is denied.\r\n", Left::Untouched)},
+             {.call = sim::Call::GetWindowsDirectoryA,
+              .nth = 1,
+              .result = Reported("GetWindowsDirectory: Access is denied.\r\n", Left::Untouched)},
+             // Unseen, the residue is not replaced: the rename refuses.
+             {.call = sim::Call::GetFileAttributesA,
+              .nth = 1,
+              .result =
+                  Reported("MoveFileEx: Cannot create a file when that file already exists.\r\n",
+                           Left::Untouched)},
+             // A file that cannot be opened or read is left alone.
+             {.call = sim::Call::CreateFileA, .nth = 1, .result = Succeeds(Left::Untouched)},
+             {.call = sim::Call::ReadFile, .nth = 1, .result = Succeeds(Left::Untouched)},
+             {.call = sim::Call::ReadFile, .nth = 2, .result = Succeeds(Left::Untouched)},
+             {.call = sim::Call::ReadFile, .nth = 3, .result = Succeeds(Left::Untouched)},
+             {.call = sim::Call::ReadFile, .nth = 4, .result = Succeeds(Left::Untouched)},
+             {.call = sim::Call::ReadFile, .nth = 5, .result = Succeeds(Left::Untouched)},
+             {.call = sim::Call::CreateFileA,
+              .nth = 2,
+              .result = Reported("CreateFile: Access is denied.\r\n", Left::Untouched)},
+             {.call = sim::Call::WriteFile,
+              .nth = 1,
+              .result = Reported("WriteFile: Access is denied.\r\n", Left::Untouched)},
+             {.call = sim::Call::FlushFileBuffers,
+              .nth = 1,
+              .result = Reported("FlushFileBuffers: Access is denied.\r\n", Left::Untouched)},
+             // The closes' results are not examined; either releases its handle.
+             {.call = sim::Call::CloseHandle, .nth = 1, .result = Succeeds(Left::Image)},
+             {.call = sim::Call::CloseHandle, .nth = 2, .result = Succeeds(Left::Image)},
+             {.call = sim::Call::MoveFileExA,
+              .nth = 1,
+              .result = Reported("MoveFileEx: Access is denied.\r\n", Left::Untouched)},
+         }},
+    {.name = "disk_full",
+     .start = Start::DiskFull,
+     .good_run = Reported(DiskFull, Left::Nothing),
+     .sweep =
+         {
+             {.call = sim::Call::GetVersionExA,
+              .nth = 1,
+              .result = Reported("GetVersionEx: Access is denied.\r\n", Left::Nothing)},
+             {.call = sim::Call::GetWindowsDirectoryA,
+              .nth = 1,
+              .result = Reported("GetWindowsDirectory: Access is denied.\r\n", Left::Nothing)},
+             {.call = sim::Call::GetFileAttributesA,
+              .nth = 1,
+              .result = Reported(DiskFull, Left::Nothing)},
+             {.call = sim::Call::CreateFileA,
+              .nth = 1,
+              .result = Reported("CreateFile: Access is denied.\r\n", Left::Nothing)},
+             // Failed before a byte was written.
+             {.call = sim::Call::WriteFile,
+              .nth = 1,
+              .result = Reported("WriteFile: Access is denied.\r\n", Left::Nothing)},
+             // A failing close still releases the handle, so the delete succeeds.
+             {.call = sim::Call::CloseHandle,
+              .nth = 1,
+              .result = Reported(DiskFull, Left::Nothing)},
+             // The work file stays, but the catalog path is empty. The box still
+             // names the write.
+             {.call = sim::Call::DeleteFileA,
+              .nth = 1,
+              .result = Reported(DiskFull, Left::WorkFileStays)},
+             // No system text: the box names the code.
+             {.call = sim::Call::FormatMessageA,
+              .nth = 1,
+              .result = Reported("WriteFile: error 112", Left::Nothing)},
+             // The box cannot be shown: the status is the only sign of the failure.
+             {.call = sim::Call::MessageBoxA,
+              .nth = 1,
+              .result = {.status = 1, .box = DiskFull, .box_shown = false, .left = Left::Nothing}},
+         }},
 };
 
 class FaultSweepTest : public SimulatedRun, public ::testing::WithParamInterface<Scenario> {
@@ -289,12 +327,19 @@ TEST_P(FailedWriteTest, RemovesThePartialFileThenReports) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedWriteTest,
-    ::testing::Values(WriteCase{"disk_full", 4096, ERROR_DISK_FULL,
-                                "WriteFile: There is not enough space on the disk.\r\n"},
-                      WriteCase{"nothing_written", 0, ERROR_DISK_FULL,
-                                "WriteFile: There is not enough space on the disk.\r\n"},
-                      WriteCase{"short_count_reported_as_success", 15299, 0,
-                                "WriteFile: The system cannot write to the specified device.\r\n"}),
+    ::testing::Values(
+        WriteCase{.name = "disk_full",
+                  .max_bytes = 4096,
+                  .error_code = ERROR_DISK_FULL,
+                  .text = "WriteFile: There is not enough space on the disk.\r\n"},
+        WriteCase{.name = "nothing_written",
+                  .max_bytes = 0,
+                  .error_code = ERROR_DISK_FULL,
+                  .text = "WriteFile: There is not enough space on the disk.\r\n"},
+        WriteCase{.name = "short_count_reported_as_success",
+                  .max_bytes = 15299,
+                  .error_code = 0,
+                  .text = "WriteFile: The system cannot write to the specified device.\r\n"}),
     CaseName());
 
 }  // namespace

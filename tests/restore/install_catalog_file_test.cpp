@@ -109,13 +109,20 @@ TEST_P(LateFailureTest, RemovesTheWorkFileThenReports) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, LateFailureTest,
-    ::testing::Values(LateFailureCase{"write", sim::Call::WriteFile, ERROR_DISK_FULL,
-                                      "WriteFile: There is not enough space on the disk.\r\n"},
-                      LateFailureCase{
-                          "flush", sim::Call::FlushFileBuffers, ERROR_WRITE_FAULT,
-                          "FlushFileBuffers: The system cannot write to the specified device.\r\n"},
-                      LateFailureCase{"rename", sim::Call::MoveFileExA, ERROR_ACCESS_DENIED,
-                                      "MoveFileEx: Access is denied.\r\n"}),
+    ::testing::Values(
+        LateFailureCase{.name = "write",
+                        .call = sim::Call::WriteFile,
+                        .error_code = ERROR_DISK_FULL,
+                        .text = "WriteFile: There is not enough space on the disk.\r\n"},
+        LateFailureCase{
+            .name = "flush",
+            .call = sim::Call::FlushFileBuffers,
+            .error_code = ERROR_WRITE_FAULT,
+            .text = "FlushFileBuffers: The system cannot write to the specified device.\r\n"},
+        LateFailureCase{.name = "rename",
+                        .call = sim::Call::MoveFileExA,
+                        .error_code = ERROR_ACCESS_DENIED,
+                        .text = "MoveFileEx: Access is denied.\r\n"}),
     CaseName());
 
 TEST_F(InstallTest, WorkFileThatCannotBeDeletedIsReplacedByTheNextRun) {
@@ -194,11 +201,19 @@ std::string LongDirectory(std::size_t length) {
 const std::string Relative = "Registration\\R0000000000cd.clb";
 
 const PathCase PathCases[] = {
-    {"plain", "D:\\Windows", "D:\\Windows\\" + Relative},
-    {"trailing_backslash", "C:\\WINNT\\", "C:\\WINNT\\" + Relative},
-    {"drive_root", "E:\\", "E:\\" + Relative},
-    {"longest", LongDirectory(228), LongDirectory(228) + "\\" + Relative},
-    {"longest_with_backslash", LongDirectory(228) + "\\", LongDirectory(228) + "\\" + Relative},
+    {.name = "plain",
+     .windows_directory = "D:\\Windows",
+     .catalog_path = "D:\\Windows\\" + Relative},
+    {.name = "trailing_backslash",
+     .windows_directory = "C:\\WINNT\\",
+     .catalog_path = "C:\\WINNT\\" + Relative},
+    {.name = "drive_root", .windows_directory = "E:\\", .catalog_path = "E:\\" + Relative},
+    {.name = "longest",
+     .windows_directory = LongDirectory(228),
+     .catalog_path = LongDirectory(228) + "\\" + Relative},
+    {.name = "longest_with_backslash",
+     .windows_directory = LongDirectory(228) + "\\",
+     .catalog_path = LongDirectory(228) + "\\" + Relative},
 };
 
 class PathTest : public SimulatedRun, public ::testing::WithParamInterface<PathCase> {};
@@ -236,15 +251,26 @@ void PrintTo(const DirectoryFailureCase& c, std::ostream* out) {
 }
 
 const DirectoryFailureCase DirectoryFailures[] = {
-    {"query_fails", "C:\\WINNT", true, "GetWindowsDirectory: Access is denied.\r\n"},
-    {"does_not_fit_buffer", LongDirectory(300), false,
-     "GetWindowsDirectory: The data area passed to a system call is too small.\r\n"},
-    {"one_too_long", LongDirectory(229), false,
-     "GetWindowsDirectory: The filename or extension is too long.\r\n"},
-    {"one_too_long_with_backslash", LongDirectory(229) + "\\", false,
-     "GetWindowsDirectory: The filename or extension is too long.\r\n"},
-    {"fills_buffer", LongDirectory(259), false,
-     "GetWindowsDirectory: The filename or extension is too long.\r\n"},
+    {.name = "query_fails",
+     .windows_directory = "C:\\WINNT",
+     .query_fails = true,
+     .text = "GetWindowsDirectory: Access is denied.\r\n"},
+    {.name = "does_not_fit_buffer",
+     .windows_directory = LongDirectory(300),
+     .query_fails = false,
+     .text = "GetWindowsDirectory: The data area passed to a system call is too small.\r\n"},
+    {.name = "one_too_long",
+     .windows_directory = LongDirectory(229),
+     .query_fails = false,
+     .text = "GetWindowsDirectory: The filename or extension is too long.\r\n"},
+    {.name = "one_too_long_with_backslash",
+     .windows_directory = LongDirectory(229) + "\\",
+     .query_fails = false,
+     .text = "GetWindowsDirectory: The filename or extension is too long.\r\n"},
+    {.name = "fills_buffer",
+     .windows_directory = LongDirectory(259),
+     .query_fails = false,
+     .text = "GetWindowsDirectory: The filename or extension is too long.\r\n"},
 };
 
 class DirectoryFailureTest : public SimulatedRun,

@@ -18,7 +18,13 @@ LogTime Time(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD secon
 }
 
 RunFacts Facts(RunOutcome outcome, LPCSTR message) {
-  return RunFacts{true, 2, 5, 0, service_pack_1, outcome, message};
+  return RunFacts{.platform_known = true,
+                  .platform_id = 2,
+                  .major_version = 5,
+                  .minor_version = 0,
+                  .service_pack = service_pack_1,
+                  .outcome = outcome,
+                  .message = message};
 }
 
 std::string Compose(const RunFacts& facts, const LogTime& time, LPCSTR computer) {
@@ -56,42 +62,83 @@ CHAR service_pack_full[128];  // 128 letters, no NUL: set up below
 INSTANTIATE_TEST_SUITE_P(
     Table, LogLineTest,
     ::testing::Values(
-        LineCase{"created", Facts(RunOutcome::Created, ""), "PC01",
-                 "2026-12-03T07:05:09+01:00\tPC01\t2\t5.0\tService Pack 1\tcreated\t0\t\r\n"},
-        LineCase{"present", Facts(RunOutcome::Present, ""), "PC01",
-                 "2026-12-03T07:05:09+01:00\tPC01\t2\t5.0\tService Pack 1\tpresent\t0\t\r\n"},
-        LineCase{"completed",
-                 Facts(RunOutcome::Completed, "partial catalog of 8192 bytes completed"), "PC01",
-                 "2026-12-03T07:05:09+01:00\tPC01\t2\t5.0\tService Pack 1\tcompleted\t0\t"
-                 "partial catalog of 8192 bytes completed\r\n"},
-        LineCase{"usage_asked",
-                 RunFacts{false, 0, 0, 0, service_pack_1, RunOutcome::UsageAsked, ""}, "PC03",
-                 "2026-12-03T07:05:09+01:00\tPC03\t\t\t\tusage\t0\t\r\n"},
-        LineCase{"error_text_line_breaks_as_blanks",
-                 Facts(RunOutcome::Error,
-                       "CreateFile: The system cannot find\r\nthe path specified.\r\n"),
-                 "PC02",
-                 "2026-12-03T07:05:09+01:00\tPC02\t2\t5.0\tService Pack 1\terror\t1\t"
-                 "CreateFile: The system cannot find the path specified.\r\n"},
-        LineCase{"not_target_keeps_blanks_of_the_text",
-                 RunFacts{true, 1, 4, 10, service_pack_win98, RunOutcome::NotTarget,
-                          "PlatformId = 1\r\nVersion = 4.10\r\nszCSDVersion =  A "},
-                 "W98",
-                 "2026-12-03T07:05:09+01:00\tW98\t1\t4.10\t A \tnot-target\t1\t"
-                 "PlatformId = 1 Version = 4.10 szCSDVersion =  A \r\n"},
-        LineCase{"controls_inside_a_field",
-                 RunFacts{true, 2, 5, 0, service_pack_with_controls, RunOutcome::NotTarget, ""},
-                 "A\tB",
-                 "2026-12-03T07:05:09+01:00\tA B\t2\t5.0\tService Pack 2\tnot-target\t1\t\r\n"},
-        LineCase{"platform_not_learnt",
-                 RunFacts{false, 7, 7, 7, service_pack_1, RunOutcome::Usage, "Not understood: /x"},
-                 "PC03", "2026-12-03T07:05:09+01:00\tPC03\t\t\t\tusage\t1\tNot understood: /x\r\n"},
         LineCase{
-            "no_computer_name_no_message",
-            RunFacts{true, 0xFFFFFFFF, 0xFFFFFFFF, 0, service_pack_1, RunOutcome::Error, nullptr},
-            "",
-            "2026-12-03T07:05:09+01:00\t\t4294967295\t4294967295.0\tService Pack 1\terror\t1\t"
-            "\r\n"}),
+            .name = "created",
+            .facts = Facts(RunOutcome::Created, ""),
+            .computer = "PC01",
+            .line = "2026-12-03T07:05:09+01:00\tPC01\t2\t5.0\tService Pack 1\tcreated\t0\t\r\n"},
+        LineCase{
+            .name = "present",
+            .facts = Facts(RunOutcome::Present, ""),
+            .computer = "PC01",
+            .line = "2026-12-03T07:05:09+01:00\tPC01\t2\t5.0\tService Pack 1\tpresent\t0\t\r\n"},
+        LineCase{.name = "completed",
+                 .facts = Facts(RunOutcome::Completed, "partial catalog of 8192 bytes completed"),
+                 .computer = "PC01",
+                 .line = "2026-12-03T07:05:09+01:00\tPC01\t2\t5.0\tService Pack 1\tcompleted\t0\t"
+                         "partial catalog of 8192 bytes completed\r\n"},
+        LineCase{.name = "usage_asked",
+                 .facts = RunFacts{.platform_known = false,
+                                   .platform_id = 0,
+                                   .major_version = 0,
+                                   .minor_version = 0,
+                                   .service_pack = service_pack_1,
+                                   .outcome = RunOutcome::UsageAsked,
+                                   .message = ""},
+                 .computer = "PC03",
+                 .line = "2026-12-03T07:05:09+01:00\tPC03\t\t\t\tusage\t0\t\r\n"},
+        LineCase{.name = "error_text_line_breaks_as_blanks",
+                 .facts = Facts(RunOutcome::Error,
+                                "CreateFile: The system cannot find\r\nthe path specified.\r\n"),
+                 .computer = "PC02",
+                 .line = "2026-12-03T07:05:09+01:00\tPC02\t2\t5.0\tService Pack 1\terror\t1\t"
+                         "CreateFile: The system cannot find the path specified.\r\n"},
+        LineCase{
+            .name = "not_target_keeps_blanks_of_the_text",
+            .facts = RunFacts{.platform_known = true,
+                              .platform_id = 1,
+                              .major_version = 4,
+                              .minor_version = 10,
+                              .service_pack = service_pack_win98,
+                              .outcome = RunOutcome::NotTarget,
+                              .message = "PlatformId = 1\r\nVersion = 4.10\r\nszCSDVersion =  A "},
+            .computer = "W98",
+            .line = "2026-12-03T07:05:09+01:00\tW98\t1\t4.10\t A \tnot-target\t1\t"
+                    "PlatformId = 1 Version = 4.10 szCSDVersion =  A \r\n"},
+        LineCase{
+            .name = "controls_inside_a_field",
+            .facts = RunFacts{.platform_known = true,
+                              .platform_id = 2,
+                              .major_version = 5,
+                              .minor_version = 0,
+                              .service_pack = service_pack_with_controls,
+                              .outcome = RunOutcome::NotTarget,
+                              .message = ""},
+            .computer = "A\tB",
+            .line = "2026-12-03T07:05:09+01:00\tA B\t2\t5.0\tService Pack 2\tnot-target\t1\t\r\n"},
+        LineCase{.name = "platform_not_learnt",
+                 .facts = RunFacts{.platform_known = false,
+                                   .platform_id = 7,
+                                   .major_version = 7,
+                                   .minor_version = 7,
+                                   .service_pack = service_pack_1,
+                                   .outcome = RunOutcome::Usage,
+                                   .message = "Not understood: /x"},
+                 .computer = "PC03",
+                 .line = "2026-12-03T07:05:09+01:00\tPC03\t\t\t\tusage\t1\tNot understood: /x\r\n"},
+        LineCase{
+            .name = "no_computer_name_no_message",
+            .facts = RunFacts{.platform_known = true,
+                              .platform_id = 0xFFFFFFFF,
+                              .major_version = 0xFFFFFFFF,
+                              .minor_version = 0,
+                              .service_pack = service_pack_1,
+                              .outcome = RunOutcome::Error,
+                              .message = nullptr},
+            .computer = "",
+            .line =
+                "2026-12-03T07:05:09+01:00\t\t4294967295\t4294967295.0\tService Pack 1\terror\t1\t"
+                "\r\n"}),
     CaseName());
 
 TEST(LogLine, TimeIsZeroPaddedIso8601) {
@@ -106,10 +153,14 @@ TEST(LogLine, LongestFieldsFitAndAreCut) {
   std::fill(std::begin(service_pack_full), std::end(service_pack_full), 's');
   const std::string message(400, 'm');
   const std::string computer(100, 'c');
-  const std::string line =
-      Compose(RunFacts{true, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, service_pack_full,
-                       RunOutcome::NotTarget, message.c_str()},
-              Time(2026, 1, 1, 1, 1, 1), computer.c_str());
+  const std::string line = Compose(RunFacts{.platform_known = true,
+                                            .platform_id = 0xFFFFFFFF,
+                                            .major_version = 0xFFFFFFFF,
+                                            .minor_version = 0xFFFFFFFF,
+                                            .service_pack = service_pack_full,
+                                            .outcome = RunOutcome::NotTarget,
+                                            .message = message.c_str()},
+                                   Time(2026, 1, 1, 1, 1, 1), computer.c_str());
   EXPECT_EQ(line, "2026-01-01T01:01:01+01:00\t" + std::string(15, 'c') +
                       "\t4294967295\t4294967295.4294967295\t" + std::string(128, 's') +
                       "\tnot-target\t1\t" + std::string(259, 'm') + "\r\n");
@@ -143,30 +194,77 @@ TEST_P(OffsetTest, TheTimeCarriesTheOffsetInForce) {
   EXPECT_EQ(line.substr(0, line.find('\t')), c.time);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zones, OffsetTest,
-    ::testing::Values(
-        OffsetCase{"utc", 0, 0, -60, TIME_ZONE_ID_UNKNOWN, "2026-12-13T18:20:48+00:00"},
-        OffsetCase{"east_standard", -60, 0, -60, TIME_ZONE_ID_STANDARD,
-                   "2026-12-13T18:20:48+01:00"},
-        OffsetCase{"east_daylight", -60, 0, -60, TIME_ZONE_ID_DAYLIGHT,
-                   "2026-12-13T18:20:48+02:00"},
-        OffsetCase{"west_standard", 300, 0, -60, TIME_ZONE_ID_STANDARD,
-                   "2026-12-13T18:20:48-05:00"},
-        OffsetCase{"west_daylight", 300, 0, -60, TIME_ZONE_ID_DAYLIGHT,
-                   "2026-12-13T18:20:48-04:00"},
-        OffsetCase{"half_hour_east", -330, 0, 0, TIME_ZONE_ID_UNKNOWN, "2026-12-13T18:20:48+05:30"},
-        OffsetCase{"half_hour_west_daylight", 210, 0, -60, TIME_ZONE_ID_DAYLIGHT,
-                   "2026-12-13T18:20:48-02:30"},
-        OffsetCase{"far_east", -840, 0, 0, TIME_ZONE_ID_UNKNOWN, "2026-12-13T18:20:48+14:00"},
-        // No daylight saving here: the bias of the zone that is not in force
-        // plays no part.
-        OffsetCase{"unknown_ignores_the_other_biases", -60, -30, -60, TIME_ZONE_ID_UNKNOWN,
-                   "2026-12-13T18:20:48+01:00"},
-        // A failed query, or a bias of a day or more: no offset rather than a
-        // wrong one.
-        OffsetCase{"query_failed", -60, 0, -60, TIME_ZONE_ID_INVALID, "2026-12-13T18:20:48"},
-        OffsetCase{"a_day_or_more", -1440, 0, 0, TIME_ZONE_ID_UNKNOWN, "2026-12-13T18:20:48"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Zones, OffsetTest,
+                         ::testing::Values(OffsetCase{.name = "utc",
+                                                      .bias = 0,
+                                                      .standard_bias = 0,
+                                                      .daylight_bias = -60,
+                                                      .zone_id = TIME_ZONE_ID_UNKNOWN,
+                                                      .time = "2026-12-13T18:20:48+00:00"},
+                                           OffsetCase{.name = "east_standard",
+                                                      .bias = -60,
+                                                      .standard_bias = 0,
+                                                      .daylight_bias = -60,
+                                                      .zone_id = TIME_ZONE_ID_STANDARD,
+                                                      .time = "2026-12-13T18:20:48+01:00"},
+                                           OffsetCase{.name = "east_daylight",
+                                                      .bias = -60,
+                                                      .standard_bias = 0,
+                                                      .daylight_bias = -60,
+                                                      .zone_id = TIME_ZONE_ID_DAYLIGHT,
+                                                      .time = "2026-12-13T18:20:48+02:00"},
+                                           OffsetCase{.name = "west_standard",
+                                                      .bias = 300,
+                                                      .standard_bias = 0,
+                                                      .daylight_bias = -60,
+                                                      .zone_id = TIME_ZONE_ID_STANDARD,
+                                                      .time = "2026-12-13T18:20:48-05:00"},
+                                           OffsetCase{.name = "west_daylight",
+                                                      .bias = 300,
+                                                      .standard_bias = 0,
+                                                      .daylight_bias = -60,
+                                                      .zone_id = TIME_ZONE_ID_DAYLIGHT,
+                                                      .time = "2026-12-13T18:20:48-04:00"},
+                                           OffsetCase{.name = "half_hour_east",
+                                                      .bias = -330,
+                                                      .standard_bias = 0,
+                                                      .daylight_bias = 0,
+                                                      .zone_id = TIME_ZONE_ID_UNKNOWN,
+                                                      .time = "2026-12-13T18:20:48+05:30"},
+                                           OffsetCase{.name = "half_hour_west_daylight",
+                                                      .bias = 210,
+                                                      .standard_bias = 0,
+                                                      .daylight_bias = -60,
+                                                      .zone_id = TIME_ZONE_ID_DAYLIGHT,
+                                                      .time = "2026-12-13T18:20:48-02:30"},
+                                           OffsetCase{.name = "far_east",
+                                                      .bias = -840,
+                                                      .standard_bias = 0,
+                                                      .daylight_bias = 0,
+                                                      .zone_id = TIME_ZONE_ID_UNKNOWN,
+                                                      .time = "2026-12-13T18:20:48+14:00"},
+                                           // No daylight saving here: the bias of the zone that is
+                                           // not in force plays no part.
+                                           OffsetCase{.name = "unknown_ignores_the_other_biases",
+                                                      .bias = -60,
+                                                      .standard_bias = -30,
+                                                      .daylight_bias = -60,
+                                                      .zone_id = TIME_ZONE_ID_UNKNOWN,
+                                                      .time = "2026-12-13T18:20:48+01:00"},
+                                           // A failed query, or a bias of a day or more: no offset
+                                           // rather than a wrong one.
+                                           OffsetCase{.name = "query_failed",
+                                                      .bias = -60,
+                                                      .standard_bias = 0,
+                                                      .daylight_bias = -60,
+                                                      .zone_id = TIME_ZONE_ID_INVALID,
+                                                      .time = "2026-12-13T18:20:48"},
+                                           OffsetCase{.name = "a_day_or_more",
+                                                      .bias = -1440,
+                                                      .standard_bias = 0,
+                                                      .daylight_bias = 0,
+                                                      .zone_id = TIME_ZONE_ID_UNKNOWN,
+                                                      .time = "2026-12-13T18:20:48"}),
+                         CaseName());
 
 }  // namespace

@@ -59,8 +59,9 @@ void PrintTo(const WriterCase& c, std::ostream* out) {
 }
 
 const WriterCase Writers[] = {
-    {"second_machine_sharing_reads", FILE_SHARE_READ},
-    {"careless_writer_sharing_writes", FILE_SHARE_READ | sim::FILE_SHARE_WRITE},
+    {.name = "second_machine_sharing_reads", .share_mode = FILE_SHARE_READ},
+    {.name = "careless_writer_sharing_writes",
+     .share_mode = FILE_SHARE_READ | sim::FILE_SHARE_WRITE},
 };
 
 class HeldLogTest : public LogShareTest, public ::testing::WithParamInterface<WriterCase> {};

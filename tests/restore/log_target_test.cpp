@@ -25,18 +25,40 @@ void PrintTo(const TargetCase& c, std::ostream* out) {
 }
 
 const TargetCase TargetCases[] = {
-    {"folder_with_backslash", "C:\\logs\\", "C:\\logs\\PC-0042.log", nullptr},
-    {"folder_with_slash", "C:\\logs/", "C:\\logs\\PC-0042.log", nullptr},
-    {"existing_folder_without_separator", "C:\\logs", "C:\\logs\\PC-0042.log", nullptr},
-    {"unc_folder", "\\\\server\\share\\logs\\", "\\\\server\\share\\logs\\PC-0042.log", nullptr},
-    {"file", "C:\\logs\\catalog.log", "C:\\logs\\catalog.log", nullptr},
-    {"file_in_unc_folder", "\\\\server\\share\\logs\\catalog.log",
-     "\\\\server\\share\\logs\\catalog.log", nullptr},
-    {"missing_folder", "C:\\missing\\", nullptr,
-     "Log not written; the exit status stands.\r\nC:\\missing\\PC-0042.log\r\nCreateFile: The "
-     "system cannot find the path specified.\r\n"},
-    {"folder_name_too_long", nullptr, nullptr,
-     "Log not written; the exit status stands.\r\nC:\\logs\\"},
+    {.name = "folder_with_backslash",
+     .log = "C:\\logs\\",
+     .file = "C:\\logs\\PC-0042.log",
+     .box_start = nullptr},
+    {.name = "folder_with_slash",
+     .log = "C:\\logs/",
+     .file = "C:\\logs\\PC-0042.log",
+     .box_start = nullptr},
+    {.name = "existing_folder_without_separator",
+     .log = "C:\\logs",
+     .file = "C:\\logs\\PC-0042.log",
+     .box_start = nullptr},
+    {.name = "unc_folder",
+     .log = "\\\\server\\share\\logs\\",
+     .file = "\\\\server\\share\\logs\\PC-0042.log",
+     .box_start = nullptr},
+    {.name = "file",
+     .log = "C:\\logs\\catalog.log",
+     .file = "C:\\logs\\catalog.log",
+     .box_start = nullptr},
+    {.name = "file_in_unc_folder",
+     .log = "\\\\server\\share\\logs\\catalog.log",
+     .file = "\\\\server\\share\\logs\\catalog.log",
+     .box_start = nullptr},
+    {.name = "missing_folder",
+     .log = "C:\\missing\\",
+     .file = nullptr,
+     .box_start =
+         "Log not written; the exit status stands.\r\nC:\\missing\\PC-0042.log\r\nCreateFile: The "
+         "system cannot find the path specified.\r\n"},
+    {.name = "folder_name_too_long",
+     .log = nullptr,
+     .file = nullptr,
+     .box_start = "Log not written; the exit status stands.\r\nC:\\logs\\"},
 };
 
 class LogTargetTest : public SimulatedRun, public ::testing::WithParamInterface<TargetCase> {

@@ -65,13 +65,22 @@ void PrintTo(const InsertCase& c, std::ostream* out) {
 }
 
 const InsertCase InsertCases[] = {
-    {"wrong_disk", "WriteFile", ERROR_WRONG_DISK, "",
-     "WriteFile: The wrong diskette is in the drive.\r\n"
-     "Insert %2 (Volume Serial Number: %3) into drive %1.\r\n"},
-    {"insert_first", "CreateFile", 193, "%1 is not a valid Win32 application.\r\n",
-     "CreateFile: %1 is not a valid Win32 application.\r\n"},
-    {"inserts_beyond_the_room_cut", "MoveFileEx", ERROR_MR_MID_NOT_FOUND,
-     std::string(243, 'm') + " %1 %2", "MoveFileEx: " + std::string(243, 'm') + " %1 "},
+    {.name = "wrong_disk",
+     .api_name = "WriteFile",
+     .code = ERROR_WRONG_DISK,
+     .system_text = "",
+     .text = "WriteFile: The wrong diskette is in the drive.\r\n"
+             "Insert %2 (Volume Serial Number: %3) into drive %1.\r\n"},
+    {.name = "insert_first",
+     .api_name = "CreateFile",
+     .code = 193,
+     .system_text = "%1 is not a valid Win32 application.\r\n",
+     .text = "CreateFile: %1 is not a valid Win32 application.\r\n"},
+    {.name = "inserts_beyond_the_room_cut",
+     .api_name = "MoveFileEx",
+     .code = ERROR_MR_MID_NOT_FOUND,
+     .system_text = std::string(243, 'm') + " %1 %2",
+     .text = "MoveFileEx: " + std::string(243, 'm') + " %1 "},
 };
 
 class InsertTextTest : public SimulatedRun, public ::testing::WithParamInterface<InsertCase> {};
@@ -107,12 +116,20 @@ TEST_P(NoSystemTextTest, NamesTheCodeAndReleasesNothing) {
   EXPECT_EQ(sim::CallCount(sim::Call::LocalFree), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NoSystemTextTest,
-    ::testing::Values(NoTextCase{"unknown_code", 1234, false, "CreateFile: error 1234"},
-                      NoTextCase{"high_code", 0xC0000005, false, "CreateFile: error 3221225477"},
-                      NoTextCase{"lookup_fails", ERROR_FILE_EXISTS, true, "CreateFile: error 80"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, NoSystemTextTest,
+                         ::testing::Values(NoTextCase{.name = "unknown_code",
+                                                      .code = 1234,
+                                                      .lookup_fails = false,
+                                                      .text = "CreateFile: error 1234"},
+                                           NoTextCase{.name = "high_code",
+                                                      .code = 0xC0000005,
+                                                      .lookup_fails = false,
+                                                      .text = "CreateFile: error 3221225477"},
+                                           NoTextCase{.name = "lookup_fails",
+                                                      .code = ERROR_FILE_EXISTS,
+                                                      .lookup_fails = true,
+                                                      .text = "CreateFile: error 80"}),
+                         CaseName());
 
 struct LongTextCase {
   const char* name;  // of the failed call
@@ -139,9 +156,9 @@ TEST_P(LongSystemTextTest, IsCutToFitTheBoxBuffer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, LongSystemTextTest,
-                         ::testing::Values(LongTextCase{"GetVersionEx", 245},
-                                           LongTextCase{"CreateFile", 247},
-                                           LongTextCase{"WriteFile", 248}),
+                         ::testing::Values(LongTextCase{.name = "GetVersionEx", .room = 245},
+                                           LongTextCase{.name = "CreateFile", .room = 247},
+                                           LongTextCase{.name = "WriteFile", .room = 248}),
                          CaseName());
 
 }  // namespace

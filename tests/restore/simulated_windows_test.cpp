@@ -37,100 +37,132 @@ void PrintTo(const CallCase& c, std::ostream* out) {
 }
 
 const CallCase CallCases[] = {
-    {"GetVersionExA", sim::Call::GetVersionExA,
-     [] {
-       OSVERSIONINFOA version{};
-       version.dwOSVersionInfoSize = sizeof version;
-       return GetVersionExA(&version) != 0;
-     }},
-    {"GetWindowsDirectoryA", sim::Call::GetWindowsDirectoryA,
-     [] {
-       CHAR directory[MAX_PATH];
-       return GetWindowsDirectoryA(directory, MAX_PATH) != 0;
-     }},
-    {"GetFileAttributesA", sim::Call::GetFileAttributesA,
-     [] { return GetFileAttributesA("C:\\WINNT") != INVALID_FILE_ATTRIBUTES; }},
-    {"CreateFileA", sim::Call::CreateFileA,
-     [] {
-       const HANDLE file = CreateProbe();
-       if (file == INVALID_HANDLE_VALUE) return false;
-       CloseHandle(file);
-       DeleteFileA(Probe);
-       return true;
-     }},
-    {"ReadFile", sim::Call::ReadFile,
-     [] {
-       return OnProbe([](HANDLE file) {
-         CHAR buffer[4];
-         DWORD read = 1;
-         return ReadFile(file, buffer, sizeof buffer, &read, nullptr) != 0 && read == 0;
-       });
-     }},
-    {"WriteFile", sim::Call::WriteFile,
-     [] {
-       return OnProbe([](HANDLE file) {
-         DWORD written = 0;
-         return WriteFile(file, "abc", 3, &written, nullptr) != 0 && written == 3;
-       });
-     }},
-    {"FlushFileBuffers", sim::Call::FlushFileBuffers,
-     [] { return OnProbe([](HANDLE file) { return FlushFileBuffers(file) != 0; }); }},
-    {"CloseHandle", sim::Call::CloseHandle,
-     [] {
-       const BOOL closed = CloseHandle(CreateProbe());
-       DeleteFileA(Probe);
-       return closed != 0;
-     }},
-    {"DeleteFileA", sim::Call::DeleteFileA,
-     [] {
-       CloseHandle(CreateProbe());
-       const BOOL deleted = DeleteFileA(Probe);
-       std::filesystem::remove(sim::HostPath(Probe));
-       return deleted != 0;
-     }},
-    {"MoveFileExA", sim::Call::MoveFileExA,
-     [] {
-       CloseHandle(CreateProbe());
-       const BOOL moved = MoveFileExA(Probe, MovedProbe, MOVEFILE_WRITE_THROUGH);
-       DeleteFileA(moved ? MovedProbe : Probe);
-       return moved != 0;
-     }},
-    {"FormatMessageA", sim::Call::FormatMessageA,
-     [] {
-       LPSTR text = nullptr;
-       const DWORD length = FormatMessageA(0x1100, nullptr, ERROR_FILE_EXISTS, 0x400,
-                                           reinterpret_cast<LPSTR>(&text), 0, nullptr);
-       if (text != nullptr) LocalFree(text);
-       return length != 0;
-     }},
-    {"MessageBoxA", sim::Call::MessageBoxA,
-     [] { return MessageBoxA(nullptr, "text", "caption", 0x10) == IDOK; }},
-    {"SetFilePointer", sim::Call::SetFilePointer,
-     [] {
-       return OnProbe([](HANDLE file) {
-         LONG high = 0;
-         SetLastError(0);
-         const DWORD low = SetFilePointer(file, 0, &high, FILE_END);
-         return low != INVALID_SET_FILE_POINTER || GetLastError() == NO_ERROR;
-       });
-     }},
-    {"SetEndOfFile", sim::Call::SetEndOfFile,
-     [] { return OnProbe([](HANDLE file) { return SetEndOfFile(file) != 0; }); }},
-    {"LockFile", sim::Call::LockFile,
-     [] { return OnProbe([](HANDLE file) { return LockFile(file, 0, 1, 1, 0) != 0; }); }},
-    {"UnlockFile", sim::Call::UnlockFile,
-     [] { return OnProbe([](HANDLE file) { return UnlockFile(file, 0, 1, 1, 0) != 0; }); }},
-    {"GetTimeZoneInformation", sim::Call::GetTimeZoneInformation,
-     [] {
-       TIME_ZONE_INFORMATION zone;
-       return GetTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID;
-     }},
-    {"GetComputerNameA", sim::Call::GetComputerNameA,
-     [] {
-       CHAR name[MAX_COMPUTERNAME_LENGTH + 1];
-       DWORD size = sizeof name;
-       return GetComputerNameA(name, &size) != 0 && size == 9;
-     }},
+    {.name = "GetVersionExA",
+     .call = sim::Call::GetVersionExA,
+     .succeeds =
+         [] {
+           OSVERSIONINFOA version{};
+           version.dwOSVersionInfoSize = sizeof version;
+           return GetVersionExA(&version) != 0;
+         }},
+    {.name = "GetWindowsDirectoryA",
+     .call = sim::Call::GetWindowsDirectoryA,
+     .succeeds =
+         [] {
+           CHAR directory[MAX_PATH];
+           return GetWindowsDirectoryA(directory, MAX_PATH) != 0;
+         }},
+    {.name = "GetFileAttributesA",
+     .call = sim::Call::GetFileAttributesA,
+     .succeeds = [] { return GetFileAttributesA("C:\\WINNT") != INVALID_FILE_ATTRIBUTES; }},
+    {.name = "CreateFileA",
+     .call = sim::Call::CreateFileA,
+     .succeeds =
+         [] {
+           const HANDLE file = CreateProbe();
+           if (file == INVALID_HANDLE_VALUE) return false;
+           CloseHandle(file);
+           DeleteFileA(Probe);
+           return true;
+         }},
+    {.name = "ReadFile",
+     .call = sim::Call::ReadFile,
+     .succeeds =
+         [] {
+           return OnProbe([](HANDLE file) {
+             CHAR buffer[4];
+             DWORD read = 1;
+             return ReadFile(file, buffer, sizeof buffer, &read, nullptr) != 0 && read == 0;
+           });
+         }},
+    {.name = "WriteFile",
+     .call = sim::Call::WriteFile,
+     .succeeds =
+         [] {
+           return OnProbe([](HANDLE file) {
+             DWORD written = 0;
+             return WriteFile(file, "abc", 3, &written, nullptr) != 0 && written == 3;
+           });
+         }},
+    {.name = "FlushFileBuffers",
+     .call = sim::Call::FlushFileBuffers,
+     .succeeds = [] { return OnProbe([](HANDLE file) { return FlushFileBuffers(file) != 0; }); }},
+    {.name = "CloseHandle",
+     .call = sim::Call::CloseHandle,
+     .succeeds =
+         [] {
+           const BOOL closed = CloseHandle(CreateProbe());
+           DeleteFileA(Probe);
+           return closed != 0;
+         }},
+    {.name = "DeleteFileA",
+     .call = sim::Call::DeleteFileA,
+     .succeeds =
+         [] {
+           CloseHandle(CreateProbe());
+           const BOOL deleted = DeleteFileA(Probe);
+           std::filesystem::remove(sim::HostPath(Probe));
+           return deleted != 0;
+         }},
+    {.name = "MoveFileExA",
+     .call = sim::Call::MoveFileExA,
+     .succeeds =
+         [] {
+           CloseHandle(CreateProbe());
+           const BOOL moved = MoveFileExA(Probe, MovedProbe, MOVEFILE_WRITE_THROUGH);
+           DeleteFileA(moved ? MovedProbe : Probe);
+           return moved != 0;
+         }},
+    {.name = "FormatMessageA",
+     .call = sim::Call::FormatMessageA,
+     .succeeds =
+         [] {
+           LPSTR text = nullptr;
+           const DWORD length = FormatMessageA(0x1100, nullptr, ERROR_FILE_EXISTS, 0x400,
+                                               reinterpret_cast<LPSTR>(&text), 0, nullptr);
+           if (text != nullptr) LocalFree(text);
+           return length != 0;
+         }},
+    {.name = "MessageBoxA",
+     .call = sim::Call::MessageBoxA,
+     .succeeds = [] { return MessageBoxA(nullptr, "text", "caption", 0x10) == IDOK; }},
+    {.name = "SetFilePointer",
+     .call = sim::Call::SetFilePointer,
+     .succeeds =
+         [] {
+           return OnProbe([](HANDLE file) {
+             LONG high = 0;
+             SetLastError(0);
+             const DWORD low = SetFilePointer(file, 0, &high, FILE_END);
+             return low != INVALID_SET_FILE_POINTER || GetLastError() == NO_ERROR;
+           });
+         }},
+    {.name = "SetEndOfFile",
+     .call = sim::Call::SetEndOfFile,
+     .succeeds = [] { return OnProbe([](HANDLE file) { return SetEndOfFile(file) != 0; }); }},
+    {.name = "LockFile",
+     .call = sim::Call::LockFile,
+     .succeeds =
+         [] { return OnProbe([](HANDLE file) { return LockFile(file, 0, 1, 1, 0) != 0; }); }},
+    {.name = "UnlockFile",
+     .call = sim::Call::UnlockFile,
+     .succeeds =
+         [] { return OnProbe([](HANDLE file) { return UnlockFile(file, 0, 1, 1, 0) != 0; }); }},
+    {.name = "GetTimeZoneInformation",
+     .call = sim::Call::GetTimeZoneInformation,
+     .succeeds =
+         [] {
+           TIME_ZONE_INFORMATION zone;
+           return GetTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID;
+         }},
+    {.name = "GetComputerNameA",
+     .call = sim::Call::GetComputerNameA,
+     .succeeds =
+         [] {
+           CHAR name[MAX_COMPUTERNAME_LENGTH + 1];
+           DWORD size = sizeof name;
+           return GetComputerNameA(name, &size) != 0 && size == 9;
+         }},
 };
 
 class FaultDeliveryTest : public SimulatedRun, public ::testing::WithParamInterface<CallCase> {};
@@ -242,34 +274,106 @@ constexpr DWORD ShareReadWrite = FILE_SHARE_READ | sim::FILE_SHARE_WRITE;
 constexpr DWORD ShareAll = ShareReadWrite | sim::FILE_SHARE_DELETE;
 
 const ShareCase ShareCases[] = {
-    {"two_readers_sharing_read", Read, ShareRead, Act::Open, Read, ShareRead, ERROR_SUCCESS},
-    {"writer_after_reader_sharing_only_read", Read, ShareRead, Act::Open, Write, ShareReadWrite,
-     ERROR_SHARING_VIOLATION},
-    {"reader_after_writer_sharing_read", Write, ShareRead, Act::Open, Read, ShareReadWrite,
-     ERROR_SUCCESS},
-    {"writer_after_writer_sharing_read_write", Write, ShareReadWrite, Act::Open, Write,
-     ShareReadWrite, ERROR_SUCCESS},
-    {"writer_after_writer_sharing_only_read", Write, ShareRead, Act::Open, Write, ShareReadWrite,
-     ERROR_SHARING_VIOLATION},
+    {.name = "two_readers_sharing_read",
+     .held_access = Read,
+     .held_share = ShareRead,
+     .act = Act::Open,
+     .access = Read,
+     .share = ShareRead,
+     .error = ERROR_SUCCESS},
+    {.name = "writer_after_reader_sharing_only_read",
+     .held_access = Read,
+     .held_share = ShareRead,
+     .act = Act::Open,
+     .access = Write,
+     .share = ShareReadWrite,
+     .error = ERROR_SHARING_VIOLATION},
+    {.name = "reader_after_writer_sharing_read",
+     .held_access = Write,
+     .held_share = ShareRead,
+     .act = Act::Open,
+     .access = Read,
+     .share = ShareReadWrite,
+     .error = ERROR_SUCCESS},
+    {.name = "writer_after_writer_sharing_read_write",
+     .held_access = Write,
+     .held_share = ShareReadWrite,
+     .act = Act::Open,
+     .access = Write,
+     .share = ShareReadWrite,
+     .error = ERROR_SUCCESS},
+    {.name = "writer_after_writer_sharing_only_read",
+     .held_access = Write,
+     .held_share = ShareRead,
+     .act = Act::Open,
+     .access = Write,
+     .share = ShareReadWrite,
+     .error = ERROR_SHARING_VIOLATION},
     // The new open's own share mode leaves out what the earlier one has.
-    {"share_mode_excludes_earlier_write", Write, ShareReadWrite, Act::Open, Read, ShareRead,
-     ERROR_SHARING_VIOLATION},
-    {"share_mode_excludes_earlier_read", Read, ShareReadWrite, Act::Open, Write,
-     sim::FILE_SHARE_WRITE, ERROR_SHARING_VIOLATION},
-    {"share_mode_excludes_earlier_delete", sim::DELETE, ShareAll, Act::Open, Read, ShareReadWrite,
-     ERROR_SHARING_VIOLATION},
-    {"held_without_sharing", Read | Write, 0, Act::Open, Read, ShareAll, ERROR_SHARING_VIOLATION},
-    {"delete_of_file_open_without_share_delete", Read, ShareReadWrite, Act::Delete, 0, 0,
-     ERROR_SHARING_VIOLATION},
-    {"delete_of_file_open_with_share_delete", Read | Write, ShareAll, Act::Delete, 0, 0,
-     ERROR_SUCCESS},
-    {"rename_of_file_open_without_share_delete", Read, ShareReadWrite, Act::Rename, 0, 0,
-     ERROR_SHARING_VIOLATION},
-    {"rename_of_file_open_with_share_delete", Read | Write, ShareAll, Act::Rename, 0, 0,
-     ERROR_SUCCESS},
+    {.name = "share_mode_excludes_earlier_write",
+     .held_access = Write,
+     .held_share = ShareReadWrite,
+     .act = Act::Open,
+     .access = Read,
+     .share = ShareRead,
+     .error = ERROR_SHARING_VIOLATION},
+    {.name = "share_mode_excludes_earlier_read",
+     .held_access = Read,
+     .held_share = ShareReadWrite,
+     .act = Act::Open,
+     .access = Write,
+     .share = sim::FILE_SHARE_WRITE,
+     .error = ERROR_SHARING_VIOLATION},
+    {.name = "share_mode_excludes_earlier_delete",
+     .held_access = sim::DELETE,
+     .held_share = ShareAll,
+     .act = Act::Open,
+     .access = Read,
+     .share = ShareReadWrite,
+     .error = ERROR_SHARING_VIOLATION},
+    {.name = "held_without_sharing",
+     .held_access = Read | Write,
+     .held_share = 0,
+     .act = Act::Open,
+     .access = Read,
+     .share = ShareAll,
+     .error = ERROR_SHARING_VIOLATION},
+    {.name = "delete_of_file_open_without_share_delete",
+     .held_access = Read,
+     .held_share = ShareReadWrite,
+     .act = Act::Delete,
+     .access = 0,
+     .share = 0,
+     .error = ERROR_SHARING_VIOLATION},
+    {.name = "delete_of_file_open_with_share_delete",
+     .held_access = Read | Write,
+     .held_share = ShareAll,
+     .act = Act::Delete,
+     .access = 0,
+     .share = 0,
+     .error = ERROR_SUCCESS},
+    {.name = "rename_of_file_open_without_share_delete",
+     .held_access = Read,
+     .held_share = ShareReadWrite,
+     .act = Act::Rename,
+     .access = 0,
+     .share = 0,
+     .error = ERROR_SHARING_VIOLATION},
+    {.name = "rename_of_file_open_with_share_delete",
+     .held_access = Read | Write,
+     .held_share = ShareAll,
+     .act = Act::Rename,
+     .access = 0,
+     .share = 0,
+     .error = ERROR_SUCCESS},
     // A file that is open is never replaced, whatever it shares.
-    {"replace_of_file_open_with_share_delete", Read, ShareAll, Act::ReplaceTarget, 0, 0,
-     ERROR_ACCESS_DENIED},
+    {.name = "replace_of_file_open_with_share_delete",
+     .held_access = Read,
+     .held_share = ShareAll,
+     .act = Act::ReplaceTarget,
+     .access = 0,
+     .share = 0,
+     .error = ERROR_ACCESS_DENIED},
 };
 
 class ShareModeTest : public SimulatedRun, public ::testing::WithParamInterface<ShareCase> {
