@@ -14,8 +14,8 @@ namespace {
 
 const Catalog& DefaultCatalog() {
   static Findings findings;
-  static const Catalog catalog = ReadCatalog(DefaultCatalogImage, findings);
-  return catalog;
+  static const Catalog FromDefaultImage = ReadCatalog(DefaultCatalogImage, findings);
+  return FromDefaultImage;
 }
 
 // FNV-1a of the input. Which inputs go through the reports, and which table
