@@ -3,7 +3,8 @@
 // The catalog database format: the records of the container, the schema
 // stream, the heaps and the table streams, their constants, and the size rules
 // that place them. Every multi-byte integer is little-endian (record_codec.h
-// turns a record into bytes field by field, in the order its Fields lists).
+// turns a record into bytes field by field, in the order its RecordFields
+// lists).
 //
 // The image: ImageHeader, ImageExtraHeader, the stream directory (one
 // StreamEntry per stream), then the streams back to back: the table streams
@@ -45,9 +46,34 @@
 
 #include "format/guid.h"
 
-// A record type, or the same type const: lets one Fields function serve both.
-template <class R, class Record>
-concept RecordOf = std::same_as<std::remove_const_t<R>, Record>;
+// Each record's fields, in the order of its bytes: one list per record of
+// member and name pairs, from which its encoding, its decoding, its size, the
+// offsets of its fields and the names the inspector prints all follow. The
+// names are the fields' names in the inspector's words.
+template <class R, class T>
+struct Field {
+  T R::*member;
+  std::string_view name;
+};
+template <class R, class T>
+Field(T R::*, std::string_view) -> Field<R, T>;
+
+// Specialised for each record of the format; a type without a list is not a
+// record.
+template <class R>
+inline constexpr auto RecordFields = std::tuple<>{};
+
+template <class R>
+concept FormatRecord =
+    std::tuple_size_v<std::remove_cvref_t<decltype(RecordFields<std::remove_cv_t<R>>)>> >
+0;
+
+// Calls visit(member value, name) for each field of `record`, in order.
+template <FormatRecord R, class Visit>
+constexpr void ForEachField(R& record, Visit&& visit) {
+  std::apply([&](const auto&... field) { (visit(record.*field.member, field.name), ...); },
+             RecordFields<std::remove_const_t<R>>);
+}
 
 // ---------------------------------------------------------------------------
 // Container
@@ -66,15 +92,16 @@ struct ImageHeader {
   std::uint16_t stream_count;  // StreamEntry records in the directory
   std::uint32_t extra_length;  // bytes of ImageExtraHeader behind the head
 };
-template <RecordOf<ImageHeader> R>
-constexpr auto Fields(R& r) {
-  return std::tie(r.signature, r.major_version, r.minor_version, r.flags, r.reserved,
-                  r.stream_count, r.extra_length);
-}
-constexpr auto FieldNames(const ImageHeader&) {
-  return std::array<std::string_view, 7>{"signature", "major version", "minor version", "flags",
-                                         "reserved",  "stream count",  "extra length"};
-}
+template <>
+inline constexpr auto RecordFields<ImageHeader> = std::tuple{
+    Field{&ImageHeader::signature, "signature"},
+    Field{&ImageHeader::major_version, "major version"},
+    Field{&ImageHeader::minor_version, "minor version"},
+    Field{&ImageHeader::flags, "flags"},
+    Field{&ImageHeader::reserved, "reserved"},
+    Field{&ImageHeader::stream_count, "stream count"},
+    Field{&ImageHeader::extra_length, "extra length"},
+};
 
 // The block behind the head. The format gives its values but no names: the
 // fields are named by their offset in the block.
@@ -86,14 +113,15 @@ struct ImageExtraHeader {
   Guid guid_16;
   std::uint32_t value_32;
 };
-template <RecordOf<ImageExtraHeader> R>
-constexpr auto Fields(R& r) {
-  return std::tie(r.bytes_0, r.value_4, r.bytes_8, r.value_12, r.guid_16, r.value_32);
-}
-constexpr auto FieldNames(const ImageExtraHeader&) {
-  return std::array<std::string_view, 6>{"bytes at 0",  "value at 4", "bytes at 8",
-                                         "value at 12", "GUID at 16", "value at 32"};
-}
+template <>
+inline constexpr auto RecordFields<ImageExtraHeader> = std::tuple{
+    Field{&ImageExtraHeader::bytes_0, "bytes at 0"},
+    Field{&ImageExtraHeader::value_4, "value at 4"},
+    Field{&ImageExtraHeader::bytes_8, "bytes at 8"},
+    Field{&ImageExtraHeader::value_12, "value at 12"},
+    Field{&ImageExtraHeader::guid_16, "GUID at 16"},
+    Field{&ImageExtraHeader::value_32, "value at 32"},
+};
 
 // A directory entry: this fixed part, then the name field (the name, one zero
 // byte, zero bytes up to the next multiple of 4).
@@ -101,13 +129,11 @@ struct StreamEntry {
   std::uint32_t offset;  // of the stream's first byte, from the image's first byte
   std::uint32_t size;
 };
-template <RecordOf<StreamEntry> R>
-constexpr auto Fields(R& r) {
-  return std::tie(r.offset, r.size);
-}
-constexpr auto FieldNames(const StreamEntry&) {
-  return std::array<std::string_view, 2>{"offset", "size"};
-}
+template <>
+inline constexpr auto RecordFields<StreamEntry> = std::tuple{
+    Field{&StreamEntry::offset, "offset"},
+    Field{&StreamEntry::size, "size"},
+};
 
 inline constexpr std::string_view SchemaStreamName = "#Schema";
 inline constexpr std::string_view StringHeapName = "#Strings";
@@ -128,13 +154,10 @@ inline constexpr std::array<std::string_view, 4> StreamNamesAfterTables = {
 struct SchemaPrefix {
   std::uint32_t count;
 };
-template <RecordOf<SchemaPrefix> R>
-constexpr auto Fields(R& r) {
-  return std::tie(r.count);
-}
-constexpr auto FieldNames(const SchemaPrefix&) {
-  return std::array<std::string_view, 1>{"count"};
-}
+template <>
+inline constexpr auto RecordFields<SchemaPrefix> = std::tuple{
+    Field{&SchemaPrefix::count, "count"},
+};
 inline constexpr std::uint8_t SchemaPrefixByte = 0x03;
 inline constexpr std::array<std::uint8_t, 3> SchemaPrefixFiller = {0xB8, 0xBE, 0x0C};
 
@@ -145,13 +168,12 @@ struct SchemaHeader {
   std::uint16_t unnamed_2;
   std::uint32_t body_size;  // from SchemaHeader to the end of the last description
 };
-template <RecordOf<SchemaHeader> R>
-constexpr auto Fields(R& r) {
-  return std::tie(r.table_count, r.unnamed_2, r.body_size);
-}
-constexpr auto FieldNames(const SchemaHeader&) {
-  return std::array<std::string_view, 3>{"table count", "field at offset 2", "body size"};
-}
+template <>
+inline constexpr auto RecordFields<SchemaHeader> = std::tuple{
+    Field{&SchemaHeader::table_count, "table count"},
+    Field{&SchemaHeader::unnamed_2, "field at offset 2"},
+    Field{&SchemaHeader::body_size, "body size"},
+};
 inline constexpr std::uint16_t SchemaHeaderUnnamed2 = 1;
 
 inline constexpr std::uint8_t TableTag = 0x54;   // 'T'
@@ -172,26 +194,21 @@ struct TableDescriptor {
   std::uint16_t record_size;
   std::uint16_t description_size;
 };
-template <RecordOf<TableDescriptor> R>
-constexpr auto Fields(R& r) {
-  return std::tie(r.name_ref, r.table_number, r.index_count, r.table_flags, r.column_count,
-                  r.nullable_column_count, r.bit_column_count, r.tag, r.reserved, r.bit_area_offset,
-                  r.record_size, r.description_size);
-}
-constexpr auto FieldNames(const TableDescriptor&) {
-  return std::array<std::string_view, 12>{"name reference",
-                                          "table number",
-                                          "index count",
-                                          "table flags",
-                                          "column count",
-                                          "count of columns flagged 0x01",
-                                          "count of columns with a bit number",
-                                          "tag",
-                                          "reserved",
-                                          "bit-area offset",
-                                          "record size",
-                                          "description size"};
-}
+template <>
+inline constexpr auto RecordFields<TableDescriptor> = std::tuple{
+    Field{&TableDescriptor::name_ref, "name reference"},
+    Field{&TableDescriptor::table_number, "table number"},
+    Field{&TableDescriptor::index_count, "index count"},
+    Field{&TableDescriptor::table_flags, "table flags"},
+    Field{&TableDescriptor::column_count, "column count"},
+    Field{&TableDescriptor::nullable_column_count, "count of columns flagged 0x01"},
+    Field{&TableDescriptor::bit_column_count, "count of columns with a bit number"},
+    Field{&TableDescriptor::tag, "tag"},
+    Field{&TableDescriptor::reserved, "reserved"},
+    Field{&TableDescriptor::bit_area_offset, "bit-area offset"},
+    Field{&TableDescriptor::record_size, "record size"},
+    Field{&TableDescriptor::description_size, "description size"},
+};
 
 inline constexpr std::uint8_t TableFlagAlways = 0x20;
 inline constexpr std::uint8_t TableFlagSoleKey = 0x08;  // first index has kind 0x6E
@@ -222,16 +239,18 @@ struct ColumnDescriptor {
   std::uint8_t bit_number;  // NoBitNumber for none
   std::uint8_t tag;
 };
-template <RecordOf<ColumnDescriptor> R>
-constexpr auto Fields(R& r) {
-  return std::tie(r.name_ref, r.ordinal, r.flags, r.type, r.record_offset, r.width, r.limit,
-                  r.bit_number, r.tag);
-}
-constexpr auto FieldNames(const ColumnDescriptor&) {
-  return std::array<std::string_view, 9>{"name reference", "ordinal",       "flags",
-                                         "type",           "record offset", "width",
-                                         "limit",          "bit number",    "tag"};
-}
+template <>
+inline constexpr auto RecordFields<ColumnDescriptor> = std::tuple{
+    Field{&ColumnDescriptor::name_ref, "name reference"},
+    Field{&ColumnDescriptor::ordinal, "ordinal"},
+    Field{&ColumnDescriptor::flags, "flags"},
+    Field{&ColumnDescriptor::type, "type"},
+    Field{&ColumnDescriptor::record_offset, "record offset"},
+    Field{&ColumnDescriptor::width, "width"},
+    Field{&ColumnDescriptor::limit, "limit"},
+    Field{&ColumnDescriptor::bit_number, "bit number"},
+    Field{&ColumnDescriptor::tag, "tag"},
+};
 
 inline constexpr std::uint8_t ColumnFlagNullable = 0x01;    // may hold no value
 inline constexpr std::uint8_t ColumnFlagHashKey = 0x02;     // key of an index of kind without 0x40
@@ -253,17 +272,21 @@ struct IndexDescriptor {
   std::uint8_t key2;         // 0 with one key
   std::uint8_t key3_or_tag;  // the third key, or IndexTag with fewer keys
 };
-template <RecordOf<IndexDescriptor> R>
-constexpr auto Fields(R& r) {
-  return std::tie(r.name_ref, r.kind, r.unnamed_5, r.ordinal, r.unnamed_7, r.bucket_count,
-                  r.unnamed_9, r.link_offset, r.key_count, r.key1, r.key2, r.key3_or_tag);
-}
-constexpr auto FieldNames(const IndexDescriptor&) {
-  return std::array<std::string_view, 12>{
-      "name reference",    "kind",         "field at offset 5", "ordinal",
-      "field at offset 7", "bucket count", "field at offset 9", "link offset",
-      "key count",         "first key",    "second key",        "third key or tag"};
-}
+template <>
+inline constexpr auto RecordFields<IndexDescriptor> = std::tuple{
+    Field{&IndexDescriptor::name_ref, "name reference"},
+    Field{&IndexDescriptor::kind, "kind"},
+    Field{&IndexDescriptor::unnamed_5, "field at offset 5"},
+    Field{&IndexDescriptor::ordinal, "ordinal"},
+    Field{&IndexDescriptor::unnamed_7, "field at offset 7"},
+    Field{&IndexDescriptor::bucket_count, "bucket count"},
+    Field{&IndexDescriptor::unnamed_9, "field at offset 9"},
+    Field{&IndexDescriptor::link_offset, "link offset"},
+    Field{&IndexDescriptor::key_count, "key count"},
+    Field{&IndexDescriptor::key1, "first key"},
+    Field{&IndexDescriptor::key2, "second key"},
+    Field{&IndexDescriptor::key3_or_tag, "third key or tag"},
+};
 
 inline constexpr std::size_t MaxIndexKeys = 3;
 
@@ -333,13 +356,12 @@ struct TableStreamHeader {
   std::uint16_t record_size;
   std::uint16_t hash_block_count;  // stored indexes only
 };
-template <RecordOf<TableStreamHeader> R>
-constexpr auto Fields(R& r) {
-  return std::tie(r.row_count, r.record_size, r.hash_block_count);
-}
-constexpr auto FieldNames(const TableStreamHeader&) {
-  return std::array<std::string_view, 3>{"row count", "record size", "hash block count"};
-}
+template <>
+inline constexpr auto RecordFields<TableStreamHeader> = std::tuple{
+    Field{&TableStreamHeader::row_count, "row count"},
+    Field{&TableStreamHeader::record_size, "record size"},
+    Field{&TableStreamHeader::hash_block_count, "hash block count"},
+};
 
 // HashIndexBlock: this head, bucket_count 16-bit bucket heads (the highest row
 // of the bucket, NoValue when empty), zero fill up to a multiple of 4.
@@ -349,13 +371,13 @@ struct HashIndexBlock {
   std::uint8_t ordinal;
   std::uint8_t tag;  // IndexTag
 };
-template <RecordOf<HashIndexBlock> R>
-constexpr auto Fields(R& r) {
-  return std::tie(r.bucket_count, r.kind, r.ordinal, r.tag);
-}
-constexpr auto FieldNames(const HashIndexBlock&) {
-  return std::array<std::string_view, 4>{"bucket count", "kind", "index ordinal", "tag"};
-}
+template <>
+inline constexpr auto RecordFields<HashIndexBlock> = std::tuple{
+    Field{&HashIndexBlock::bucket_count, "bucket count"},
+    Field{&HashIndexBlock::kind, "kind"},
+    Field{&HashIndexBlock::ordinal, "index ordinal"},
+    Field{&HashIndexBlock::tag, "tag"},
+};
 
 // The bit area, where a table has one, is one 32-bit word.
 inline constexpr std::size_t BitAreaSize = 4;
@@ -375,14 +397,14 @@ constexpr std::size_t FieldSize() {
   }
 }
 
-template <class R>
+template <FormatRecord R>
 inline constexpr std::size_t RecordSize = [] {
   R record{};
-  return std::apply(
-      [](const auto&... field) {
-        return (FieldSize<std::remove_cvref_t<decltype(field)>>() + ...);
-      },
-      Fields(record));
+  std::size_t size = 0;
+  ForEachField(record, [&](const auto& field, std::string_view) {
+    size += FieldSize<std::remove_cvref_t<decltype(field)>>();
+  });
+  return size;
 }();
 
 static_assert(RecordSize<ImageHeader> == 16);
@@ -398,29 +420,64 @@ static_assert(RecordSize<HashIndexBlock> == 4);
 
 // The offset of `member` inside the encoded record: the widths of the fields
 // before it.
-template <class R, class T>
+template <FormatRecord R, class T>
 constexpr std::size_t FieldOffset(T R::*member) {
-  const R record{};
   std::size_t offset = 0;
   bool found = false;
   std::apply(
       [&](const auto&... field) {
-        ((found = found || static_cast<const void*>(&field) == &(record.*member),
-          offset += found ? 0 : FieldSize<std::remove_cvref_t<decltype(field)>>()),
-         ...);
+        (
+            [&] {
+              using FieldType = std::remove_cvref_t<decltype(std::declval<R&>().*field.member)>;
+              if constexpr (std::is_same_v<FieldType, T>) found = found || field.member == member;
+              if (!found) offset += FieldSize<FieldType>();
+            }(),
+            ...);
       },
-      Fields(record));
+      RecordFields<R>);
   return offset;
 }
 static_assert(FieldOffset(&ImageHeader::stream_count) == 10);
 static_assert(FieldOffset(&ImageHeader::extra_length) == 12);
 
-// Every record names each of its fields.
-template <class R>
-inline constexpr bool FieldsNamed =
-    FieldNames(R{}).size() == std::tuple_size_v<decltype(Fields(std::declval<R&>()))>;
-static_assert(FieldsNamed<ImageHeader> && FieldsNamed<ImageExtraHeader> &&
-              FieldsNamed<StreamEntry> && FieldsNamed<SchemaPrefix> && FieldsNamed<SchemaHeader> &&
-              FieldsNamed<TableDescriptor> && FieldsNamed<ColumnDescriptor> &&
-              FieldsNamed<IndexDescriptor> && FieldsNamed<TableStreamHeader> &&
-              FieldsNamed<HashIndexBlock>);
+// The members of `record` in declaration order, by structured binding; a
+// record has at most 12.
+template <std::size_t N, class R>
+constexpr auto DeclaredMembers(R& r) {
+  // clang-format off
+  if constexpr (N == 1) { auto& [a] = r; return std::tie(a); }
+  else if constexpr (N == 2) { auto& [a, b] = r; return std::tie(a, b); }
+  else if constexpr (N == 3) { auto& [a, b, c] = r; return std::tie(a, b, c); }
+  else if constexpr (N == 4) { auto& [a, b, c, d] = r; return std::tie(a, b, c, d); }
+  else if constexpr (N == 5) { auto& [a, b, c, d, e] = r; return std::tie(a, b, c, d, e); }
+  else if constexpr (N == 6) { auto& [a, b, c, d, e, f] = r; return std::tie(a, b, c, d, e, f); }
+  else if constexpr (N == 7) { auto& [a, b, c, d, e, f, g] = r; return std::tie(a, b, c, d, e, f, g); }
+  else if constexpr (N == 8) { auto& [a, b, c, d, e, f, g, h] = r; return std::tie(a, b, c, d, e, f, g, h); }
+  else if constexpr (N == 9) { auto& [a, b, c, d, e, f, g, h, i] = r; return std::tie(a, b, c, d, e, f, g, h, i); }
+  else if constexpr (N == 10) { auto& [a, b, c, d, e, f, g, h, i, j] = r; return std::tie(a, b, c, d, e, f, g, h, i, j); }
+  else if constexpr (N == 11) { auto& [a, b, c, d, e, f, g, h, i, j, k] = r; return std::tie(a, b, c, d, e, f, g, h, i, j, k); }
+  else { static_assert(N == 12); auto& [a, b, c, d, e, f, g, h, i, j, k, l] = r; return std::tie(a, b, c, d, e, f, g, h, i, j, k, l); }
+  // clang-format on
+}
+
+// A record's list names every member once, in declaration order: a member
+// left out, added, or listed out of order fails to compile (a record with
+// another number of members than its list has fails in the binding above).
+template <FormatRecord R>
+constexpr bool ListsEveryMemberInOrder() {
+  R record{};
+  constexpr std::size_t Count = std::tuple_size_v<std::remove_cvref_t<decltype(RecordFields<R>)>>;
+  const auto members = DeclaredMembers<Count>(record);
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return ((static_cast<const void*>(&(record.*std::get<I>(RecordFields<R>).member)) ==
+             static_cast<const void*>(&std::get<I>(members))) &&
+            ...);
+  }
+  (std::make_index_sequence<Count>{});
+}
+static_assert(
+    ListsEveryMemberInOrder<ImageHeader>() && ListsEveryMemberInOrder<ImageExtraHeader>() &&
+    ListsEveryMemberInOrder<StreamEntry>() && ListsEveryMemberInOrder<SchemaPrefix>() &&
+    ListsEveryMemberInOrder<SchemaHeader>() && ListsEveryMemberInOrder<TableDescriptor>() &&
+    ListsEveryMemberInOrder<ColumnDescriptor>() && ListsEveryMemberInOrder<IndexDescriptor>() &&
+    ListsEveryMemberInOrder<TableStreamHeader>() && ListsEveryMemberInOrder<HashIndexBlock>());

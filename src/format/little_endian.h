@@ -15,11 +15,13 @@ constexpr void StoreLittleEndian(std::span<unsigned char> out, std::size_t at, T
   }
 }
 
+// The value of exactly sizeof(T) bytes: a caller that reads from a larger
+// buffer takes them out of it with a checked read (record_codec.h).
 template <std::unsigned_integral T>
-constexpr T LoadLittleEndian(std::span<const unsigned char> in, std::size_t at) {
+constexpr T LoadLittleEndian(std::span<const unsigned char, sizeof(T)> in) {
   T value = 0;
   for (std::size_t i = 0; i < sizeof(T); ++i) {
-    value = static_cast<T>(value | static_cast<T>(static_cast<T>(in[at + i]) << (8 * i)));
+    value = static_cast<T>(value | static_cast<T>(static_cast<T>(in[i]) << (8 * i)));
   }
   return value;
 }

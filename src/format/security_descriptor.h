@@ -26,13 +26,12 @@ struct SidHead {
   std::uint8_t sub_authority_count;
   std::array<std::uint8_t, 6> authority;  // big-endian
 };
-template <RecordOf<SidHead> R>
-constexpr auto Fields(R& r) {
-  return std::tie(r.revision, r.sub_authority_count, r.authority);
-}
-constexpr auto FieldNames(const SidHead&) {
-  return std::array<std::string_view, 3>{"revision", "sub-authority count", "authority"};
-}
+template <>
+inline constexpr auto RecordFields<SidHead> = std::tuple{
+    Field{&SidHead::revision, "revision"},
+    Field{&SidHead::sub_authority_count, "sub-authority count"},
+    Field{&SidHead::authority, "authority"},
+};
 
 struct AclHead {
   std::uint8_t revision;
@@ -41,14 +40,14 @@ struct AclHead {
   std::uint16_t ace_count;
   std::uint16_t reserved_6;
 };
-template <RecordOf<AclHead> R>
-constexpr auto Fields(R& r) {
-  return std::tie(r.revision, r.reserved_1, r.size, r.ace_count, r.reserved_6);
-}
-constexpr auto FieldNames(const AclHead&) {
-  return std::array<std::string_view, 5>{"revision", "reserved field at 1", "size", "ACE count",
-                                         "reserved field at 6"};
-}
+template <>
+inline constexpr auto RecordFields<AclHead> = std::tuple{
+    Field{&AclHead::revision, "revision"},
+    Field{&AclHead::reserved_1, "reserved field at 1"},
+    Field{&AclHead::size, "size"},
+    Field{&AclHead::ace_count, "ACE count"},
+    Field{&AclHead::reserved_6, "reserved field at 6"},
+};
 
 struct AceHead {
   std::uint8_t type;
@@ -56,13 +55,13 @@ struct AceHead {
   std::uint16_t size;
   std::uint32_t mask;
 };
-template <RecordOf<AceHead> R>
-constexpr auto Fields(R& r) {
-  return std::tie(r.type, r.flags, r.size, r.mask);
-}
-constexpr auto FieldNames(const AceHead&) {
-  return std::array<std::string_view, 4>{"type", "flags", "size", "mask"};
-}
+template <>
+inline constexpr auto RecordFields<AceHead> = std::tuple{
+    Field{&AceHead::type, "type"},
+    Field{&AceHead::flags, "flags"},
+    Field{&AceHead::size, "size"},
+    Field{&AceHead::mask, "mask"},
+};
 
 struct SecurityDescriptorHead {
   std::uint8_t revision;
@@ -73,19 +72,22 @@ struct SecurityDescriptorHead {
   std::uint32_t sacl_offset;
   std::uint32_t dacl_offset;
 };
-template <RecordOf<SecurityDescriptorHead> R>
-constexpr auto Fields(R& r) {
-  return std::tie(r.revision, r.reserved_1, r.control, r.owner_offset, r.group_offset,
-                  r.sacl_offset, r.dacl_offset);
-}
-constexpr auto FieldNames(const SecurityDescriptorHead&) {
-  return std::array<std::string_view, 7>{"revision",     "reserved field at 1", "control",
-                                         "owner offset", "group offset",        "SACL offset",
-                                         "DACL offset"};
-}
+template <>
+inline constexpr auto RecordFields<SecurityDescriptorHead> = std::tuple{
+    Field{&SecurityDescriptorHead::revision, "revision"},
+    Field{&SecurityDescriptorHead::reserved_1, "reserved field at 1"},
+    Field{&SecurityDescriptorHead::control, "control"},
+    Field{&SecurityDescriptorHead::owner_offset, "owner offset"},
+    Field{&SecurityDescriptorHead::group_offset, "group offset"},
+    Field{&SecurityDescriptorHead::sacl_offset, "SACL offset"},
+    Field{&SecurityDescriptorHead::dacl_offset, "DACL offset"},
+};
 
 static_assert(RecordSize<SidHead> == 8 && RecordSize<AclHead> == 8 && RecordSize<AceHead> == 8 &&
               RecordSize<SecurityDescriptorHead> == 20);
+static_assert(ListsEveryMemberInOrder<SidHead>() && ListsEveryMemberInOrder<AclHead>() &&
+              ListsEveryMemberInOrder<AceHead>() &&
+              ListsEveryMemberInOrder<SecurityDescriptorHead>());
 
 inline constexpr std::uint8_t SidRevision = 1;
 inline constexpr std::uint8_t SecurityDescriptorRevision = 1;

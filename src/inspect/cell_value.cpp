@@ -1,5 +1,6 @@
 #include "inspect/cell_value.h"
 
+#include "inspect/heap_reader.h"
 #include "inspect/value_text.h"
 
 namespace {
@@ -29,10 +30,9 @@ std::string ColumnTypeName(ColumnType type) {
   return "type " + Hex(static_cast<std::uint16_t>(type));
 }
 
-CellValue DecodeCell(const Catalog& catalog, const TableStream& table, std::uint32_t row,
-                     const ColumnDescriptor& column) {
+CellValue DecodeCell(const Catalog& catalog, const ColumnDescriptor& column, std::uint32_t raw) {
   CellValue cell;
-  cell.raw = ReadCell(table, row, column).value_or(0);
+  cell.raw = raw;
   if (column.type == ColumnType::Number32) {
     cell.kind = CellValue::Kind::Number;
     cell.value = std::to_string(cell.raw);
@@ -42,7 +42,6 @@ CellValue DecodeCell(const Catalog& catalog, const TableStream& table, std::uint
   cell.kind = CellValue::Kind::Unresolved;
   switch (column.type) {
     case ColumnType::StringRef: {
-      if (!catalog.strings) break;
       Resolved<std::string_view> text = ResolveString(catalog, cell.raw);
       if (!text.error.empty()) {
         cell.value = std::move(text.error);

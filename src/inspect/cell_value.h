@@ -20,10 +20,8 @@ struct CellValue {
 // The type name of a column: "number", "string", "blob", "GUID" or "type 0x..".
 std::string ColumnTypeName(ColumnType type);
 
-// The value of `column` in `row`; the caller has checked that the column lies
-// inside the record.
-CellValue DecodeCell(const Catalog& catalog, const TableStream& table, std::uint32_t row,
-                     const ColumnDescriptor& column);
+// The value `raw`, as ReadCell read it from a cell of `column`, decoded.
+CellValue DecodeCell(const Catalog& catalog, const ColumnDescriptor& column, std::uint32_t raw);
 
 // One line of text: 7, "text", none, {GUID} [entry], 0x9F: SID S-1-1-0.
 std::string CellText(const CellValue& cell);

@@ -11,14 +11,15 @@
 
 #include "inspect/capped_list.h"
 #include "inspect/catalog_reader.h"
+#include "inspect/findings.h"
 
 struct Difference {
-  Place place;           // where, in the file
-  std::string what;      // "3_8 row 12 column 6 (string)"
-  std::string expected;  // in the default image
-  std::string actual;    // in the file
+  Place place;             // where, in the file
+  std::string what;        // "3_8 row 12 column 6 (string)"
+  std::string in_default;  // the value in the default image
+  std::string in_file;     // the value in the file
 };
 
 using Differences = CappedList<Difference>;
 
-Differences DiffCatalogs(const Catalog& expected, const Catalog& actual);
+Differences DiffCatalogs(const Catalog& default_catalog, const Catalog& file_catalog);

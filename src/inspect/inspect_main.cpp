@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "format/layout.h"
 #include "image/default_catalog_image.h"
 #include "inspect/report.h"
 #include "inspect/validate.h"
@@ -50,12 +51,16 @@ struct Options {
   bool version = false;
 };
 
-bool IsTableName(const std::string& text) {
-  if (text.size() < 3 || text.size() > 7 || text.compare(0, 2, "3_") != 0) return false;
-  for (std::size_t i = 2; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
+// A table stream's name: the prefix and a table number of at most five digits
+// (tables are counted in 16 bits), without leading zeros.
+bool IsTableName(std::string_view text) {
+  if (!text.starts_with(TableStreamNamePrefix)) return false;
+  const std::string_view digits = text.substr(TableStreamNamePrefix.size());
+  if (digits.empty() || digits.size() > 5) return false;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return false;
   }
-  return text.size() == 3 || text[2] != '0';
+  return digits.size() == 1 || digits[0] != '0';
 }
 
 // Returns an error message, or "" when the arguments are well formed.

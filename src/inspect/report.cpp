@@ -5,7 +5,9 @@
 #include <span>
 #include <vector>
 
+#include "format/layout.h"
 #include "inspect/cell_value.h"
+#include "inspect/heap_reader.h"
 #include "inspect/value_text.h"
 
 namespace {
@@ -31,11 +33,6 @@ void ForEachTable(
       visit(t, *catalog.tables[t], *catalog.schema->descriptions[t]);
     }
   }
-}
-
-bool ColumnReadable(const TableStream& table, const ColumnDescriptor& column) {
-  return std::uint32_t{column.record_offset} + column.width <= table.head.record_size &&
-         (column.width == 2 || column.width == 4);
 }
 
 // ---- JSON ----------------------------------------------------------------------
@@ -116,8 +113,9 @@ void JsonRows(const Catalog& catalog, std::optional<std::uint32_t> only, Output&
                  ", \"row\": " + Decimal(row) + ", \"cells\": [";
           bool first_cell = true;
           for (const ColumnDescriptor& column : description.columns) {
-            if (!ColumnReadable(table, column)) continue;
-            const CellValue cell = DecodeCell(catalog, table, row, column);
+            const std::optional<std::uint32_t> raw = ReadCell(table, row, column);
+            if (!raw) continue;
+            const CellValue cell = DecodeCell(catalog, column, *raw);
             out += std::string(first_cell ? "" : ", ") + "{\"column\": " + Decimal(column.ordinal) +
                    ", \"type\": " + Json(ColumnTypeName(column.type)) +
                    ", \"raw\": " + Decimal(cell.raw) + ", \"value\": " +
@@ -152,10 +150,11 @@ void TextRows(const Catalog& catalog, std::optional<std::uint32_t> only, Output&
         for (std::uint32_t row = 0; row < table.head.row_count; ++row) {
           out += "  row " + Decimal(row) + "\n";
           for (const ColumnDescriptor& column : description.columns) {
-            if (!ColumnReadable(table, column)) continue;
+            const std::optional<std::uint32_t> raw = ReadCell(table, row, column);
+            if (!raw) continue;
             out += "    column " + Padded(Decimal(column.ordinal), 3) +
                    Padded(ColumnTypeName(column.type), 7) +
-                   CellText(DecodeCell(catalog, table, row, column)) + "\n";
+                   CellText(DecodeCell(catalog, column, *raw)) + "\n";
           }
           for (const IndexDescriptor& index : description.indexes) {
             if (!IsStoredIndex(index.kind)) continue;
@@ -164,15 +163,12 @@ void TextRows(const Catalog& catalog, std::optional<std::uint32_t> only, Output&
                      (*link == NoValue ? std::string("none") : "row " + Decimal(*link)) + "\n";
             }
           }
-          if (description.table.bit_area_offset != NoBitArea &&
-              std::uint32_t{description.table.bit_area_offset} + BitAreaSize <=
-                  table.head.record_size) {
-            out +=
-                "    bit area: " +
-                HexBytes(
-                    RowBytes(table, row).subspan(description.table.bit_area_offset, BitAreaSize)) +
-                "\n";
-          }
+          const std::optional<ByteSpan> record = RowBytes(table, row);
+          const std::optional<ByteSpan> bit_area =
+              record && description.table.bit_area_offset != NoBitArea
+                  ? BytesAt(*record, description.table.bit_area_offset, BitAreaSize)
+                  : std::nullopt;
+          if (bit_area) out += "    bit area: " + HexBytes(*bit_area) + "\n";
         }
       });
 }
@@ -234,7 +230,7 @@ void TextSummary(const Inspection& in, Output& out) {
   }
   if (catalog.guids) {
     out += "  #GUID    " + RightAligned(catalog.guids->size(), 6) + " bytes, " +
-           Decimal(catalog.guids->size() / 16) + " entries\n";
+           Decimal(catalog.guids->size() / GuidSize) + " entries\n";
   }
 }
 
@@ -276,7 +272,7 @@ void WriteTextReport(const Inspection& in, Output& out) {
                : "differences from the default image (default -> file): " + Decimal(count) + "\n";
     TextList<Difference>(
         *in.differences, "difference",
-        [](const Difference& d) { return d.what + ": " + d.expected + " -> " + d.actual; }, out);
+        [](const Difference& d) { return d.what + ": " + d.in_default + " -> " + d.in_file; }, out);
   }
   const std::size_t findings = Count(in.findings);
   if (findings != 0) {
@@ -342,7 +338,7 @@ void WriteJsonReport(const Inspection& in, Output& out) {
       (catalog.strings ? Decimal(CountTexts(*catalog.strings)) : std::string("null")) +
       ", \"blobs\": " + (catalog.blobs ? Decimal(catalog.blob_entry_count) : std::string("null")) +
       ", \"guids\": " +
-      (catalog.guids ? Decimal(catalog.guids->size() / 16) : std::string("null")) + "}";
+      (catalog.guids ? Decimal(catalog.guids->size() / GuidSize) : std::string("null")) + "}";
   if (in.list_rows) {
     out += ",\n  \"rows\": ";
     JsonRows(catalog, in.only_table, out);
@@ -355,7 +351,7 @@ void WriteJsonReport(const Inspection& in, Output& out) {
         in.differences->listed,
         [](const Difference& d) {
           return "{" + JsonPlace(d.place) + ", \"what\": " + Json(d.what) +
-                 ", \"default\": " + Json(d.expected) + ", \"file\": " + Json(d.actual) + "}";
+                 ", \"default\": " + Json(d.in_default) + ", \"file\": " + Json(d.in_file) + "}";
         },
         out);
     out += ",\n  \"omitted_differences\": " + Decimal(in.differences->omitted);

@@ -31,13 +31,17 @@ std::string ExpectedStreamName(std::size_t i, std::size_t tables) {
 void ValidateHead(const Catalog& catalog, Findings& findings) {
   const ImageHeader& head = *catalog.header;
   if (head.signature != ImageSignature) {
-    AddFinding(findings, StreamPlace("head", 0), "the signature is not \"COM+\" (43 4F 4D 2B)");
+    const std::string_view signature(reinterpret_cast<const char*>(ImageSignature.data()),
+                                     ImageSignature.size());
+    AddFinding(
+        findings, StreamPlace(HeadPlace, FieldOffset(&ImageHeader::signature)),
+        "the signature is not " + QuotedText(signature) + " (" + HexBytes(ImageSignature) + ")");
   }
   const auto fixed = [&](std::uint64_t actual, std::uint64_t expected, std::size_t at,
                          const std::string& field) {
     if (actual == expected) return;
     AddFinding(
-        findings, StreamPlace("head", static_cast<std::uint32_t>(at)),
+        findings, StreamPlace(HeadPlace, static_cast<std::uint32_t>(at)),
         "the " + field + " is " + Decimal(actual) + ", the format gives " + Decimal(expected));
   };
   fixed(head.major_version, ImageMajorVersion, FieldOffset(&ImageHeader::major_version),
@@ -48,7 +52,7 @@ void ValidateHead(const Catalog& catalog, Findings& findings) {
   fixed(head.reserved, 0, FieldOffset(&ImageHeader::reserved), "reserved field");
   if (catalog.extra.size() != head.extra_length) return;  // the reader stopped there
   if (head.extra_length != RecordSize<ImageExtraHeader>) {
-    AddFinding(findings, StreamPlace("head", FieldOffset(&ImageHeader::extra_length)),
+    AddFinding(findings, StreamPlace(HeadPlace, FieldOffset(&ImageHeader::extra_length)),
                "the extra length is " + Decimal(head.extra_length) + ", not the " +
                    Decimal(RecordSize<ImageExtraHeader>) + " bytes of the extra block");
   }
@@ -59,7 +63,7 @@ void ValidateDirectory(const Catalog& catalog, Findings& findings) {
   const std::size_t expected = tables + StreamNamesAfterTables.size();
   const std::vector<DirectoryEntry>& entries = catalog.directory.entries;
   if (catalog.header->stream_count != expected) {
-    AddFinding(findings, StreamPlace("head", FieldOffset(&ImageHeader::stream_count)),
+    AddFinding(findings, StreamPlace(HeadPlace, FieldOffset(&ImageHeader::stream_count)),
                "the stream count is " + Decimal(catalog.header->stream_count) +
                    ", but the format has " + Decimal(expected) + " streams: " + Decimal(tables) +
                    " table streams, the schema and three heaps");
@@ -67,7 +71,7 @@ void ValidateDirectory(const Catalog& catalog, Findings& findings) {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const DirectoryEntry& entry = entries[i];
     // Place and words only for a finding: a directory may have 65,000 entries.
-    const auto place = [&] { return StreamPlace("directory", entry.at); };
+    const auto place = [&] { return StreamPlace(DirectoryPlace, entry.at); };
     const auto what = [&] {
       return "directory entry " + Decimal(i) + " (" + QuotedText(entry.name) + ")";
     };
@@ -114,7 +118,7 @@ void ValidatePlacement(const Catalog& catalog, Findings& findings) {
     expected_offset = std::uint64_t{entry.entry.offset} + entry.entry.size;
   }
   if (catalog.directory.complete && expected_offset != catalog.file.size()) {
-    AddFinding(findings, StreamPlace("directory", catalog.directory.end),
+    AddFinding(findings, StreamPlace(DirectoryPlace, catalog.directory.end),
                "the last stream ends at " + Decimal(expected_offset) + ", but the file has " +
                    Decimal(catalog.file.size()) + " bytes");
   }

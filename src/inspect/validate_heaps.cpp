@@ -11,6 +11,8 @@
 #include <algorithm>
 
 #include "format/catalog_format.h"
+#include "format/layout.h"
+#include "inspect/heap_reader.h"
 #include "inspect/validate_parts.h"
 #include "inspect/value_text.h"
 
@@ -37,7 +39,7 @@ void ValidateStrings(const Catalog& catalog, const HeapUse& use, bool complete,
                      Findings& findings) {
   const ByteSpan heap = *catalog.strings;
   const auto place = [&](std::size_t at) {
-    return StreamPlace(std::string(StringHeapName), FileOffset(catalog, heap, at));
+    return StreamPlace(StringHeapName, FileOffset(catalog, heap, at));
   };
   if (heap.empty() || heap[0] != 0) {
     AddFinding(findings, place(0),
@@ -107,7 +109,7 @@ bool BytesLess(const BlobEntry& a, const BlobEntry& b) {
 void ValidateBlobs(const Catalog& catalog, const HeapUse& use, bool complete, Findings& findings) {
   const ByteSpan heap = *catalog.blobs;
   const auto place = [&](std::size_t at) {
-    return StreamPlace(std::string(BlobHeapName), FileOffset(catalog, heap, at));
+    return StreamPlace(BlobHeapName, FileOffset(catalog, heap, at));
   };
   if (heap.empty() || heap[0] != 0) {
     AddFinding(
@@ -147,7 +149,7 @@ void ValidateBlobs(const Catalog& catalog, const HeapUse& use, bool complete, Fi
 void ValidateGuids(const Catalog& catalog, const HeapUse& use, bool complete, Findings& findings) {
   const ByteSpan heap = *catalog.guids;
   if (heap.size() % GuidSize != 0) {
-    AddFinding(findings, StreamPlace(std::string(GuidHeapName), FileOffset(catalog, heap, 0)),
+    AddFinding(findings, StreamPlace(GuidHeapName, FileOffset(catalog, heap, 0)),
                std::string(GuidHeapName) + " has " + Decimal(heap.size()) +
                    " bytes, not a whole number of " + Decimal(GuidSize) + "-byte entries");
   }
@@ -157,8 +159,7 @@ void ValidateGuids(const Catalog& catalog, const HeapUse& use, bool complete, Fi
     AddFinding(
         findings,
         [&] {
-          return StreamPlace(std::string(GuidHeapName),
-                             FileOffset(catalog, heap, GuidSize * (entry - 1)));
+          return StreamPlace(GuidHeapName, FileOffset(catalog, heap, GuidSize * (entry - 1)));
         },
         [&] {
           return "GUID entry " + Decimal(entry) + " " +

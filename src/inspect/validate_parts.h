@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "inspect/catalog_reader.h"
+#include "inspect/findings.h"
 
 // Where a cell is: its table's number, its row (from 0) and its column's
 // ordinal (from 1).
@@ -42,6 +43,19 @@ Place TablePlace(const TableStream& table, std::uint32_t table_number);
 Place RowPlace(const TableStream& table, std::uint32_t table_number, std::uint32_t row);
 Place CellPlace(const TableStream& table, std::uint32_t table_number, std::uint32_t row,
                 const ColumnDescriptor& column);
+
+// The chains of one stored index, followed from the bucket heads through the
+// rows' links down to the end marker. `bucket_of_row[r]` is the bucket whose
+// chain visited row r, or -1 when none did. Every way a chain leaves the rules
+// (a row number outside the table, a link that does not go to a lower row, a
+// row on two chains, a row on none) is a finding.
+struct ChainWalk {
+  std::vector<std::int32_t> bucket_of_row;
+  std::uint32_t visits = 0;  // rows visited, counting repeats
+};
+
+ChainWalk WalkChains(const TableStream& table, std::uint32_t table_number,
+                     const IndexDescriptor& index, const HashBlock& block, Findings& findings);
 
 void ValidateContainer(const Catalog& catalog, Findings& findings);
 void ValidateSchema(const Catalog& catalog, Findings& findings);

@@ -179,39 +179,35 @@ void ValidateSchema(const Catalog& catalog, Findings& findings) {
   const std::uint32_t body_at = schema.file_offset + schema.body_start;
   const DirectoryEntry* entry = FindStream(catalog.directory, SchemaStreamName);
   const std::uint64_t stream_size = entry != nullptr ? entry->entry.size : 0;
-  const Check head{findings, StreamPlace(std::string(SchemaStreamName), schema.file_offset),
-                   "the schema head"};
+  const Check head{findings, StreamPlace(SchemaStreamName, schema.file_offset), "the schema head"};
   head.Equal(schema.prefix_count, schema.header.table_count, "the prefix count");
   head.Equal(schema.header.body_size, stream_size - schema.body_start, "the body size");
   for (std::size_t i = 0; i < schema.prefix.size(); ++i) {
     const Check prefix{
         findings,
-        StreamPlace(std::string(SchemaStreamName),
+        StreamPlace(SchemaStreamName,
                     schema.file_offset + static_cast<std::uint32_t>(RecordSize<SchemaPrefix> + i)),
         ""};
     prefix.Equal(schema.prefix[i], SchemaPrefixByte, "prefix byte " + Decimal(i));
   }
   const ByteSpan filler = std::span(SchemaPrefixFiller).first(schema.filler.size());
   if (!std::ranges::equal(schema.filler, filler)) {
-    AddFinding(
-        findings,
-        StreamPlace(std::string(SchemaStreamName), schema.file_offset + schema.body_start -
-                                                       static_cast<std::uint32_t>(filler.size())),
-        "the filler behind the prefix is " + HexBytes(schema.filler) + ", the format gives " +
-            HexBytes(filler));
+    AddFinding(findings,
+               StreamPlace(SchemaStreamName, schema.file_offset + schema.body_start -
+                                                 static_cast<std::uint32_t>(filler.size())),
+               "the filler behind the prefix is " + HexBytes(schema.filler) +
+                   ", the format gives " + HexBytes(filler));
   }
-  const Check body{
-      findings,
-      StreamPlace(std::string(SchemaStreamName),
-                  schema.file_offset + schema.body_start +
-                      static_cast<std::uint32_t>(FieldOffset(&SchemaHeader::unnamed_2))),
-      "the schema header"};
+  const Check body{findings,
+                   StreamPlace(SchemaStreamName, schema.file_offset + schema.body_start +
+                                                     static_cast<std::uint32_t>(
+                                                         FieldOffset(&SchemaHeader::unnamed_2))),
+                   "the schema header"};
   body.Equal(schema.header.unnamed_2, SchemaHeaderUnnamed2, "the field at offset 2");
 
   std::uint64_t expected_offset = FirstDescriptionOffset(schema.header.table_count);
   for (std::uint32_t t = 0; t < schema.descriptions.size(); ++t) {
-    Place place =
-        StreamPlace(std::string(SchemaStreamName), body_at + schema.description_offsets[t]);
+    Place place = StreamPlace(SchemaStreamName, body_at + schema.description_offsets[t]);
     place.table = t;
     const Check check{findings, place, ""};
     check.Equal(schema.description_offsets[t], expected_offset, "the body offset");

@@ -18,6 +18,8 @@
 #include "format/catalog_hash.h"
 #include "format/layout.h"
 #include "format/record_codec.h"
+#include "inspect/byte_ranges.h"
+#include "inspect/heap_reader.h"
 #include "inspect/validate_parts.h"
 #include "inspect/value_text.h"
 
@@ -179,7 +181,9 @@ Resolved<std::uint32_t> KeyCellHash(Context& cx, const TableStream& table, std::
   if (column.type == ColumnType::GuidRef && catalog.guids) {
     Resolved<ByteSpan> guid = ResolveGuid(*catalog.guids, *cell);
     if (!guid.error.empty()) return {0, std::move(guid.error)};
-    return {ColumnHash(LoadField<Guid>(guid.value, 0)), {}};
+    const std::optional<Guid> value = ReadField<Guid>(guid.value, 0);
+    if (!value) return {0, "the GUID entry has fewer than " + Decimal(GuidSize) + " bytes"};
+    return {ColumnHash(*value), {}};
   }
   if (column.type == ColumnType::StringRef && catalog.strings) {
     Resolved<std::string_view> text = ResolveString(catalog, *cell);
@@ -234,7 +238,9 @@ void CheckIndexHash(Context& cx, const TableStream& table, std::uint32_t t,
     }
     const std::uint32_t bucket =
         KeyHash(std::span(hashes).first(index.key_count)) % index.bucket_count;
-    const std::uint16_t link = *ReadLink(table, row, index);
+    const std::optional<std::uint16_t> read_link = ReadLink(table, row, index);
+    if (!read_link) return;  // not reached: the link lies inside the record
+    const std::uint16_t link = *read_link;
     if (link != heads[bucket]) {
       Place place = RowPlace(table, t, row);
       *place.offset += index.link_offset;
@@ -416,7 +422,9 @@ bool CheckTable(Context& cx, const TableStream& table, std::uint32_t t,
     }
     if (column.type == ColumnType::Number32) continue;
     for (std::uint32_t row = 0; row < table.head.row_count; ++row) {
-      CheckCell(cx, table, t, row, column, *ReadCell(table, row, column));
+      if (const std::optional<std::uint32_t> cell = ReadCell(table, row, column)) {
+        CheckCell(cx, table, t, row, column, *cell);
+      }
     }
   }
   return complete;

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 
-#include "format/little_endian.h"
 #include "format/record_codec.h"
 #include "format/security_descriptor.h"
 
@@ -11,30 +11,19 @@ namespace {
 
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
-std::uint32_t Le32(ByteSpan bytes, std::size_t at) {
-  return LoadLittleEndian<std::uint32_t>(bytes, at);
-}
-
 void AppendHexDigits(std::string& out, std::uint32_t value, int digits) {
   for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
     out += HexDigits[(value >> shift) & 0xF];
   }
 }
 
-// A record at the start of `bytes`; the caller has checked that it fits.
-template <class R>
-R DecodeAtStart(ByteSpan bytes) {
-  return DecodeRecord<R>(bytes.first<RecordSize<R>>());
-}
-
 // The length of the security identifier at the start of `bytes`, or 0 when the
 // bytes there cannot be one.
 std::size_t SidLength(ByteSpan bytes) {
-  if (bytes.size() < RecordSize<SidHead>) return 0;
-  const SidHead head = DecodeAtStart<SidHead>(bytes);
-  if (head.revision != SidRevision) return 0;
+  const std::optional<SidHead> head = ReadRecord<SidHead>(bytes, 0);
+  if (!head || head->revision != SidRevision) return 0;
   const std::size_t length =
-      RecordSize<SidHead> + sizeof(std::uint32_t) * std::size_t{head.sub_authority_count};
+      RecordSize<SidHead> + sizeof(std::uint32_t) * std::size_t{head->sub_authority_count};
   return length <= bytes.size() ? length : 0;
 }
 
@@ -107,56 +96,53 @@ const char* AceTypeName(std::uint32_t type) {
 // The SID found at `offset` inside the descriptor, or a note why there is none.
 std::string SidAt(ByteSpan descriptor, std::uint32_t offset) {
   if (offset == 0) return "none";
-  if (offset >= descriptor.size())
-    return "offset " + std::to_string(offset) + " outside the descriptor";
-  const ByteSpan rest = descriptor.subspan(offset);
-  const std::size_t length = SidLength(rest);
+  const std::optional<ByteSpan> rest =
+      BytesAt(descriptor, offset, offset < descriptor.size() ? descriptor.size() - offset : 0);
+  if (!rest || rest->empty()) return "offset " + std::to_string(offset) + " outside the descriptor";
+  const std::size_t length = SidLength(*rest);
   if (length == 0) return "no valid SID at offset " + std::to_string(offset);
-  return SidText(rest.first(length));
+  return SidText(rest->first(length));
 }
 
 // An access-control list at `offset`: "revision 2 with 1 ACE: [...]".
 std::string AclAt(ByteSpan descriptor, std::uint32_t offset) {
-  if (offset > descriptor.size() || descriptor.size() - offset < RecordSize<AclHead>) {
-    return "offset " + std::to_string(offset) + ": no room for an ACL head";
-  }
-  const ByteSpan rest = descriptor.subspan(offset);
-  const AclHead head = DecodeAtStart<AclHead>(rest);
-  const std::uint32_t size = head.size;
-  const std::uint32_t count = head.ace_count;
-  std::string out = "revision " + std::to_string(head.revision);
-  if (size < RecordSize<AclHead> || size > rest.size()) {
-    return out + ", size " + std::to_string(size) + " does not fit the descriptor";
-  }
+  const std::optional<AclHead> head = ReadRecord<AclHead>(descriptor, offset);
+  if (!head) return "offset " + std::to_string(offset) + ": no room for an ACL head";
+  const std::uint32_t size = head->size;
+  const std::uint32_t count = head->ace_count;
+  std::string out = "revision " + std::to_string(head->revision);
+  const std::optional<ByteSpan> acl =
+      size < RecordSize<AclHead> ? std::nullopt : BytesAt(descriptor, offset, size);
+  if (!acl) return out + ", size " + std::to_string(size) + " does not fit the descriptor";
   out += ", size " + std::to_string(size) + ", " + std::to_string(count) +
          (count == 1 ? " ACE" : " ACEs");
-  const ByteSpan acl = rest.first(size);
   std::size_t at = RecordSize<AclHead>;
   for (std::uint32_t ace = 0; ace < count; ++ace) {
     out += ace == 0 ? ": [" : "; [";
-    if (acl.size() - at < RecordSize<AceHead>)
-      return out + "ACE " + std::to_string(ace + 1) + " runs past the ACL]";
-    const AceHead ace_head = DecodeAtStart<AceHead>(acl.subspan(at));
-    const std::uint32_t ace_size = ace_head.size;
-    if (ace_size < RecordSize<AceHead> || ace_size > acl.size() - at) {
+    const std::optional<AceHead> ace_head = ReadRecord<AceHead>(*acl, at);
+    if (!ace_head) return out + "ACE " + std::to_string(ace + 1) + " runs past the ACL]";
+    const std::uint32_t ace_size = ace_head->size;
+    const std::optional<ByteSpan> sid =
+        ace_size < RecordSize<AceHead>
+            ? std::nullopt
+            : BytesAt(*acl, at + RecordSize<AceHead>, ace_size - RecordSize<AceHead>);
+    if (!sid) {
       return out + "ACE " + std::to_string(ace + 1) + " size " + std::to_string(ace_size) +
              " does not fit the ACL]";
     }
-    const ByteSpan sid = acl.subspan(at + RecordSize<AceHead>, ace_size - RecordSize<AceHead>);
-    const char* type_name = AceTypeName(ace_head.type);
-    out += type_name != nullptr ? type_name : "type " + std::to_string(ace_head.type);
-    out += ", flags " + FlagsText(ace_head.flags, 2, AceFlagBits);
+    const char* type_name = AceTypeName(ace_head->type);
+    out += type_name != nullptr ? type_name : "type " + std::to_string(ace_head->type);
+    out += ", flags " + FlagsText(ace_head->flags, 2, AceFlagBits);
     out += ", mask 0x";
-    AppendHexDigits(out, ace_head.mask, 8);
-    out += ", " + (SidLength(sid) == sid.size() ? SidText(sid) : "bytes " + HexBytes(sid));
+    AppendHexDigits(out, ace_head->mask, 8);
+    out += ", " + (SidLength(*sid) == sid->size() ? SidText(*sid) : "bytes " + HexBytes(*sid));
     out += "]";
     at += ace_size;
   }
   return out;
 }
 
-std::string DescriptorText(ByteSpan sd) {
-  const SecurityDescriptorHead head = DecodeAtStart<SecurityDescriptorHead>(sd);
+std::string DescriptorText(ByteSpan sd, const SecurityDescriptorHead& head) {
   std::string out = "security descriptor, control " + FlagsText(head.control, 4, ControlBits);
   out += ", owner " + SidAt(sd, head.owner_offset);
   out += ", group " + SidAt(sd, head.group_offset);
@@ -174,8 +160,9 @@ std::string Hex(std::uint32_t value) {
 }
 
 std::string GuidText(ByteSpan guid) {
-  if (guid.size() != GuidSize) return "(not a GUID: " + HexBytes(guid) + ")";
-  const Guid value = LoadField<Guid>(guid, 0);
+  const std::optional<Guid> read = ReadField<Guid>(guid, 0);
+  if (!read || guid.size() != GuidSize) return "(not a GUID: " + HexBytes(guid) + ")";
+  const Guid& value = *read;
   std::string out = "{";
   AppendHexDigits(out, value.data1, 8);
   out += '-';
@@ -202,9 +189,10 @@ std::string HexBytes(ByteSpan bytes, std::size_t limit) {
 }
 
 std::string SidText(ByteSpan sid) {
-  if (SidLength(sid) != sid.size() || sid.empty()) return "";
+  const std::optional<SidHead> head = ReadRecord<SidHead>(sid, 0);
+  if (!head || SidLength(sid) != sid.size()) return "";
   std::uint64_t authority = 0;
-  for (const std::uint8_t byte : DecodeAtStart<SidHead>(sid).authority) {
+  for (const std::uint8_t byte : head->authority) {
     authority = authority << 8 | byte;  // big-endian
   }
   std::string out = "S-1-";
@@ -215,16 +203,20 @@ std::string SidText(ByteSpan sid) {
     std::snprintf(text, sizeof text, "0x%012llX", static_cast<unsigned long long>(authority));
     out += text;
   }
-  for (std::size_t at = RecordSize<SidHead>; at < sid.size(); at += sizeof(std::uint32_t))
-    out += "-" + std::to_string(Le32(sid, at));
+  std::size_t at = RecordSize<SidHead>;
+  while (const std::optional<std::uint32_t> sub_authority = ReadField<std::uint32_t>(sid, at)) {
+    out += "-" + std::to_string(*sub_authority);
+    at += sizeof(std::uint32_t);
+  }
   return out;
 }
 
 std::string BlobText(ByteSpan blob) {
   if (const std::string sid = SidText(blob); !sid.empty()) return "SID " + sid;
-  if (blob.size() >= RecordSize<SecurityDescriptorHead> &&
-      DecodeAtStart<SecurityDescriptorHead>(blob).revision == SecurityDescriptorRevision)
-    return DescriptorText(blob);
+  if (const std::optional<SecurityDescriptorHead> head =
+          ReadRecord<SecurityDescriptorHead>(blob, 0);
+      head && head->revision == SecurityDescriptorRevision)
+    return DescriptorText(blob, *head);
   return std::to_string(blob.size()) + " bytes" + (blob.empty() ? "" : ": " + HexBytes(blob));
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "inspect/catalog_reader.h"
+#include "inspect/file_view.h"
 
 // {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX} from 16 bytes in the in-memory layout
 // (32-bit, 16-bit, 16-bit fields little-endian, then 8 single bytes).

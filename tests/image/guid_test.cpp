@@ -22,7 +22,7 @@ TEST(Guid, ParsesTheBracedTextIntoTheStoredLayout) {
   EXPECT_EQ(stored,
             (std::array<unsigned char, GuidSize>{0xF1, 0xB3, 0xD4, 0x02, 0x88, 0xFD, 0xD1, 0x11,
                                                  0x96, 0x0D, 0x00, 0x80, 0x5F, 0xC7, 0x92, 0x35}));
-  EXPECT_EQ(LoadField<Guid>(stored, 0), guid);
+  EXPECT_EQ(ReadField<Guid>(stored, 0), guid);
 }
 
 TEST(Guid, RejectsTextOfAnyOtherForm) {

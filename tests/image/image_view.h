@@ -34,12 +34,12 @@ inline ByteView Slice(ByteView bytes, std::size_t at, std::size_t size) {
 
 template <class R>
 R Decode(ByteView bytes, std::size_t at) {
-  return DecodeRecord<R>(Slice(bytes, at, RecordSize<R>).template first<RecordSize<R>>());
+  return *ReadRecord<R>(Slice(bytes, at, RecordSize<R>), 0);
 }
 
 template <class T>
 T Load(ByteView bytes, std::size_t at) {
-  return LoadLittleEndian<T>(Slice(bytes, at, sizeof(T)), 0);
+  return *ReadField<T>(Slice(bytes, at, sizeof(T)), 0);
 }
 
 struct DirectoryEntryView {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "image/default_catalog_image.h"
+#include "inspect/heap_reader.h"
+#include "inspect/validate_parts.h"
 
 namespace {
 
