@@ -6,7 +6,6 @@
 
 #include "format/layout.h"
 #include "inspect/byte_ranges.h"
-#include "inspect/heap_reader.h"
 #include "inspect/value_text.h"
 
 namespace {
@@ -429,4 +428,9 @@ std::vector<HashBlock> ReadHashBlocks(const TableStream& table) {
     at = extent->end;
   }
   return blocks;
+}
+
+Resolved<std::string_view> ResolveString(const Catalog& catalog, std::uint32_t ref) {
+  if (!catalog.strings) return {{}, "reference " + Decimal(ref) + " into a heap the file lacks"};
+  return ResolveString(*catalog.strings, catalog.text_end, ref);
 }

@@ -19,10 +19,7 @@
 #include "format/catalog_format.h"
 #include "inspect/file_view.h"
 #include "inspect/findings.h"
-
-// Heap references in cells are 16 bits wide, and 0xFFFF stands for no value:
-// only heap offsets and entry numbers below this can be referred to.
-inline constexpr std::uint32_t ReferenceReach = 0xFFFF;
+#include "inspect/heap_reader.h"
 
 // A table has at most 255 indexes (its index count is one byte), so at most
 // 255 hash blocks; the reader reads no more than that from any table stream.
@@ -144,3 +141,7 @@ std::optional<std::uint16_t> ReadLink(const TableStream& table, std::uint32_t ro
 // The hash blocks behind the rows, in stream order: as many as the head counts
 // and the stream holds, at most MaxHashBlocks.
 std::vector<HashBlock> ReadHashBlocks(const TableStream& table);
+
+// The text that a cell's string reference `ref` refers to, through the heap's
+// text ends; an error when the file has no "#Strings".
+Resolved<std::string_view> ResolveString(const Catalog& catalog, std::uint32_t ref);

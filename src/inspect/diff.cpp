@@ -301,13 +301,14 @@ void DiffHeaps(Diff& d) {
     const Place place = StreamPlace(name, OffsetInFile(a, *a.guids));
     d.NoteCount(place, name + " entry count", e.guids->size() / GuidSize,
                 a.guids->size() / GuidSize);
-    for (std::size_t i = 0; i + GuidSize <= e.guids->size() && i + GuidSize <= a.guids->size();
-         i += GuidSize) {
-      const ByteSpan eg = e.guids->subspan(i, GuidSize);
-      const ByteSpan ag = a.guids->subspan(i, GuidSize);
-      if (std::ranges::equal(eg, ag)) continue;
-      d.Note(StreamPlace(name, place.offset.value() + static_cast<std::uint32_t>(i)),
-             name + " entry " + Decimal(i / GuidSize + 1), GuidText(eg), GuidText(ag));
+    for (std::uint32_t entry = 1;; ++entry) {
+      const Resolved<ByteSpan> eg = ResolveGuid(*e.guids, entry);
+      const Resolved<ByteSpan> ag = ResolveGuid(*a.guids, entry);
+      if (!eg.error.empty() || !ag.error.empty()) break;
+      if (std::ranges::equal(eg.value, ag.value)) continue;
+      d.Note(StreamPlace(name,
+                         place.offset.value() + static_cast<std::uint32_t>(GuidSize * (entry - 1))),
+             name + " entry " + Decimal(entry), GuidText(eg.value), GuidText(ag.value));
     }
   }
 }

@@ -15,10 +15,6 @@ std::size_t TextEndByScan(ByteSpan heap, std::size_t ref) {
              : static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - heap.data());
 }
 
-std::string NoHeap(std::uint32_t ref) {
-  return "reference " + Decimal(ref) + " into a heap the file lacks";
-}
-
 }  // namespace
 
 std::vector<std::uint32_t> TextEnds(ByteSpan heap) {
@@ -32,16 +28,14 @@ std::vector<std::uint32_t> TextEnds(ByteSpan heap) {
   return end;
 }
 
-Resolved<std::string_view> ResolveString(const Catalog& catalog, std::uint32_t ref) {
-  if (!catalog.strings) return {{}, NoHeap(ref)};
-  const ByteSpan heap = *catalog.strings;
+Resolved<std::string_view> ResolveString(ByteSpan heap, std::span<const std::uint32_t> text_end,
+                                         std::uint32_t ref) {
   if (ref >= heap.size()) {
     return {{},
             "string reference " + Decimal(ref) + " lies outside " + std::string(StringHeapName) +
                 " (" + Decimal(heap.size()) + " bytes)"};
   }
-  const std::size_t end =
-      ref < catalog.text_end.size() ? catalog.text_end[ref] : TextEndByScan(heap, ref);
+  const std::size_t end = ref < text_end.size() ? text_end[ref] : TextEndByScan(heap, ref);
   if (end == heap.size()) {
     return {{},
             "the text at string reference " + Decimal(ref) +

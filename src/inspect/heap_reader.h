@@ -7,18 +7,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "format/catalog_format.h"
-#include "inspect/catalog_reader.h"
 #include "inspect/file_view.h"
 #include "inspect/findings.h"
 
+// Heap references in cells are 16 bits wide, and 0xFFFF stands for no value:
+// only heap offsets and entry numbers below this can be referred to.
+inline constexpr std::uint32_t ReferenceReach = 0xFFFF;
+
 // For each offset of `heap` below ReferenceReach: the offset of the zero byte
 // that ends the text running from there, or the heap's size when none does
-// (Catalog::text_end).
+// (what ResolveString looks up).
 std::vector<std::uint32_t> TextEnds(ByteSpan heap);
 
 // The result of resolving a reference: the value, or why there is none.
@@ -28,8 +32,10 @@ struct Resolved {
   std::string error;  // empty when `value` holds the referred-to value
 };
 
-// The text that starts at "#Strings" offset `ref`, up to its zero byte.
-Resolved<std::string_view> ResolveString(const Catalog& catalog, std::uint32_t ref);
+// The text that starts at "#Strings" offset `ref`, up to its zero byte;
+// `text_end` is TextEnds(heap).
+Resolved<std::string_view> ResolveString(ByteSpan heap, std::span<const std::uint32_t> text_end,
+                                         std::uint32_t ref);
 // The data of the blob whose length byte stands at heap offset `ref`.
 Resolved<ByteSpan> ResolveBlob(ByteSpan heap, std::uint32_t ref);
 // The 16 bytes of GUID entry `ref` (1-based).

@@ -163,7 +163,7 @@ void ValidateGuids(const Catalog& catalog, const HeapUse& use, bool complete, Fi
         },
         [&] {
           return "GUID entry " + Decimal(entry) + " " +
-                 GuidText(heap.subspan(GuidSize * (entry - 1), GuidSize)) +
+                 GuidText(ResolveGuid(heap, static_cast<std::uint32_t>(entry)).value) +
                  " is referred to by no cell";
         });
   }
