@@ -383,15 +383,29 @@ std::optional<ByteSpan> RowBytes(const TableStream& table, std::uint32_t row) {
   return BytesAt(table.rows, std::uint64_t{row} * table.head.record_size, table.head.record_size);
 }
 
+namespace {
+
+// The T at `offset` inside record `row`: read from the rows as a whole, once
+// the row is one of them and the value does not run into the next record.
+// Called once per cell of every table, so it takes no span of the record.
+template <class T>
+std::optional<T> ReadInRecord(const TableStream& table, std::uint32_t row, std::uint32_t offset) {
+  if (!table.rows_read || row >= table.head.row_count ||
+      offset + sizeof(T) > table.head.record_size) {
+    return std::nullopt;
+  }
+  return ReadField<T>(table.rows, std::uint64_t{row} * table.head.record_size + offset);
+}
+
+}  // namespace
+
 std::optional<std::uint32_t> ReadCell(const TableStream& table, std::uint32_t row,
                                       const ColumnDescriptor& column) {
-  const std::optional<ByteSpan> record = RowBytes(table, row);
-  if (!record) return std::nullopt;
   switch (column.width) {
     case sizeof(std::uint32_t):
-      return ReadField<std::uint32_t>(*record, column.record_offset);
+      return ReadInRecord<std::uint32_t>(table, row, column.record_offset);
     case sizeof(std::uint16_t):
-      return ReadField<std::uint16_t>(*record, column.record_offset);
+      return ReadInRecord<std::uint16_t>(table, row, column.record_offset);
     default:
       return std::nullopt;
   }
@@ -399,9 +413,7 @@ std::optional<std::uint32_t> ReadCell(const TableStream& table, std::uint32_t ro
 
 std::optional<std::uint16_t> ReadLink(const TableStream& table, std::uint32_t row,
                                       const IndexDescriptor& index) {
-  const std::optional<ByteSpan> record = RowBytes(table, row);
-  if (!record) return std::nullopt;
-  return ReadField<std::uint16_t>(*record, index.link_offset);
+  return ReadInRecord<std::uint16_t>(table, row, index.link_offset);
 }
 
 std::vector<HashBlock> ReadHashBlocks(const TableStream& table) {
@@ -430,7 +442,6 @@ std::vector<HashBlock> ReadHashBlocks(const TableStream& table) {
   return blocks;
 }
 
-Resolved<std::string_view> ResolveString(const Catalog& catalog, std::uint32_t ref) {
-  if (!catalog.strings) return {{}, "reference " + Decimal(ref) + " into a heap the file lacks"};
-  return ResolveString(*catalog.strings, catalog.text_end, ref);
+Resolved<std::string_view> NoStringHeap(std::uint32_t ref) {
+  return {{}, "reference " + Decimal(ref) + " into a heap the file lacks"};
 }

@@ -142,6 +142,12 @@ std::optional<std::uint16_t> ReadLink(const TableStream& table, std::uint32_t ro
 // and the stream holds, at most MaxHashBlocks.
 std::vector<HashBlock> ReadHashBlocks(const TableStream& table);
 
+// Why a reference into "#Strings" cannot resolve in a file without it.
+Resolved<std::string_view> NoStringHeap(std::uint32_t ref);
+
 // The text that a cell's string reference `ref` refers to, through the heap's
-// text ends; an error when the file has no "#Strings".
-Resolved<std::string_view> ResolveString(const Catalog& catalog, std::uint32_t ref);
+// text ends.
+inline Resolved<std::string_view> ResolveString(const Catalog& catalog, std::uint32_t ref) {
+  if (!catalog.strings) return NoStringHeap(ref);
+  return ResolveString(*catalog.strings, catalog.text_end, ref);
+}

@@ -28,8 +28,9 @@ std::vector<std::uint32_t> TextEnds(ByteSpan heap) {
   return end;
 }
 
-Resolved<std::string_view> ResolveString(ByteSpan heap, std::span<const std::uint32_t> text_end,
-                                         std::uint32_t ref) {
+Resolved<std::string_view> ResolveStringFully(ByteSpan heap,
+                                              std::span<const std::uint32_t> text_end,
+                                              std::uint32_t ref) {
   if (ref >= heap.size()) {
     return {{},
             "string reference " + Decimal(ref) + " lies outside " + std::string(StringHeapName) +

@@ -33,9 +33,19 @@ struct Resolved {
 };
 
 // The text that starts at "#Strings" offset `ref`, up to its zero byte;
-// `text_end` is TextEnds(heap).
-Resolved<std::string_view> ResolveString(ByteSpan heap, std::span<const std::uint32_t> text_end,
-                                         std::uint32_t ref);
+// `text_end` is TextEnds(heap). Resolved once per string cell: a reference
+// whose text end is known takes no call.
+Resolved<std::string_view> ResolveStringFully(ByteSpan heap,
+                                              std::span<const std::uint32_t> text_end,
+                                              std::uint32_t ref);
+inline Resolved<std::string_view> ResolveString(ByteSpan heap,
+                                                std::span<const std::uint32_t> text_end,
+                                                std::uint32_t ref) {
+  if (ref < text_end.size() && text_end[ref] != heap.size()) {  // ref < text_end.size() <= size
+    return {{reinterpret_cast<const char*>(heap.data()) + ref, text_end[ref] - ref}, {}};
+  }
+  return ResolveStringFully(heap, text_end, ref);
+}
 // The data of the blob whose length byte stands at heap offset `ref`.
 Resolved<ByteSpan> ResolveBlob(ByteSpan heap, std::uint32_t ref);
 // The 16 bytes of GUID entry `ref` (1-based).
