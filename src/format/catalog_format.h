@@ -64,8 +64,11 @@ template <class R>
 inline constexpr auto RecordFields = std::tuple<>{};
 
 template <class R>
-concept FormatRecord =
-    std::tuple_size_v<std::remove_cvref_t<decltype(RecordFields<std::remove_cv_t<R>>)>> >
+inline constexpr std::size_t FieldCount =
+    std::tuple_size_v<std::remove_cvref_t<decltype(RecordFields<std::remove_cv_t<R>>)>>;
+
+template <class R>
+concept FormatRecord = FieldCount<R> >
 0;
 
 // Calls visit(member value, name) for each field of `record`, in order.
@@ -466,14 +469,13 @@ constexpr auto DeclaredMembers(R& r) {
 template <FormatRecord R>
 constexpr bool ListsEveryMemberInOrder() {
   R record{};
-  constexpr std::size_t Count = std::tuple_size_v<std::remove_cvref_t<decltype(RecordFields<R>)>>;
-  const auto members = DeclaredMembers<Count>(record);
+  const auto members = DeclaredMembers<FieldCount<R>>(record);
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
     return ((static_cast<const void*>(&(record.*std::get<I>(RecordFields<R>).member)) ==
              static_cast<const void*>(&std::get<I>(members))) &&
             ...);
   }
-  (std::make_index_sequence<Count>{});
+  (std::make_index_sequence<FieldCount<R>>{});
 }
 static_assert(
     ListsEveryMemberInOrder<ImageHeader>() && ListsEveryMemberInOrder<ImageExtraHeader>() &&
