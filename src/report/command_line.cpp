@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "report/log_time.h"
+#include "report/log_moment.h"
 
 const char* const ReportUsage =
     "Usage: catalog-report [options] PATH...\n"
@@ -95,12 +95,12 @@ std::string ParseReportOptions(std::span<const std::string> arguments, ReportOpt
       }
       options.stale_days = days;
     } else if (name == "--now") {
-      LogTime time;
-      if (!ParseLogTime(*value, time, true).empty() || !time.has_offset) {
+      LogMoment moment;
+      if (!ParseLogMoment(*value, moment, true).empty() || !moment.has_offset) {
         return "--now takes a time with its offset, 2026-12-13T18:00:00+01:00, not '" + *value +
                "'";
       }
-      options.now = time.moment;
+      options.now = moment.seconds;
     } else if (name == "--csv") {
       options.csv_file = *value;
     } else if (name == "--html") {

@@ -23,7 +23,7 @@ std::string CsvReport(const FleetReport& report) {
     AppendCsvField(out, row.name);
     out += ',';
     out += RowOutcomeWord(row);
-    for (const FieldIndex field :
+    for (const LogField field :
          {StatusField, TimeField, PlatformField, VersionField, ServicePackField, MessageField}) {
       out += ',';
       AppendCsvField(out, row.fields[field]);

@@ -21,7 +21,7 @@ FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::str
     row.outcome = machine.outcome;
     row.runs = machine.runs;
     row.stale = stale_rule && machine.moment < stale_rule->now - stale_rule->days * 86400;
-    ++report.outcome_counts[static_cast<std::size_t>(row.outcome)];
+    ++report.outcome_counts[static_cast<std::size_t>(OutcomeOfWord(row.outcome))];
     if (row.stale) ++report.stale;
     keyed.emplace_back(machine.key, row);
   }
@@ -45,7 +45,7 @@ FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::str
 }
 
 bool NeedsAttention(const MachineRow& row) {
-  return !row.seen || row.stale || row.outcome == Outcome::Error || row.outcome == Outcome::Usage;
+  return !row.seen || row.stale || OutcomeOf(row.outcome).needs_attention;
 }
 
 std::string_view RowOutcomeWord(const MachineRow& row) {

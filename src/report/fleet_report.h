@@ -18,8 +18,8 @@
 struct MachineRow {
   std::string_view name;  // as the latest line wrote it, or as expected
   bool seen = false;
-  LogFields fields{};                  // the latest line's fields; empty when unseen
-  Outcome outcome = Outcome::Created;  // when seen
+  LogFields fields{};                        // the latest line's fields; empty when unseen
+  RunOutcome outcome = RunOutcome::Created;  // when seen
   bool stale = false;
   std::size_t runs = 0;
 };
@@ -31,6 +31,7 @@ struct StaleRule {
 
 struct FleetReport {
   std::vector<MachineRow> rows;
+  // By the first outcome of each word (OutcomeOfWord).
   std::array<std::size_t, OutcomeCount> outcome_counts{};
   std::size_t unseen = 0;
   std::size_t stale = 0;
@@ -56,6 +57,6 @@ std::string Counted(std::size_t count, std::string_view noun);
 // "40 machines seen in 139 lines of 40 files, 3 expected but unseen"
 std::string ReadFacts(const FleetReport& report);
 
-// 0: all seen, none stale, every latest outcome created, completed, present
-// or not-target; 1 otherwise.
+// 0: all seen, none stale, no latest outcome that needs attention; 1
+// otherwise.
 int FleetExitStatus(const FleetReport& report);

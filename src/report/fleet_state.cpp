@@ -63,14 +63,18 @@ void AddRun(FleetState& fleet, const LogRecord& record, std::string_view line) {
   MachineSlot& slot = fleet.slots[SlotOf(fleet, hash, name)];
   if (slot.index_plus_one == 0) {
     slot.hash = hash;
-    fleet.machines.push_back(MachineState{LowerCaseName(name), {}, 0, Outcome::Created, 0});
+    fleet.machines.push_back(MachineState{LowerCaseName(name), {}, 0, RunOutcome::Created, 0});
     slot.index_plus_one = static_cast<std::uint32_t>(fleet.machines.size());
   }
   MachineState& machine = fleet.machines[slot.index_plus_one - 1];
   ++machine.runs;
-  if (machine.runs == 1 || record.time.moment >= machine.moment) {
+  const bool tells_state = OutcomeOf(record.outcome).tells_state;
+  const bool kept_tells_state = OutcomeOf(machine.outcome).tells_state;
+  const bool later = record.time.seconds >= machine.moment;
+  if (machine.runs == 1 || (tells_state && (!kept_tells_state || later)) ||
+      (!kept_tells_state && later)) {
     machine.line.assign(line);
-    machine.moment = record.time.moment;
+    machine.moment = record.time.seconds;
     machine.outcome = record.outcome;
   }
 }

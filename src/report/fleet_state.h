@@ -2,7 +2,9 @@
 
 // Each machine's latest run, as the log lines come in. A machine's latest run
 // is its line with the latest moment (the time minus its offset); on equal
-// moments the line added later wins. Computer names are compared without
+// moments the line added later wins. A run that tells nothing of the machine's
+// state (one that only showed the usage) is its latest run only while it has
+// no other. Computer names are compared without
 // letter case (ASCII letters: the names Windows allows for computers).
 //
 // The machines sit in one vector, found through an open-addressing table of
@@ -21,7 +23,7 @@ struct MachineState {
   std::string key;   // the name in lower case
   std::string line;  // the latest understood line, without its line end
   std::int64_t moment = 0;
-  Outcome outcome = Outcome::Created;
+  RunOutcome outcome = RunOutcome::Created;
   std::size_t runs = 0;  // understood lines for this machine
 };
 

@@ -38,8 +38,9 @@ td.m { white-space: normal; font-family: Consolas, "Courier New", monospace; fon
 p.none { color: #1b7f2a; }
 )";
 
-constexpr std::string_view OutcomeColors[OutcomeCount] = {"#2e9e44", "#27a3a8", "#9cbf6b",
-                                                          "#aab2bd", "#d93a30", "#f08c1a"};
+// By outcome; outcomes that share a word are shown in its first one's color.
+constexpr std::string_view OutcomeColors[OutcomeCount] = {
+    "#2e9e44", "#27a3a8", "#9cbf6b", "#aab2bd", "#d93a30", "#f08c1a", "#f08c1a"};
 constexpr std::string_view UnseenColor = "#8e63c7";
 
 void AppendRowOutcome(std::string& out, const MachineRow& row) {
@@ -60,9 +61,10 @@ void AppendCell(std::string& out, std::string_view text, std::string_view cell_c
 
 void AppendBar(std::string& out, const FleetReport& report) {
   std::vector<Segment> segments;
-  for (std::size_t i = 0; i < OutcomeCount; ++i) {
-    segments.push_back(
-        {OutcomeWord(static_cast<Outcome>(i)), report.outcome_counts[i], OutcomeColors[i]});
+  for (const OutcomeEntry& entry : Outcomes) {
+    if (OutcomeOfWord(entry.outcome) != entry.outcome) continue;
+    const auto i = static_cast<std::size_t>(entry.outcome);
+    segments.push_back({entry.word, report.outcome_counts[i], OutcomeColors[i]});
   }
   if (report.expect_given) segments.push_back({"unseen", report.unseen, UnseenColor});
   const std::size_t total = report.rows.size();
@@ -112,15 +114,15 @@ void AppendAttention(std::string& out, const FleetReport& report) {
 }
 
 void AppendErrorGroups(std::string& out, const FleetReport& report) {
-  std::map<std::pair<Outcome, std::string_view>, std::size_t> groups;
+  std::map<std::pair<RunOutcome, std::string_view>, std::size_t> groups;
   for (const MachineRow& row : report.rows) {
-    if (row.seen && (row.outcome == Outcome::Error || row.outcome == Outcome::Usage)) {
+    if (row.seen && (row.outcome == RunOutcome::Error || row.outcome == RunOutcome::Usage)) {
       ++groups[{row.outcome, row.fields[MessageField]}];
     }
   }
   if (groups.empty()) return;
-  std::vector<std::pair<std::pair<Outcome, std::string_view>, std::size_t>> ordered(groups.begin(),
-                                                                                    groups.end());
+  std::vector<std::pair<std::pair<RunOutcome, std::string_view>, std::size_t>> ordered(
+      groups.begin(), groups.end());
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const auto& a, const auto& b) { return a.second > b.second; });
   out +=

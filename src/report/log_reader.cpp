@@ -72,10 +72,10 @@ bool ReadLogFile(const std::string& path, FleetState& fleet, ReadTally& tally, s
       const char* const line_end = line_feed != nullptr ? line_feed : end;
       const auto length = static_cast<std::size_t>(line_end - at);
       if (line_feed != nullptr && pending.empty() && !pending_too_long) {
-        feeder.Line(std::string_view(at, length), length > LongestLogLine + 1);
+        feeder.Line(std::string_view(at, length), length > LongestLineRead);
       } else if (!pending_too_long) {
         pending.append(at, length);
-        if (pending.size() > LongestLogLine + 1) {
+        if (pending.size() > LongestLineRead) {
           pending_too_long = true;
           pending.clear();
           pending.shrink_to_fit();

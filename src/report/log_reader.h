@@ -9,9 +9,9 @@
 
 #include "report/fleet_state.h"
 
-// A line longer than this is not understood (the longest line the tool
-// writes is under 600 bytes); it is skipped without being held in memory.
-inline constexpr std::size_t LongestLogLine = 64 * 1024;
+// A line longer than the writer can write (LongestLogLine, with its line end)
+// is not understood; it is skipped without being held in memory.
+inline constexpr std::size_t LongestLineRead = LongestLogLine - 1;  // without its line feed
 
 struct ReadTally {
   std::size_t files = 0;

@@ -1,43 +1,25 @@
 #pragma once
 
-// One line of a run log as catalog-restore writes it: eight fields separated
-// by tabs (time, computer, platform id, version, service pack, outcome,
-// status, message). The line here is without its line end.
+// One line of a run log (log_format/log_line.h) as the report reads it: the
+// line here is without its line end.
 
 #include <array>
-#include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "report/log_time.h"
+#include "log_format/log_line.h"
+#include "report/log_moment.h"
 
-enum class Outcome { Created, Completed, Present, NotTarget, Error, Usage };
-inline constexpr std::size_t OutcomeCount = 6;
-
-// created, completed, present, not-target, error, usage
-std::string_view OutcomeWord(Outcome outcome);
-
-enum FieldIndex : std::size_t {
-  TimeField,
-  ComputerField,
-  PlatformField,
-  VersionField,
-  ServicePackField,
-  OutcomeField,
-  StatusField,
-  MessageField,
-  FieldCount
-};
-
-using LogFields = std::array<std::string_view, FieldCount>;
+using LogFields = std::array<std::string_view, LogFieldCount>;
 
 struct LogRecord {
   LogFields fields;  // views into the line
-  LogTime time;
-  Outcome outcome = Outcome::Created;
+  LogMoment time;
+  RunOutcome outcome = RunOutcome::Created;
 };
 
-// Splits the line at its tabs; false when it has not exactly eight fields.
+// Splits the line at its separators; false when it has not exactly
+// LogFieldCount fields.
 bool SplitLogFields(std::string_view line, LogFields& fields);
 
 // Returns "" and fills `record` when the line is understood, else says why not.

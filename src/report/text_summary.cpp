@@ -25,7 +25,7 @@ void AppendCount(std::string& out, std::size_t count, std::size_t width) {
 }
 
 // Machines grouped by message, the largest group first, then by message.
-void AppendGroupedByMessage(std::string& out, const FleetReport& report, Outcome outcome,
+void AppendGroupedByMessage(std::string& out, const FleetReport& report, RunOutcome outcome,
                             std::string_view title) {
   std::map<std::string_view, std::vector<std::string_view>> groups;
   std::size_t machines = 0;
@@ -91,10 +91,11 @@ std::string TextSummary(const FleetReport& report) {
   const ReadTally& tally = report.tally;
   out += "catalog-report: " + ReadFacts(report);
   out += "\n\nlatest outcome:\n";
-  for (std::size_t i = 0; i < OutcomeCount; ++i) {
+  for (const OutcomeEntry& entry : Outcomes) {
+    if (OutcomeOfWord(entry.outcome) != entry.outcome) continue;
     out += "  ";
-    AppendPadded(out, OutcomeWord(static_cast<Outcome>(i)), 12);
-    AppendCount(out, report.outcome_counts[i], 8);
+    AppendPadded(out, entry.word, 12);
+    AppendCount(out, report.outcome_counts[static_cast<std::size_t>(entry.outcome)], 8);
     out += '\n';
   }
   if (report.expect_given) {
@@ -103,8 +104,8 @@ std::string TextSummary(const FleetReport& report) {
     AppendCount(out, report.unseen, 8);
     out += '\n';
   }
-  AppendGroupedByMessage(out, report, Outcome::Error, "error, by message");
-  AppendGroupedByMessage(out, report, Outcome::Usage, "usage errors, by message");
+  AppendGroupedByMessage(out, report, RunOutcome::Error, "error, by message");
+  AppendGroupedByMessage(out, report, RunOutcome::Usage, "usage errors, by message");
   AppendNameList(
       out, report, [](const MachineRow& row) { return !row.seen; },
       "unseen: expected, never reported");

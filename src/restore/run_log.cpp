@@ -127,19 +127,17 @@ void ReportLogFailure(LPCSTR log_path, const ApiFailure& failure, bool cut_off) 
 // The run's moment: local time, with its offset from UTC when the system
 // tells its time zone.
 LogTime ReadLogTime() {
-  LogTime time;
-  time.offset_minutes = 0;
-  GetLocalTime(&time.local);
+  SYSTEMTIME local;
+  GetLocalTime(&local);
   TIME_ZONE_INFORMATION zone;
   const DWORD zone_id = GetTimeZoneInformation(&zone);
-  time.offset_known = UtcOffsetMinutes(zone, zone_id, time.offset_minutes);
-  return time;
+  return LogTimeOf(local, zone, zone_id);
 }
 
 }  // namespace
 
-void LogRun(LPCSTR log_name, const RunFacts& facts) {
-  const LogTime time = ReadLogTime();
+void LogRun(LPCSTR log_name, RunFacts& facts) {
+  facts.time = ReadLogTime();
   CHAR computer_name[LongestComputerName + 1];
   DWORD size = sizeof computer_name;
   ApiFailure name_failure{"GetComputerName", NO_ERROR};
@@ -147,8 +145,9 @@ void LogRun(LPCSTR log_name, const RunFacts& facts) {
     name_failure.error_code = GetLastError();
     computer_name[0] = '\0';
   }
+  facts.computer = computer_name;
   CHAR line[LogLineCapacity];
-  const int length = ComposeLogLine(facts, time, computer_name, line);
+  const int length = ComposeLogLine(facts, line);
 
   CHAR log_path[MAX_PATH];
   HANDLE file = INVALID_HANDLE_VALUE;

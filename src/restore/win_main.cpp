@@ -33,7 +33,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   OSVERSIONINFOA version;
   Message message;
   RunFacts facts;
-  facts.platform_known = false;
   // A command line that was not understood leaves everything as it is.
   facts.outcome = options.help || options.problem != CommandLineProblem::None
                       ? ReportUsage(options, message)

@@ -102,4 +102,55 @@ INSTANTIATE_TEST_SUITE_P(
                    2}),
     CaseName{});
 
+// A run that only showed the usage (/?, status 0) tells nothing of the
+// catalog: the machine keeps the state of its other runs, whatever their
+// moments, and is in order when it has no other. A command line not
+// understood (usage, status 1) is a state that needs attention.
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> runs;  // "OUTCOME STATUS", an hour apart, in reading order
+  RunOutcome latest;
+  bool needs_attention;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class UsageRun : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageRun, AskedForUsageKeepsTheMachinesState) {
+  const UsageCase& c = GetParam();
+  FleetState fleet;
+  int hour = 10;
+  for (const std::string& run : c.runs) {
+    const std::size_t blank = run.find(' ');
+    const std::string line = "2026-12-13T" + std::to_string(hour++) + ":00:00+00:00\tPC-1\t\t\t\t" +
+                             run.substr(0, blank) + "\t" + run.substr(blank + 1) + "\t";
+    LogRecord record;
+    ASSERT_EQ(ParseLogLine(line, record), "") << line;
+    AddRun(fleet, record, line);
+  }
+  const FleetReport report = BuildFleetReport(fleet, {}, false, std::nullopt, ReadTally{});
+  ASSERT_EQ(report.rows.size(), 1u);
+  EXPECT_EQ(report.rows[0].outcome, c.latest);
+  EXPECT_EQ(report.rows[0].runs, c.runs.size());
+  EXPECT_EQ(NeedsAttention(report.rows[0]), c.needs_attention);
+  EXPECT_EQ(FleetExitStatus(report), c.needs_attention ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsageRun,
+    ::testing::Values(
+        UsageCase{"only_asked", {"usage 0"}, RunOutcome::UsageAsked, false},
+        UsageCase{"asked_after_an_error", {"error 1", "usage 0"}, RunOutcome::Error, true},
+        UsageCase{
+            "asked_after_created", {"created 0", "usage 0", "usage 0"}, RunOutcome::Created, false},
+        UsageCase{"asked_before_present", {"usage 0", "present 0"}, RunOutcome::Present, false},
+        UsageCase{"not_understood", {"created 0", "usage 1"}, RunOutcome::Usage, true},
+        UsageCase{"not_understood_then_asked", {"usage 1", "usage 0"}, RunOutcome::Usage, true},
+        UsageCase{
+            "error_then_created", {"error 1", "usage 0", "created 0"}, RunOutcome::Created, false}),
+    CaseName{});
+
 }  // namespace

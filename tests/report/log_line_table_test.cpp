@@ -14,7 +14,7 @@ struct LineCase {
   std::string line;
   const char* why;          // "" when understood
   std::int64_t moment = 0;  // when understood: seconds since 1970 UTC
-  Outcome outcome = Outcome::Created;
+  RunOutcome outcome = RunOutcome::Created;
   const char* computer = "";
   const char* message = "";
 };
@@ -36,7 +36,7 @@ TEST_P(LogLineTable, UnderstoodOrWhyNot) {
   const std::string why = ParseLogLine(c.line, record);
   EXPECT_EQ(why, c.why);
   if (why.empty()) {
-    EXPECT_EQ(record.time.moment, c.moment);
+    EXPECT_EQ(record.time.seconds, c.moment);
     EXPECT_EQ(record.outcome, c.outcome);
     EXPECT_EQ(record.fields[ComputerField], c.computer);
     EXPECT_EQ(record.fields[MessageField], c.message);
@@ -50,31 +50,33 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, LogLineTable,
     ::testing::Values(
         LineCase{"created_with_offset", "2026-12-13T18:20:48+01:00\tPC-0042" + Tail, "", Moment,
-                 Outcome::Created, "PC-0042", ""},
+                 RunOutcome::Created, "PC-0042", ""},
         LineCase{"west_of_greenwich",
                  "2026-12-13T12:20:48-05:00\tPC-0133\t2\t5.0\tService Pack 1\terror\t1\t"
                  "CreateFile: The system cannot find the path specified.",
-                 "", Moment, Outcome::Error, "PC-0133",
+                 "", Moment, RunOutcome::Error, "PC-0133",
                  "CreateFile: The system cannot find the path specified."},
         LineCase{"half_hour_zone",
                  "2026-12-13T22:50:48+05:30\tPC-0201\t2\t5.0\tService Pack 1\tcompleted\t0\t"
                  "partial catalog of 8192 bytes completed",
-                 "", Moment, Outcome::Completed, "PC-0201",
+                 "", Moment, RunOutcome::Completed, "PC-0201",
                  "partial catalog of 8192 bytes completed"},
         LineCase{"old_line_without_offset_is_utc", "2026-12-13T17:20:48\tPC-1" + Tail, "", Moment,
-                 Outcome::Created, "PC-1", ""},
+                 RunOutcome::Created, "PC-1", ""},
         LineCase{"usage_has_empty_platform_fields",
                  "2026-12-13T17:20:48\tPC-1\t\t\t\tusage\t1\tunknown option /x", "", Moment,
-                 Outcome::Usage, "PC-1", "unknown option /x"},
+                 RunOutcome::Usage, "PC-1", "unknown option /x"},
+        LineCase{"usage_asked_is_status_0", "2026-12-13T17:20:48\tPC-1\t\t\t\tusage\t0\t", "",
+                 Moment, RunOutcome::UsageAsked, "PC-1", ""},
         LineCase{"not_target", "2026-12-13T17:20:48\tPC-1\t1\t4.10\t A \tnot-target\t1\tx", "",
-                 Moment, Outcome::NotTarget, "PC-1", "x"},
+                 Moment, RunOutcome::NotTarget, "PC-1", "x"},
         LineCase{"present", "2026-12-13T17:20:48\tPC-1\t2\t5.0\t\tpresent\t0\t", "", Moment,
-                 Outcome::Present, "PC-1", ""},
-        LineCase{"leap_day", "2024-02-29T00:00:00\tPC-1" + Tail, "", 1709164800, Outcome::Created,
-                 "PC-1", ""},
+                 RunOutcome::Present, "PC-1", ""},
+        LineCase{"leap_day", "2024-02-29T00:00:00\tPC-1" + Tail, "", 1709164800,
+                 RunOutcome::Created, "PC-1", ""},
         LineCase{"markup_in_message_is_text",
                  "2026-12-13T17:20:48\tPC-1\t2\t5.0\tSP1\terror\t1\t<script>alert(1)</script>", "",
-                 Moment, Outcome::Error, "PC-1", "<script>alert(1)</script>"},
+                 Moment, RunOutcome::Error, "PC-1", "<script>alert(1)</script>"},
         LineCase{"seven_fields", "2026-12-13T17:20:48\tPC-1\t2\t5.0\tSP1\tcreated\t0",
                  "7 fields (tab-separated), not 8"},
         LineCase{"nine_fields", "2026-12-13T17:20:48\tPC-1" + Tail + "\textra",
@@ -100,6 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "outcome is not a known word"},
         LineCase{"outcome_in_capitals", "2026-12-13T17:20:48\tPC-1\t2\t5.0\tSP1\tERROR\t1\t",
                  "outcome is not a known word"},
+        LineCase{"status_not_the_outcomes", "2026-12-13T17:20:48\tPC-1\t2\t5.0\tSP1\tcreated\t1\t",
+                 "status is not the one that goes with the outcome"},
+        LineCase{"error_with_status_0", "2026-12-13T17:20:48\tPC-1\t2\t5.0\tSP1\terror\t0\t",
+                 "status is not the one that goes with the outcome"},
         LineCase{"status_word", "2026-12-13T17:20:48\tPC-1\t2\t5.0\tSP1\terror\tone\t",
                  "status is not a number"},
         LineCase{"status_empty", "2026-12-13T17:20:48\tPC-1\t2\t5.0\tSP1\terror\t\t",

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "log_format/log_line.h"
 #include "test_case_name.h"
 
 namespace {
@@ -155,7 +156,8 @@ TEST_F(ReportRun, AnOverlongLineIsNotUnderstoodAndTheNextIs) {
   const std::string log = Write(
       "a.log", std::string(200000, 'x') + "\n" + Line("2026-12-13T10:00:00", "PC-1", "created"));
   EXPECT_EQ(Run({log}), 0);
-  EXPECT_EQ(streams.err, log + ":1: line longer than 65536 bytes\n");
+  EXPECT_EQ(streams.err,
+            log + ":1: line longer than " + std::to_string(LongestLogLine) + " bytes\n");
   EXPECT_NE(streams.out.find("1 machine seen in 1 line"), std::string::npos) << streams.out;
 }
 

@@ -13,8 +13,8 @@ namespace {
 CHAR service_pack_1[128] = "Service Pack 1";
 
 // A local time one hour east of UTC.
-LogTime Time(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
-  return LogTime{SYSTEMTIME{year, month, 0, day, hour, minute, second, 999}, true, 60};
+LogTime Time(int year, int month, int day, int hour, int minute, int second) {
+  return LogTime{year, month, day, hour, minute, second, true, 60};
 }
 
 RunFacts Facts(RunOutcome outcome, LPCSTR message) {
@@ -27,10 +27,12 @@ RunFacts Facts(RunOutcome outcome, LPCSTR message) {
                   .message = message};
 }
 
-std::string Compose(const RunFacts& facts, const LogTime& time, LPCSTR computer) {
+std::string Compose(RunFacts facts, const LogTime& time, LPCSTR computer) {
+  facts.time = time;
+  facts.computer = computer;
   CHAR line[LogLineCapacity];
   std::memset(line, 'Z', sizeof line);
-  const int length = ComposeLogLine(facts, time, computer, line);
+  const int length = ComposeLogLine(facts, line);
   EXPECT_EQ(length, static_cast<int>(std::strlen(line))) << "the length returned is the line's";
   return line;
 }
@@ -188,8 +190,7 @@ TEST_P(OffsetTest, TheTimeCarriesTheOffsetInForce) {
   zone.Bias = c.bias;
   zone.StandardBias = c.standard_bias;
   zone.DaylightBias = c.daylight_bias;
-  LogTime time{SYSTEMTIME{2026, 12, 0, 13, 18, 20, 48, 0}, false, 0};
-  time.offset_known = UtcOffsetMinutes(zone, c.zone_id, time.offset_minutes);
+  const LogTime time = LogTimeOf(SYSTEMTIME{2026, 12, 0, 13, 18, 20, 48, 0}, zone, c.zone_id);
   const std::string line = Compose(Facts(RunOutcome::Present, ""), time, "PC");
   EXPECT_EQ(line.substr(0, line.find('\t')), c.time);
 }

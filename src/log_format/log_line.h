@@ -1,0 +1,246 @@
+#pragma once
+
+// One line of the run log: what a run found and did, in eight fields
+// separated by tabs and ended by a carriage return and a line feed:
+//
+//   time          local date and time, with its offset from UTC when known
+//                 (log_time.h)
+//   computer      the computer's name, at most 15 characters
+//   platform id   2 for the NT platform; empty when the run did not learn it
+//   version       major.minor (5.0); empty when the run did not learn it
+//   service pack  the service-pack text; may be empty
+//   outcome       one word of the outcome table below
+//   status        the run's exit status, which goes with its outcome
+//   message       the text of the box the run showed or, quiet, would have
+//                 shown; empty when there was none
+//
+// A character below 0x20 (tab, carriage return, line feed among them) or
+// 0x7F inside a text becomes a blank, a run of them one blank, and one that
+// would end a field is dropped, so that every line keeps its eight fields.
+//
+// catalog-restore composes its line through this header and catalog-report
+// reads lines through it. Header-only and constexpr, with no heap and no
+// standard containers: the restore tool has no C runtime.
+
+#include <cstdint>
+
+#include "log_format/log_time.h"
+
+enum LogField : int {
+  TimeField,
+  ComputerField,
+  PlatformField,
+  VersionField,
+  ServicePackField,
+  OutcomeField,
+  StatusField,
+  MessageField,
+  LogFieldCount
+};
+
+inline constexpr char LogFieldSeparator = '\t';
+inline constexpr char LogLineEnd[] = "\r\n";
+inline constexpr int LogLineEndLength = sizeof LogLineEnd - 1;
+
+// What a run came to.
+enum class RunOutcome { Created, Completed, Present, NotTarget, Error, Usage, UsageAsked };
+
+struct OutcomeEntry {
+  RunOutcome outcome;
+  const char* word;
+  int status;  // the exit status of every run with this outcome
+  // The machine needs its administrator: a fleet whose latest run of some
+  // machine says so is not in order.
+  bool needs_attention;
+  // The run tells the machine's state. A run that only showed the usage looked
+  // at nothing: it stands for the machine only when it has no other run.
+  bool tells_state;
+};
+
+// Each outcome once. One word may stand for two outcomes of different status:
+// a line's outcome is its word and its status together.
+inline constexpr OutcomeEntry Outcomes[] = {
+    // the catalog file was missing and has been created and written whole
+    {RunOutcome::Created, "created", 0, false, true},
+    // a catalog left half-written has been replaced by the whole image
+    {RunOutcome::Completed, "completed", 0, false, true},
+    // something was at the catalog path and was left alone
+    {RunOutcome::Present, "present", 0, false, true},
+    // not Windows 2000 SP1: nothing changed
+    {RunOutcome::NotTarget, "not-target", 1, false, true},
+    // a system call failed, or the built-in image is damaged: nothing left half done
+    {RunOutcome::Error, "error", 1, true, true},
+    // the command line was not understood: nothing looked at or changed
+    {RunOutcome::Usage, "usage", 1, true, true},
+    // /? asked for the usage: nothing looked at or changed
+    {RunOutcome::UsageAsked, "usage", 0, false, false},
+};
+inline constexpr int OutcomeCount = sizeof Outcomes / sizeof Outcomes[0];
+
+constexpr const OutcomeEntry& OutcomeOf(RunOutcome outcome) {
+  return Outcomes[static_cast<int>(outcome)];
+}
+
+constexpr const char* OutcomeWord(RunOutcome outcome) {
+  return OutcomeOf(outcome).word;
+}
+
+constexpr int ExitStatus(RunOutcome outcome) {
+  return OutcomeOf(outcome).status;
+}
+
+constexpr int TextLength(const char* text) {
+  int length = 0;
+  while (text[length] != '\0') ++length;
+  return length;
+}
+
+constexpr bool SameText(const char* text, int length, const char* word) {
+  for (int i = 0; i < length; ++i) {
+    if (word[i] != text[i] || word[i] == '\0') return false;
+  }
+  return word[length] == '\0';
+}
+
+// The outcome of a line's word and status, or null when no outcome has them.
+constexpr const OutcomeEntry* FindOutcome(const char* word, int length, std::int64_t status) {
+  for (const OutcomeEntry& entry : Outcomes) {
+    if (entry.status == status && SameText(word, length, entry.word)) return &entry;
+  }
+  return nullptr;
+}
+
+// The first outcome with the same word: outcomes are counted by their word.
+constexpr RunOutcome OutcomeOfWord(RunOutcome outcome) {
+  for (const OutcomeEntry& entry : Outcomes) {
+    if (SameText(entry.word, TextLength(entry.word), OutcomeWord(outcome))) return entry.outcome;
+  }
+  return outcome;
+}
+
+constexpr int DecimalDigits(std::uint32_t value) {
+  int digits = 1;
+  while (value >= 10) {
+    value /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+constexpr int LongestOutcomeWord() {
+  int longest = 0;
+  for (const OutcomeEntry& entry : Outcomes) {
+    if (TextLength(entry.word) > longest) longest = TextLength(entry.word);
+  }
+  return longest;
+}
+
+constexpr int LongestStatus() {
+  int longest = 0;
+  for (const OutcomeEntry& entry : Outcomes) {
+    if (DecimalDigits(static_cast<std::uint32_t>(entry.status)) > longest) {
+      longest = DecimalDigits(static_cast<std::uint32_t>(entry.status));
+    }
+  }
+  return longest;
+}
+
+constexpr bool OutcomesInOrder() {
+  for (int i = 0; i < OutcomeCount; ++i) {
+    if (Outcomes[i].outcome != static_cast<RunOutcome>(i)) return false;
+  }
+  return true;
+}
+static_assert(OutcomesInOrder(), "Outcomes lists each outcome at its own value");
+
+// The longest text of each field, and the longest line they make.
+inline constexpr int LongestComputerName = 15;  // what GetComputerNameA gives
+inline constexpr int LongestLogNumber = 10;     // 4294967295: a 32-bit platform id or version
+inline constexpr int LongestServicePack = 128;  // the version record's whole field
+inline constexpr int LongestLogMessage = 259;   // a box's text
+inline constexpr int LongestLogLine = LongestLogTime + LongestComputerName + LongestLogNumber +
+                                      (2 * LongestLogNumber + 1) + LongestServicePack +
+                                      LongestOutcomeWord() + LongestStatus() + LongestLogMessage +
+                                      (LogFieldCount - 1) + LogLineEndLength;
+// Room for the longest line and its NUL.
+inline constexpr int LogLineCapacity = LongestLogLine + 1;
+
+// True for the characters that a text loses to a blank.
+constexpr bool IsBlankedInLog(unsigned char c) {
+  return c < 0x20 || c == 0x7F;
+}
+
+// What a run found and did: the fields of its line.
+struct RunFacts {
+  bool platform_known = false;  // the version query answered
+  std::uint32_t platform_id = 0;
+  std::uint32_t major_version = 0;
+  std::uint32_t minor_version = 0;
+  const char* service_pack = nullptr;      // up to LongestServicePack characters, NUL-ended or not
+  RunOutcome outcome = RunOutcome::Error;  // and with it the status (ExitStatus)
+  const char* message = nullptr;           // null or NUL-ended: no message
+  LogTime time = {};
+  const char* computer = nullptr;  // null or NUL-ended: no computer name
+};
+
+struct LogLineWriter {
+  char* out;
+  int length;
+
+  constexpr void Put(char c) { out[length++] = c; }
+
+  // At most limit characters of text, a run of the characters a text loses
+  // becoming one blank, none at the field's end.
+  constexpr void PutText(const char* text, int limit) {
+    if (text == nullptr) return;
+    bool blank_pending = false;
+    const int end = length + limit;
+    for (int i = 0; i < limit && text[i] != '\0'; ++i) {
+      if (IsBlankedInLog(static_cast<unsigned char>(text[i]))) {
+        blank_pending = true;
+        continue;
+      }
+      if (blank_pending && length < end - 1) Put(' ');
+      blank_pending = false;
+      if (length == end) break;
+      Put(text[i]);
+    }
+  }
+
+  constexpr void PutNumber(std::uint32_t value) {
+    const int digits = DecimalDigits(value);
+    for (int i = digits - 1; i >= 0; --i) {
+      out[length + i] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    }
+    length += digits;
+  }
+};
+
+// Composes the line with its line end and a NUL; returns its length in
+// characters, without the NUL.
+constexpr int ComposeLogLine(const RunFacts& facts, char (&line)[LogLineCapacity]) {
+  LogLineWriter w{line, 0};
+  w.length = ComposeLogTime(facts.time, line);
+  w.Put(LogFieldSeparator);
+  w.PutText(facts.computer, LongestComputerName);
+  w.Put(LogFieldSeparator);
+  if (facts.platform_known) w.PutNumber(facts.platform_id);
+  w.Put(LogFieldSeparator);
+  if (facts.platform_known) {
+    w.PutNumber(facts.major_version);
+    w.Put('.');
+    w.PutNumber(facts.minor_version);
+  }
+  w.Put(LogFieldSeparator);
+  if (facts.platform_known) w.PutText(facts.service_pack, LongestServicePack);
+  w.Put(LogFieldSeparator);
+  w.PutText(OutcomeWord(facts.outcome), LongestOutcomeWord());
+  w.Put(LogFieldSeparator);
+  w.PutNumber(static_cast<std::uint32_t>(ExitStatus(facts.outcome)));
+  w.Put(LogFieldSeparator);
+  w.PutText(facts.message, LongestLogMessage);
+  for (int i = 0; i < LogLineEndLength; ++i) w.Put(LogLineEnd[i]);
+  line[w.length] = '\0';
+  return w.length;
+}
