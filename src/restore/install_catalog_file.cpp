@@ -36,9 +36,9 @@
 // the residue. A rename that finds the residue held by another program fails,
 // and the residue stays.
 
-#include "image/default_catalog_image.h"
 #include "image/image_checksum.h"
 #include "restore/catalog_restore.h"
+#include "restore/platform/built_in_image.h"
 #include "restore/run_report.h"
 
 namespace {
@@ -95,7 +95,7 @@ bool ReadsAsResidue(HANDLE file, DWORD& size) {
     if (read == 0) break;
     if (read > DefaultCatalogImageSize - size) return false;  // longer than the image
     for (DWORD i = 0; i < read; ++i) {
-      if (piece[i] != DefaultCatalogImage[size + i]) past_prefix = true;
+      if (piece[i] != BuiltInImage()[size + i]) past_prefix = true;
       if (past_prefix && piece[i] != 0) return false;
     }
     size += read;
@@ -118,7 +118,7 @@ HANDLE HoldResidue(LPCSTR catalog_path, DWORD& size) {
 bool FillWorkFile(HANDLE file, ApiFailure& failure) {
   DWORD written = 0;
   const BOOL wrote =
-      WriteFile(file, DefaultCatalogImage.data(), DefaultCatalogImageSize, &written, nullptr);
+      WriteFile(file, BuiltInImage().data(), DefaultCatalogImageSize, &written, nullptr);
   if (!wrote || written != DefaultCatalogImageSize) {
     failure = WriteFailure(wrote);
     return false;
@@ -165,7 +165,7 @@ RunOutcome InstallCatalogFile(Message& message) {
   // The bytes to be written are the ones the program was built with, or
   // nothing is written: a copy damaged on a share, a disk or in transfer
   // must not put its damage into the catalog.
-  if (Crc32(DefaultCatalogImage.data(), DefaultCatalogImageSize) != DefaultCatalogImageChecksum) {
+  if (Crc32(BuiltInImage().data(), DefaultCatalogImageSize) != BuiltInImageChecksum()) {
     KeepMessage(DamagedImageText, message);
     ShowReport(message, "Error", MB_ICONERROR);
     return RunOutcome::Error;

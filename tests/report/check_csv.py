@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """catalog-report's CSV read back by Python's csv module: the header, one row
-per machine sorted by name without letter case, texts with commas, quotes and
-markup intact, unseen machines with empty fields and 0 runs; the same CSV on
-standard output with --csv -, the summary then on standard error.
+per machine sorted by name without letter case, texts with commas (with quotes
+or without), quotes and markup intact, unseen machines with empty fields and 0
+runs; the same CSV on standard output with --csv -, the summary then on
+standard error.
 
 Usage: check_csv.py CATALOG_REPORT
 """
@@ -19,6 +20,8 @@ from log_line import line
 HEADER = ["computer", "outcome", "status", "time", "platform", "version", "service_pack",
           "message", "runs"]
 HOSTILE = 'CreateFile: "C:\\WINNT\\Registration", access denied, <b>&amp;</b>'
+# A comma alone forces the quotes too.
+COMMA_ONLY = "WriteFile: There is not enough space on the disk, 0 bytes written"
 
 
 def main(argv):
@@ -39,6 +42,7 @@ def main(argv):
                            service_pack="Service Pack 1, \"beta\""))
             out.write(line("2026-12-13T19:00:00+01:00", "Pc-C", "not-target", "1",
                            "PlatformId = 2 Version = 5.0 szCSDVersion = Service Pack 2"))
+            out.write(line("2026-12-13T19:00:01+01:00", "PC-D", "error", "1", COMMA_ONLY))
         expect = os.path.join(folder, "expected.txt")
         with open(expect, "w") as out:
             out.write("PC-A\npc-0\n")
@@ -49,7 +53,7 @@ def main(argv):
         check(b"latest outcome:" in child.stdout, "the summary on standard output")
         with open(csv_path, "rb") as data:
             raw = data.read()
-        check(raw.count(b"\r\n") == 5 and raw.count(b"\n") == 5, "CR LF line ends, 5 lines")
+        check(raw.count(b"\r\n") == 6 and raw.count(b"\n") == 6, "CR LF line ends, 6 lines")
         with open(csv_path, newline="", encoding="cp1252") as data:
             rows = list(csv.reader(data, strict=True))
         check(rows[0] == HEADER, "header %r" % rows[0])
@@ -62,6 +66,8 @@ def main(argv):
             ["Pc-C", "not-target", "1", "2026-12-13T19:00:00+01:00", "2", "5.0",
              "Service Pack 1", "PlatformId = 2 Version = 5.0 szCSDVersion = Service Pack 2",
              "1"],
+            ["PC-D", "error", "1", "2026-12-13T19:00:01+01:00", "2", "5.0", "Service Pack 1",
+             COMMA_ONLY, "1"],
         ]
         for got, want in zip(rows[1:], expected_rows):
             check(got == want, "row %r, not %r" % (got, want))

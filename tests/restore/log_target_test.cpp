@@ -55,6 +55,13 @@ const TargetCase TargetCases[] = {
      .box_start =
          "Log not written; the exit status stands.\r\nC:\\missing\\PC-0042.log\r\nCreateFile: The "
          "system cannot find the path specified.\r\n"},
+    // The closing slash alone says "folder": nothing there to ask.
+    {.name = "missing_folder_with_slash",
+     .log = "C:\\missing/",
+     .file = nullptr,
+     .box_start =
+         "Log not written; the exit status stands.\r\nC:\\missing/PC-0042.log\r\nCreateFile: The "
+         "system cannot find the path specified.\r\n"},
     {.name = "folder_name_too_long",
      .log = nullptr,
      .file = nullptr,

@@ -111,6 +111,11 @@ void SetTickCount(DWORD milliseconds) {
   State().tick_count_at_start = milliseconds;
 }
 
+void SetBuiltInImage(const CatalogImage& image, std::uint32_t checksum) {
+  State().image = image;
+  State().image_checksum = checksum;
+}
+
 void SetComputerName(std::string name) {
   State().computer_name = std::move(name);
 }

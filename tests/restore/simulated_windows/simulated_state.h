@@ -72,6 +72,8 @@ struct Platform {
   DWORD time_zone_id = TIME_ZONE_ID_UNKNOWN;
   DWORD tick_count_at_start = 0;  // GetTickCount before any Sleep
   std::string computer_name;
+  CatalogImage image = DefaultCatalogImage;  // what BuiltInImage hands out
+  std::uint32_t image_checksum = DefaultCatalogImageChecksum;
   std::vector<Fault> faults;
 
   // The running system.

@@ -1,6 +1,7 @@
 // The system's answers: the version record, the Windows directory, the
 // thread's last error, the clock and the time zone, the computer's name, and
-// the pause (kernel32).
+// the pause (kernel32); and, in the loader's place, the image and checksum
+// built into the program.
 
 #include <cstring>
 
@@ -75,4 +76,14 @@ BOOL GetComputerNameA(LPSTR buffer, LPDWORD size) {
   std::memcpy(buffer, name.c_str(), name.size() + 1);
   *size = static_cast<DWORD>(name.size());
   return true;
+}
+
+// Not a Windows call: the executable reads these where the loader put them,
+// with nothing to record and nothing that can fail.
+const CatalogImage& BuiltInImage() {
+  return sim::State().image;
+}
+
+std::uint32_t BuiltInImageChecksum() {
+  return sim::State().image_checksum;
 }

@@ -16,7 +16,9 @@
 //                          <drive root>/UNC/server/share/x
 //   simulated_system.cpp   GetVersionExA, GetWindowsDirectoryA, GetLastError,
 //                          Sleep, GetLocalTime, GetTimeZoneInformation,
-//                          GetTickCount, GetComputerNameA
+//                          GetTickCount, GetComputerNameA, and the built-in
+//                          image with its checksum as the loader would map
+//                          them (restore/platform/built_in_image.h)
 //   simulated_files.cpp    the file calls on the disk, and the share modes
 //                          that decide who may open, delete or rename a file
 //                          that is open
@@ -83,6 +85,7 @@
 #include <string_view>
 #include <vector>
 
+#include "restore/platform/built_in_image.h"
 #include "restore/platform/simulated_windows.h"
 #include "restore/simulated_windows/simulated_calls.h"
 
@@ -149,6 +152,10 @@ void SetTimeZone(LONG bias, LONG standard_bias, LONG daylight_bias, DWORD time_z
 // GetTickCount before the program's first Sleep (fresh: 5000); every Sleep
 // then moves it on.
 void SetTickCount(DWORD milliseconds);
+// The image and checksum that the program finds built into itself (fresh:
+// the default image and its CRC-32): a damaged copy of the program has bytes
+// that do not match the checksum.
+void SetBuiltInImage(const CatalogImage& image, std::uint32_t checksum);
 
 // The nth use (counted from 1) of call fails with error_code, which is never 0;
 // only a call that CanFail can be made to fail.
