@@ -26,7 +26,7 @@
 
 #include "log_format/log_time.h"
 
-enum LogField : int {
+enum LogField : unsigned {
   TimeField,
   ComputerField,
   PlatformField,
@@ -161,9 +161,18 @@ inline constexpr int LongestLogMessage = 259;   // a box's text
 inline constexpr int LongestLogLine = LongestLogTime + LongestComputerName + LongestLogNumber +
                                       (2 * LongestLogNumber + 1) + LongestServicePack +
                                       LongestOutcomeWord() + LongestStatus() + LongestLogMessage +
-                                      (LogFieldCount - 1) + LogLineEndLength;
+                                      (static_cast<int>(LogFieldCount) - 1) + LogLineEndLength;
 // Room for the longest line and its NUL.
 inline constexpr int LogLineCapacity = LongestLogLine + 1;
+
+// True for the characters a computer name can hold: none of \ / : * ? " < > |
+// and no control character.
+constexpr bool IsComputerNameCharacter(unsigned char c) {
+  for (const char excluded : "\\/:*?\"<>|") {
+    if (excluded != '\0' && c == static_cast<unsigned char>(excluded)) return false;
+  }
+  return c >= 0x20 && c != 0x7F;
+}
 
 // True for the characters that a text loses to a blank.
 constexpr bool IsBlankedInLog(unsigned char c) {

@@ -1,14 +1,25 @@
 #include "report/csv_report.h"
 
+#include "report/warnings.h"
+
 namespace {
 
+// A text cell as RFC 4180 quotes it. A cell that a spreadsheet would take
+// for a formula (starting with = + - @, a tab or a CR) gets a leading ', the
+// spreadsheets' mark for "this is text"; control bytes are shown escaped
+// (\xHH), so that none reaches a terminal through --csv -.
 void AppendCsvField(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out += text;
+  std::string cell;
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos) {
+    cell += '\'';
+  }
+  AppendPrintable(cell, text);
+  if (cell.find_first_of(",\"") == std::string::npos) {
+    out += cell;
     return;
   }
   out += '"';
-  for (const char c : text) {
+  for (const char c : cell) {
     if (c == '"') out += '"';
     out += c;
   }

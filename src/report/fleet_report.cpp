@@ -5,8 +5,9 @@
 
 FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::string>& expected,
                              bool expect_given, const std::optional<StaleRule>& stale_rule,
-                             const ReadTally& tally) {
+                             std::int64_t now, const ReadTally& tally) {
   FleetReport report;
+  report.now = now;
   report.stale_rule = stale_rule;
   report.expect_given = expect_given;
   report.tally = tally;
@@ -23,6 +24,8 @@ FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::str
     row.stale = stale_rule && machine.moment < stale_rule->now - stale_rule->days * 86400;
     ++report.outcome_counts[static_cast<std::size_t>(OutcomeOfWord(row.outcome))];
     if (row.stale) ++report.stale;
+    row.clock_ahead = machine.moment > now + ClockSkewAllowed;
+    if (row.clock_ahead) ++report.clock_ahead;
     keyed.emplace_back(machine.key, row);
   }
   std::vector<std::string> unseen_keys;
@@ -45,7 +48,7 @@ FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::str
 }
 
 bool NeedsAttention(const MachineRow& row) {
-  return !row.seen || row.stale || OutcomeOf(row.outcome).needs_attention;
+  return !row.seen || row.stale || row.clock_ahead || OutcomeOf(row.outcome).needs_attention;
 }
 
 std::string_view RowOutcomeWord(const MachineRow& row) {
@@ -53,7 +56,11 @@ std::string_view RowOutcomeWord(const MachineRow& row) {
 }
 
 int FleetExitStatus(const FleetReport& report) {
-  return std::any_of(report.rows.begin(), report.rows.end(), NeedsAttention) ? 1 : 0;
+  const bool none_seen = report.rows.size() == report.unseen;
+  return none_seen || report.tally.lines_in_wrong_file != 0 ||
+                 std::any_of(report.rows.begin(), report.rows.end(), NeedsAttention)
+             ? 1
+             : 0;
 }
 
 std::string Counted(std::size_t count, std::string_view noun) {

@@ -21,8 +21,13 @@ struct MachineRow {
   LogFields fields{};                        // the latest line's fields; empty when unseen
   RunOutcome outcome = RunOutcome::Created;  // when seen
   bool stale = false;
+  bool clock_ahead = false;  // the latest run is dated after the report's moment
   std::size_t runs = 0;
 };
+
+// How far after the report's moment a run may be dated before its machine's
+// clock counts as ahead: the skew that Kerberos tolerates in a Windows domain.
+inline constexpr std::int64_t ClockSkewAllowed = 5 * 60;  // seconds
 
 struct StaleRule {
   std::int64_t days = 0;
@@ -35,6 +40,8 @@ struct FleetReport {
   std::array<std::size_t, OutcomeCount> outcome_counts{};
   std::size_t unseen = 0;
   std::size_t stale = 0;
+  std::size_t clock_ahead = 0;
+  std::int64_t now = 0;  // the report's moment, seconds since 1970 UTC
   std::optional<StaleRule> stale_rule;
   bool expect_given = false;
   ReadTally tally;
@@ -44,7 +51,7 @@ struct FleetReport {
 // and into `fleet`, which must outlive it.
 FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::string>& expected,
                              bool expect_given, const std::optional<StaleRule>& stale_rule,
-                             const ReadTally& tally);
+                             std::int64_t now, const ReadTally& tally);
 
 bool NeedsAttention(const MachineRow& row);
 
@@ -57,6 +64,7 @@ std::string Counted(std::size_t count, std::string_view noun);
 // "40 machines seen in 139 lines of 40 files, 3 expected but unseen"
 std::string ReadFacts(const FleetReport& report);
 
-// 0: all seen, none stale, no latest outcome that needs attention; 1
+// 0: some machine seen, every one expected seen, none stale or with its clock
+// ahead, no latest outcome that needs attention, no line in the wrong file; 1
 // otherwise.
 int FleetExitStatus(const FleetReport& report);

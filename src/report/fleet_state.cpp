@@ -1,19 +1,74 @@
 #include "report/fleet_state.h"
 
+#include <random>
+
 namespace {
 
 char LowerCase(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// FNV-1a over the name in lower case.
+struct HashKey {
+  std::uint64_t k0;
+  std::uint64_t k1;
+};
+
+// Drawn once per run of the report.
+const HashKey& TheHashKey() {
+  static const HashKey Key = [] {
+    std::random_device device;
+    const auto draw = [&device] {
+      return (std::uint64_t{device()} << 32) ^ std::uint64_t{device()};
+    };
+    const std::uint64_t k0 = draw();
+    return HashKey{k0, draw()};
+  }();
+  return Key;
+}
+
+std::uint64_t RotateLeft(std::uint64_t value, int bits) {
+  return (value << bits) | (value >> (64 - bits));
+}
+
+// SipHash-1-3 of the name in lower case, under the run's key.
 std::uint64_t NameHash(std::string_view name) {
-  std::uint64_t hash = 14695981039346656037u;
-  for (const char c : name) {
-    hash ^= static_cast<unsigned char>(LowerCase(c));
-    hash *= 1099511628211u;
+  const HashKey& key = TheHashKey();
+  std::uint64_t v0 = key.k0 ^ 0x736f6d6570736575u;
+  std::uint64_t v1 = key.k1 ^ 0x646f72616e646f6du;
+  std::uint64_t v2 = key.k0 ^ 0x6c7967656e657261u;
+  std::uint64_t v3 = key.k1 ^ 0x7465646279746573u;
+  const auto round = [&] {
+    v0 += v1;
+    v1 = RotateLeft(v1, 13) ^ v0;
+    v0 = RotateLeft(v0, 32);
+    v2 += v3;
+    v3 = RotateLeft(v3, 16) ^ v2;
+    v0 += v3;
+    v3 = RotateLeft(v3, 21) ^ v0;
+    v2 += v1;
+    v1 = RotateLeft(v1, 17) ^ v2;
+    v2 = RotateLeft(v2, 32);
+  };
+  const auto absorb = [&](std::uint64_t word) {
+    v3 ^= word;
+    round();
+    v0 ^= word;
+  };
+  std::uint64_t word = 0;
+  std::size_t i = 0;
+  for (; i < name.size(); ++i) {
+    word |= std::uint64_t{static_cast<unsigned char>(LowerCase(name[i]))} << (8 * (i % 8));
+    if (i % 8 == 7) {
+      absorb(word);
+      word = 0;
+    }
   }
-  return hash;
+  absorb(word | (std::uint64_t{name.size() & 0xFF} << 56));
+  v2 ^= 0xFF;
+  round();
+  round();
+  round();
+  return v0 ^ v1 ^ v2 ^ v3;
 }
 
 bool SameName(std::string_view key, std::string_view name) {
@@ -38,7 +93,7 @@ std::size_t SlotOf(const FleetState& fleet, std::uint64_t hash, std::string_view
 
 void Grow(FleetState& fleet) {
   std::vector<MachineSlot> old = std::move(fleet.slots);
-  fleet.slots.assign(old.empty() ? 1024 : old.size() * 2, MachineSlot{});
+  fleet.slots.assign(old.empty() ? 16 : old.size() * 2, MachineSlot{});
   const std::size_t mask = fleet.slots.size() - 1;
   for (const MachineSlot& slot : old) {
     if (slot.index_plus_one == 0) continue;
@@ -46,6 +101,26 @@ void Grow(FleetState& fleet) {
     while (fleet.slots[at].index_plus_one != 0) at = (at + 1) & mask;
     fleet.slots[at] = slot;
   }
+}
+
+// The machine of that name, added with no runs when it is new.
+MachineState& MachineNamed(FleetState& fleet, std::string_view name, std::uint64_t hash) {
+  if ((fleet.machines.size() + 1) * 2 > fleet.slots.size()) Grow(fleet);
+  MachineSlot& slot = fleet.slots[SlotOf(fleet, hash, name)];
+  if (slot.index_plus_one == 0) {
+    slot.hash = hash;
+    fleet.machines.push_back(MachineState{LowerCaseName(name), {}, 0, RunOutcome::Created, 0});
+    slot.index_plus_one = static_cast<std::uint32_t>(fleet.machines.size());
+  }
+  return fleet.machines[slot.index_plus_one - 1];
+}
+
+// Whether a run replaces the machine's kept one: one that tells the state
+// beats one that does not; between runs alike, `later` decides.
+bool Replaces(RunOutcome run, RunOutcome kept, bool later) {
+  const bool tells = OutcomeOf(run).tells_state;
+  const bool kept_tells = OutcomeOf(kept).tells_state;
+  return tells != kept_tells ? tells : later;
 }
 
 }  // namespace
@@ -56,27 +131,30 @@ std::string LowerCaseName(std::string_view name) {
   return lower;
 }
 
-void AddRun(FleetState& fleet, const LogRecord& record, std::string_view line) {
+void AddRunInFileOrder(FleetState& file, const LogRecord& record, std::string_view line) {
   const std::string_view name = record.fields[ComputerField];
-  if ((fleet.machines.size() + 1) * 2 > fleet.slots.size()) Grow(fleet);
-  const std::uint64_t hash = NameHash(name);
-  MachineSlot& slot = fleet.slots[SlotOf(fleet, hash, name)];
-  if (slot.index_plus_one == 0) {
-    slot.hash = hash;
-    fleet.machines.push_back(MachineState{LowerCaseName(name), {}, 0, RunOutcome::Created, 0});
-    slot.index_plus_one = static_cast<std::uint32_t>(fleet.machines.size());
-  }
-  MachineState& machine = fleet.machines[slot.index_plus_one - 1];
+  MachineState& machine = MachineNamed(file, name, NameHash(name));
   ++machine.runs;
-  const bool tells_state = OutcomeOf(record.outcome).tells_state;
-  const bool kept_tells_state = OutcomeOf(machine.outcome).tells_state;
-  const bool later = record.time.seconds >= machine.moment;
-  if (machine.runs == 1 || (tells_state && (!kept_tells_state || later)) ||
-      (!kept_tells_state && later)) {
+  if (machine.runs == 1 || Replaces(record.outcome, machine.outcome, true)) {
     machine.line.assign(line);
     machine.moment = record.time.seconds;
     machine.outcome = record.outcome;
   }
+}
+
+void MergeFileRuns(FleetState& fleet, FleetState& file) {
+  for (MachineState& run : file.machines) {
+    MachineState& machine = MachineNamed(fleet, run.key, NameHash(run.key));
+    const bool first = machine.runs == 0;
+    machine.runs += run.runs;
+    if (first || Replaces(run.outcome, machine.outcome, run.moment >= machine.moment)) {
+      machine.line = std::move(run.line);
+      machine.moment = run.moment;
+      machine.outcome = run.outcome;
+    }
+  }
+  file.machines.clear();
+  file.slots.clear();
 }
 
 const MachineState* FindMachine(const FleetState& fleet, std::string_view name) {

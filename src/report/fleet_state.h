@@ -1,15 +1,20 @@
 #pragma once
 
-// Each machine's latest run, as the log lines come in. A machine's latest run
-// is its line with the latest moment (the time minus its offset); on equal
-// moments the line added later wins. A run that tells nothing of the machine's
-// state (one that only showed the usage) is its latest run only while it has
-// no other. Computer names are compared without
-// letter case (ASCII letters: the names Windows allows for computers).
+// Each machine's latest run, as the log lines come in.
+//
+// Lines are appended, so within one file a machine's last line is its latest
+// run there, whatever its clock says: a file's runs are gathered in file
+// order first (AddRunInFileOrder), then merged into the fleet, where the
+// later moment (the time less its offset) wins, and on equal moments the file
+// read later (MergeFileRuns). A run that tells nothing of the machine's state
+// (one that only showed the usage) is its latest run only while it has no
+// other. Computer names are compared without letter case (ASCII letters: the
+// names Windows allows for computers).
 //
 // The machines sit in one vector, found through an open-addressing table of
 // their names' hashes: one lookup per line, over a hundred thousand machines,
-// is most of the report's work.
+// is most of the report's work. The hash is keyed afresh for every run of the
+// report, so that no log's author can choose names that collide in it.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +26,7 @@
 
 struct MachineState {
   std::string key;   // the name in lower case
-  std::string line;  // the latest understood line, without its line end
+  std::string line;  // the latest understood line, without its line end, split again when shown
   std::int64_t moment = 0;
   RunOutcome outcome = RunOutcome::Created;
   std::size_t runs = 0;  // understood lines for this machine
@@ -39,8 +44,13 @@ struct FleetState {
 
 std::string LowerCaseName(std::string_view name);
 
-// Counts the run and keeps its line if it is the machine's latest so far.
-void AddRun(FleetState& fleet, const LogRecord& record, std::string_view line);
+// Counts the run and keeps its line: within one file, a later line is a later
+// run.
+void AddRunInFileOrder(FleetState& file, const LogRecord& record, std::string_view line);
+
+// Moves a file's runs into the fleet, where each machine keeps the run with
+// the later moment (on equal moments the file's), and empties `file`.
+void MergeFileRuns(FleetState& fleet, FleetState& file);
 
 // The machine of that name in any letter case, or null.
 const MachineState* FindMachine(const FleetState& fleet, std::string_view name);

@@ -50,6 +50,7 @@ void AppendRowOutcome(std::string& out, const MachineRow& row) {
   out += "\">";
   out += word;
   if (row.stale) out += "<span class=\"stale\">stale</span>";
+  if (row.clock_ahead) out += "<span class=\"stale\">clock ahead</span>";
   out += "</td>";
 }
 
@@ -200,6 +201,14 @@ std::string HtmlReport(const FleetReport& report, std::string_view charset) {
   out += "</style>\n</head>\n<body>\n<h1>Catalog fleet report</h1>\n<p class=\"facts\">";
   out += ReadFacts(report) + "; " + Counted(report.tally.lines_not_understood, "line") +
          " not understood";
+  if (report.tally.lines_in_wrong_file != 0) {
+    out += "; " + Counted(report.tally.lines_in_wrong_file, "line") +
+           " in the wrong file (naming another computer than the log's own: no machine's run)";
+  }
+  if (report.clock_ahead != 0) {
+    out += "; clock ahead: latest run dated more than 5 minutes after " + UtcText(report.now) +
+           " (" + Counted(report.clock_ahead, "machine") + ")";
+  }
   if (report.stale_rule) {
     out += "; stale: latest run more than " +
            Counted(static_cast<std::size_t>(report.stale_rule->days), "day") + " before " +

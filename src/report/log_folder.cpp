@@ -19,9 +19,26 @@ constexpr char Separator = '\\';
 constexpr char Separator = '/';
 #endif
 
+constexpr std::string_view LogSuffix = ".log";
+
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) return folder + name;
   return folder + Separator + name;
+}
+
+void NotAFile(Warnings& warnings, const std::string& path, std::string_view kind) {
+  Warn(warnings, "catalog-report: " + Printable(path) + " is " + std::string(kind) +
+                     ", not a regular file; skipped\n");
+}
+
+// The listing's names, sorted, as the logs of the machines they name.
+void AddLogs(const std::string& folder, std::vector<std::string>& names,
+             std::vector<LogSource>& logs) {
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    logs.push_back(
+        LogSource{JoinPath(folder, name), name.substr(0, name.size() - LogSuffix.size())});
+  }
 }
 
 #ifdef _WIN32
@@ -38,17 +55,24 @@ std::string SystemMessage(DWORD code) {
   }
   return message;
 }
+#else
+std::string_view KindName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a file";
+}
 #endif
 
 }  // namespace
 
 bool HasLogSuffix(const std::string& name) {
-  constexpr std::string_view Suffix = ".log";
-  if (name.size() <= Suffix.size()) return false;
-  for (std::size_t i = 0; i < Suffix.size(); ++i) {
-    char c = name[name.size() - Suffix.size() + i];
+  if (name.size() <= LogSuffix.size()) return false;
+  for (std::size_t i = 0; i < LogSuffix.size(); ++i) {
+    char c = name[name.size() - LogSuffix.size() + i];
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != Suffix[i]) return false;
+    if (c != LogSuffix[i]) return false;
   }
   return true;
 }
@@ -57,12 +81,12 @@ bool HasLogSuffix(const std::string& name) {
 
 PathKind KindOfPath(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-             ? PathKind::Folder
-             : PathKind::Other;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return PathKind::Folder;
+  return (attributes & FILE_ATTRIBUTE_DEVICE) != 0 ? PathKind::Other : PathKind::RegularFile;
 }
 
-bool ListLogFiles(const std::string& folder, std::vector<std::string>& paths, std::string& err) {
+bool ListLogFiles(const std::string& folder, std::vector<LogSource>& logs, Warnings& warnings) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
   // "*" and a check of the suffix: "*.log" would also match names whose
@@ -71,54 +95,75 @@ bool ListLogFiles(const std::string& folder, std::vector<std::string>& paths, st
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     if (code == ERROR_FILE_NOT_FOUND) return true;
-    err += "catalog-report: cannot list the folder " + folder + ": " + SystemMessage(code) + "\n";
+    Warn(warnings, "catalog-report: cannot list the folder " + Printable(folder) + ": " +
+                       SystemMessage(code) + "\n");
     return false;
   }
+  bool all_files = true;
   do {
     const std::string name = found.cFileName;
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && HasLogSuffix(name)) {
-      names.push_back(name);
+    if (!HasLogSuffix(name)) continue;
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+      NotAFile(warnings, JoinPath(folder, name),
+               (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "a folder" : "a device");
+      all_files = false;
+      continue;
     }
+    names.push_back(name);
   } while (FindNextFileA(search, &found));
   const DWORD code = GetLastError();
   FindClose(search);
   if (code != ERROR_NO_MORE_FILES) {
-    err += "catalog-report: cannot list the folder " + folder + ": " + SystemMessage(code) + "\n";
+    Warn(warnings, "catalog-report: cannot list the folder " + Printable(folder) + ": " +
+                       SystemMessage(code) + "\n");
     return false;
   }
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) paths.push_back(JoinPath(folder, name));
-  return true;
+  AddLogs(folder, names, logs);
+  return all_files;
 }
 
 #else
 
 PathKind KindOfPath(const std::string& path) {
   struct stat status {};
-  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? PathKind::Folder
-                                                                     : PathKind::Other;
+  if (stat(path.c_str(), &status) != 0) return PathKind::Missing;
+  if (S_ISDIR(status.st_mode)) return PathKind::Folder;
+  return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
 }
 
-bool ListLogFiles(const std::string& folder, std::vector<std::string>& paths, std::string& err) {
+bool ListLogFiles(const std::string& folder, std::vector<LogSource>& logs, Warnings& warnings) {
   DIR* const directory = opendir(folder.c_str());
   if (directory == nullptr) {
-    err += "catalog-report: cannot list the folder " + folder + ": " + std::strerror(errno) + "\n";
+    Warn(warnings, "catalog-report: cannot list the folder " + Printable(folder) + ": " +
+                       std::strerror(errno) + "\n");
     return false;
   }
   std::vector<std::string> names;
+  bool all_files = true;
   while (const dirent* entry = readdir(directory)) {
     const std::string name = entry->d_name;
     if (!HasLogSuffix(name)) continue;
-    if (entry->d_type == DT_DIR) continue;
-    if (entry->d_type == DT_UNKNOWN && KindOfPath(JoinPath(folder, name)) == PathKind::Folder) {
-      continue;
+    if (entry->d_type != DT_REG) {
+      // A link, or a file system that does not say: what it leads to decides.
+      struct stat status {};
+      const std::string path = JoinPath(folder, name);
+      if (stat(path.c_str(), &status) != 0) {
+        Warn(warnings,
+             "catalog-report: cannot read " + Printable(path) + ": " + std::strerror(errno) + "\n");
+        all_files = false;
+        continue;
+      }
+      if (!S_ISREG(status.st_mode)) {
+        NotAFile(warnings, path, KindName(status.st_mode));
+        all_files = false;
+        continue;
+      }
     }
     names.push_back(name);
   }
   closedir(directory);
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) paths.push_back(JoinPath(folder, name));
-  return true;
+  AddLogs(folder, names, logs);
+  return all_files;
 }
 
 #endif

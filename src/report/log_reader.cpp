@@ -4,8 +4,16 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <string_view>
 #include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -13,87 +21,189 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// 2,999,990
+std::string Grouped(std::size_t count) {
+  std::string digits = std::to_string(count);
+  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), 1, ',');
+  }
+  return digits;
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && LowerCaseName(a) == LowerCaseName(b);
+}
+
+// One file's lines, as they come: split, parsed, gathered in file order, and
+// merged into the fleet when the file is done.
 struct LineFeeder {
-  const std::string& path;
+  const LogSource& source;
   FleetState& fleet;
   ReadTally& tally;
-  std::string& err;
+  Warnings& warnings;
+  FleetState file_runs = {};
   std::size_t line_number = 0;
-  LogRecord record;
+  std::size_t not_understood = 0;
+  std::size_t in_wrong_file = 0;
+  std::string pending = {};  // the start of a line that the previous chunk did not end
+  bool pending_too_long = false;
+  LogRecord record = {};
 
-  void NotUnderstood(std::string_view why) {
-    ++tally.lines_not_understood;
-    err += path;
-    err += ':';
-    err += std::to_string(line_number);
-    err += ": ";
-    err += why;
-    err += '\n';
+  void Name(std::size_t named_so_far, std::string_view why) {
+    if (named_so_far > NamedLinesPerFile) return;
+    std::string message = Printable(source.path);
+    message += ':';
+    message += std::to_string(line_number);
+    message += ": ";
+    AppendPrintable(message, why);
+    message += '\n';
+    Warn(warnings, message);
   }
 
   void Line(std::string_view line, bool too_long) {
     ++line_number;
+    std::string why;
     if (too_long) {
-      NotUnderstood("line longer than " + std::to_string(LongestLogLine) + " bytes");
+      why = "line longer than " + std::to_string(LongestLogLine) + " bytes";
+    } else {
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      why = ParseLogLine(line, record);
+    }
+    if (!why.empty()) {
+      ++tally.lines_not_understood;
+      Name(++not_understood, why);
       return;
     }
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::string why = ParseLogLine(line, record);
-    if (!why.empty()) {
-      NotUnderstood(why);
+    const std::string_view computer = record.fields[ComputerField];
+    if (!source.machine.empty() && !SameNameIgnoringCase(computer, source.machine)) {
+      ++tally.lines_in_wrong_file;
+      Name(++in_wrong_file, "a line of " + std::string(computer) + " in the log of " +
+                                source.machine + ": no machine's run");
       return;
     }
     ++tally.lines_understood;
-    AddRun(fleet, record, line);
+    AddRunInFileOrder(file_runs, record, line);
   }
-};
 
-}  // namespace
-
-bool ReadLogFile(const std::string& path, FleetState& fleet, ReadTally& tally, std::string& err) {
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    err += "catalog-report: cannot read " + path + ": " + std::strerror(errno) + "\n";
-    return false;
-  }
-  ++tally.files;
-  LineFeeder feeder{path, fleet, tally, err, 0, LogRecord{}};
-  constexpr std::size_t ChunkSize = 1 << 20;
-  std::vector<char> chunk(ChunkSize);
-  std::string pending;  // the start of a line that the previous chunk did not end
-  bool pending_too_long = false;
-  for (;;) {
-    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
-    const char* at = chunk.data();
-    const char* const end = at + got;
+  void Feed(std::string_view bytes) {
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
     while (at < end) {
       const auto* line_feed =
           static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
       const char* const line_end = line_feed != nullptr ? line_feed : end;
       const auto length = static_cast<std::size_t>(line_end - at);
       if (line_feed != nullptr && pending.empty() && !pending_too_long) {
-        feeder.Line(std::string_view(at, length), length > LongestLineRead);
+        Line(std::string_view(at, length), length > LongestLineRead);
       } else if (!pending_too_long) {
         pending.append(at, length);
         if (pending.size() > LongestLineRead) {
           pending_too_long = true;
           pending.clear();
-          pending.shrink_to_fit();
         }
       }
       if (line_feed != nullptr && (!pending.empty() || pending_too_long)) {
-        feeder.Line(pending, pending_too_long);
+        Line(pending, pending_too_long);
         pending.clear();
         pending_too_long = false;
       }
       at = line_feed != nullptr ? line_feed + 1 : end;
     }
+  }
+
+  void Finish() {
+    if (!pending.empty() || pending_too_long) Line(pending, pending_too_long);
+    const auto say_rest = [&](std::size_t count, std::string_view kind) {
+      if (count <= NamedLinesPerFile) return;
+      Warn(warnings, "... and " + Grouped(count - NamedLinesPerFile) + " more " +
+                         std::string(kind) + " in " + Printable(source.path) + "\n");
+    };
+    say_rest(not_understood, "lines not understood");
+    say_rest(in_wrong_file, "lines in the wrong file");
+    MergeFileRuns(fleet, file_runs);
+  }
+};
+
+void CannotRead(Warnings& warnings, const std::string& path, std::string_view what) {
+  Warn(warnings, "catalog-report: cannot read " + Printable(path) + std::string(what) + ": " +
+                     std::strerror(errno) + "\n");
+}
+
+}  // namespace
+
+void ReadLogBytes(const LogSource& source, std::string_view bytes, FleetState& fleet,
+                  ReadTally& tally, Warnings& warnings) {
+  ++tally.files;
+  LineFeeder feeder{source, fleet, tally, warnings, {}};
+  feeder.Feed(bytes);
+  feeder.Finish();
+}
+
+namespace {
+
+// Opens the file for reading, with what tells it from every other file: its
+// volume and file number. Null with errno set when it cannot be opened; on
+// POSIX systems also when it is not a regular file (a pipe is opened without
+// waiting for a writer, and not read).
+std::FILE* OpenLog(const std::string& path, std::string& identity, bool& regular) {
+  regular = true;
+#ifdef _WIN32
+  std::FILE* const file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return nullptr;
+  BY_HANDLE_FILE_INFORMATION information;
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  identity = GetFileInformationByHandle(handle, &information)
+                 ? std::to_string(information.dwVolumeSerialNumber) + ":" +
+                       std::to_string(information.nFileIndexHigh) + ":" +
+                       std::to_string(information.nFileIndexLow)
+                 : path;
+  return file;
+#else
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    regular = false;
+    close(descriptor);
+    return nullptr;
+  }
+  identity = std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+  std::FILE* const file = fdopen(descriptor, "rb");
+  if (file == nullptr) close(descriptor);
+  return file;
+#endif
+}
+
+}  // namespace
+
+bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
+                 std::unordered_set<std::string>& files_read, Warnings& warnings) {
+  std::string identity;
+  bool regular = true;
+  const std::unique_ptr<std::FILE, FileCloser> file(OpenLog(source.path, identity, regular));
+  if (!regular) {
+    Warn(warnings,
+         "catalog-report: " + Printable(source.path) + " is not a regular file; skipped\n");
+    return false;
+  }
+  if (!file) {
+    CannotRead(warnings, source.path, "");
+    return false;
+  }
+  if (!files_read.insert(identity).second) return true;  // read once, through another path
+  ++tally.files;
+  LineFeeder feeder{source, fleet, tally, warnings, {}};
+  constexpr std::size_t ChunkSize = 1 << 20;
+  std::vector<char> chunk(ChunkSize);
+  for (;;) {
+    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
+    feeder.Feed(std::string_view(chunk.data(), got));
     if (got < chunk.size()) break;
   }
   const bool read_error = std::ferror(file.get()) != 0;
-  if (!pending.empty() || pending_too_long) feeder.Line(pending, pending_too_long);
+  feeder.Finish();
   if (read_error) {
-    err += "catalog-report: cannot read " + path + " to its end: " + std::strerror(errno) + "\n";
+    CannotRead(warnings, source.path, " to its end");
     return false;
   }
   return true;

@@ -7,11 +7,10 @@
 
 namespace {
 
-// Up to 18 digits after an optional minus sign: a number that fits an int64.
+// Up to 18 digits: a number that fits an int64. The writer writes no sign.
 bool ReadNumber(std::string_view text, std::int64_t& value) {
-  const std::string_view digits = !text.empty() && text[0] == '-' ? text.substr(1) : text;
-  if (digits.empty() || digits.size() > 18 ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (text.empty() || text.size() > 18 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return false;
   }
   std::from_chars(text.data(), text.data() + text.size(), value);
@@ -45,7 +44,15 @@ std::string ParseLogLine(std::string_view line, LogRecord& record) {
   }
   const std::string_view time_problem = ParseLogMoment(record.fields[TimeField], record.time);
   if (!time_problem.empty()) return std::string(time_problem);
-  if (record.fields[ComputerField].empty()) return "empty computer name";
+  const std::string_view computer = record.fields[ComputerField];
+  if (computer.empty()) return "empty computer name";
+  if (computer.size() > LongestComputerName) {
+    return "computer name longer than " + std::to_string(LongestComputerName) + " characters";
+  }
+  if (!std::all_of(computer.begin(), computer.end(),
+                   [](char c) { return IsComputerNameCharacter(static_cast<unsigned char>(c)); })) {
+    return "computer name holds a character no computer name can hold";
+  }
   const std::string_view word = record.fields[OutcomeField];
   if (std::none_of(std::begin(Outcomes), std::end(Outcomes),
                    [&](const OutcomeEntry& entry) { return word == entry.word; })) {

@@ -40,9 +40,9 @@ int main(int argc, char** argv) {
 #endif
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   ReportStreams streams;
+  streams.err.file = stderr;
   const int status = RunCatalogReport(arguments, CurrentMoment(), streams);
   std::fwrite(streams.out.data(), 1, streams.out.size(), stdout);
   std::fflush(stdout);
-  std::fwrite(streams.err.data(), 1, streams.err.size(), stderr);
   return status;
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 #include "report/command_line.h"
 #include "report/csv_report.h"
@@ -28,14 +29,15 @@ bool WriteOutput(const std::string& path, const std::string& text, ReportStreams
   }
   std::FILE* const file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
-    streams.err += "catalog-report: cannot write " + path + ": " + std::strerror(errno) + "\n";
+    Warn(streams.err,
+         "catalog-report: cannot write " + Printable(path) + ": " + std::strerror(errno) + "\n");
     return false;
   }
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) {
-    streams.err +=
-        "catalog-report: cannot write " + path + " to its end: " + std::strerror(errno) + "\n";
+    Warn(streams.err, "catalog-report: cannot write " + Printable(path) +
+                          " to its end: " + std::strerror(errno) + "\n");
     return false;
   }
   return true;
@@ -48,7 +50,7 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
   ReportOptions options;
   const std::string problem = ParseReportOptions(arguments, options);
   if (!problem.empty()) {
-    streams.err += "catalog-report: " + problem + "\nTry catalog-report --help.\n";
+    Warn(streams.err, "catalog-report: " + Printable(problem) + "\nTry catalog-report --help.\n");
     return 2;
   }
   if (options.help) {
@@ -73,24 +75,31 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
 
   FleetState fleet;
   ReadTally tally;
+  std::unordered_set<std::string> files_read;
   for (const std::string& path : options.paths) {
-    if (KindOfPath(path) == PathKind::Folder) {
-      std::vector<std::string> files;
-      if (!ListLogFiles(path, files, streams.err)) all_read = false;
-      for (const std::string& file : files) {
-        if (!ReadLogFile(file, fleet, tally, streams.err)) all_read = false;
-      }
-    } else if (!ReadLogFile(path, fleet, tally, streams.err)) {
-      all_read = false;
+    std::vector<LogSource> logs;
+    switch (KindOfPath(path)) {
+      case PathKind::Folder:
+        if (!ListLogFiles(path, logs, streams.err)) all_read = false;
+        break;
+      case PathKind::Other:
+        Warn(streams.err,
+             "catalog-report: " + Printable(path) + " is not a regular file; skipped\n");
+        all_read = false;
+        break;
+      default:
+        logs.push_back(LogSource{path, {}});  // a shared log: its lines name their machines
+    }
+    for (const LogSource& log : logs) {
+      if (!ReadLogFile(log, fleet, tally, files_read, streams.err)) all_read = false;
     }
   }
 
+  const std::int64_t now = options.now.value_or(current_moment);
   std::optional<StaleRule> stale_rule;
-  if (options.stale_days) {
-    stale_rule = StaleRule{*options.stale_days, options.now.value_or(current_moment)};
-  }
+  if (options.stale_days) stale_rule = StaleRule{*options.stale_days, now};
   const FleetReport report =
-      BuildFleetReport(fleet, expected, options.expect_file.has_value(), stale_rule, tally);
+      BuildFleetReport(fleet, expected, options.expect_file.has_value(), stale_rule, now, tally);
 
   bool all_written = true;
   if (options.csv_file) all_written &= WriteOutput(*options.csv_file, CsvReport(report), streams);
@@ -99,7 +108,7 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
   }
   const std::string summary = TextSummary(report);
   if (options.csv_file == "-" || options.html_file == "-") {
-    streams.err += summary;
+    Warn(streams.err, summary);
   } else {
     streams.out += summary;
   }

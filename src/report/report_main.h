@@ -9,9 +9,11 @@
 #include <span>
 #include <string>
 
+#include "report/warnings.h"
+
 struct ReportStreams {
   std::string out;
-  std::string err;
+  Warnings err;  // written at once when its file is set
 };
 
 int RunCatalogReport(std::span<const std::string> arguments, std::int64_t current_moment,

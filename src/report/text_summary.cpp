@@ -4,14 +4,9 @@
 #include <map>
 #include <vector>
 
-namespace {
+#include "report/warnings.h"
 
-void AppendPrintable(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    out += byte < 0x20 || byte == 0x7f ? '?' : c;
-  }
-}
+namespace {
 
 void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
   out += text;
@@ -116,6 +111,14 @@ std::string TextSummary(const FleetReport& report) {
     AppendNameList(
         out, report, [](const MachineRow& row) { return row.stale; }, title);
   }
+  AppendNameList(
+      out, report, [](const MachineRow& row) { return row.clock_ahead; },
+      "clock ahead: latest run dated more than 5 minutes after " + UtcText(report.now));
   out += "\nlines not understood: " + std::to_string(tally.lines_not_understood) + "\n";
+  if (tally.lines_in_wrong_file != 0) {
+    out += "lines in the wrong file: " + std::to_string(tally.lines_in_wrong_file) +
+           " (lines naming another computer than the log's own: no machine's run)\n";
+  }
+  if (report.rows.size() == report.unseen) out += "no machine seen: nothing to vouch for\n";
   return out;
 }

@@ -152,11 +152,12 @@ TEST_F(SimulatedRun, TheLongestLineIsReadAndNoLongerOne) {
   WriteHostFile(path, log + line + "m\r\n");
   FleetState fleet;
   ReadTally tally;
-  std::string err;
-  ASSERT_TRUE(ReadLogFile(path.string(), fleet, tally, err));
+  std::unordered_set<std::string> files_read;
+  Warnings err;
+  ASSERT_TRUE(ReadLogFile(LogSource{path.string(), {}}, fleet, tally, files_read, err));
   EXPECT_EQ(tally.lines_understood, 1u);
   EXPECT_EQ(tally.lines_not_understood, 1u);
-  EXPECT_EQ(err,
+  EXPECT_EQ(err.text,
             path.string() + ":2: line longer than " + std::to_string(LongestLogLine) + " bytes\n");
 }
 

@@ -36,8 +36,8 @@ def main(argv):
         log = os.path.join(folder, "fleet.log")
         with open(log, "w", newline="", encoding="cp1252") as out:
             out.write(line("2026-12-13T18:20:48+01:00", "pc-b", "created", "0", ""))
-            out.write(line("2026-12-13T12:20:53-05:00", "PC-A", "error", "1", HOSTILE))
             out.write(line("2026-12-13T10:00:00", "PC-A", "created", "0", "older"))
+            out.write(line("2026-12-13T12:20:53-05:00", "PC-A", "error", "1", HOSTILE))
             out.write(line("2026-12-13T19:00:00+01:00", "PC-B", "present", "0", "",
                            service_pack="Service Pack 1, \"beta\""))
             out.write(line("2026-12-13T19:00:00+01:00", "Pc-C", "not-target", "1",

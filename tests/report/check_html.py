@@ -16,7 +16,8 @@ from log_line import line
 from html.parser import HTMLParser
 
 HOSTILE_MESSAGE = "<script>alert(1)</script>"
-HOSTILE_NAME = "PC-\"><img src=x onerror=alert(2)>"
+# Within what a computer name can hold: an apostrophe and entities.
+HOSTILE_NAME = "PC-'&lt;i&gt;"
 HOSTILE_PACK = "Service Pack 1' onmouseover='alert(3)"
 MESSAGE_1252 = "Zugriff verweigert: caf\u00e9 \u20ac"
 
@@ -104,8 +105,7 @@ def main(argv):
         check(attention_rows["PC-A"][3] == HOSTILE_MESSAGE, "PC-A's message in its row")
         check(attention_rows["PC-D"][1] == "presentstale", "PC-D stale")
         check(attention_rows["PC-Z"][1] == "unseen", "PC-Z unseen")
-        check([row[0] for row in full[1:]] == ["PC-\"><img src=x onerror=alert(2)>", "PC-A",
-                                               "PC-C", "PC-D", "PC-Z"],
+        check([row[0] for row in full[1:]] == [HOSTILE_NAME, "PC-A", "PC-C", "PC-D", "PC-Z"],
               "every machine in the full table, in name order")
         check(sorted(row[2] for row in groups[1:]) == sorted([HOSTILE_MESSAGE, MESSAGE_1252]),
               "errors grouped by message")

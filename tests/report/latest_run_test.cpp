@@ -13,6 +13,9 @@
 
 namespace {
 
+// The report's moment: 2100-01-01T00:00:00Z, after every run here.
+constexpr std::int64_t Now = 4102444800;
+
 struct LatestCase {
   const char* name;
   std::vector<std::string> times_and_names;  // "TIME NAME", in reading order
@@ -37,9 +40,12 @@ TEST_P(LatestRun, OneRowWithTheLatestLine) {
                              "\t2\t5.0\tService Pack 1\tcreated\t0\t" + entry;
     LogRecord record;
     ASSERT_EQ(ParseLogLine(line, record), "") << line;
-    AddRun(fleet, record, line);
+    // Each line in a file of its own: the moments decide.
+    FleetState file;
+    AddRunInFileOrder(file, record, line);
+    MergeFileRuns(fleet, file);
   }
-  const FleetReport report = BuildFleetReport(fleet, {}, false, std::nullopt, ReadTally{});
+  const FleetReport report = BuildFleetReport(fleet, {}, false, std::nullopt, Now, ReadTally{});
   ASSERT_EQ(report.rows.size(), 1u);
   const MachineRow& row = report.rows[0];
   EXPECT_EQ(row.fields[TimeField], c.latest_time);
@@ -102,6 +108,56 @@ INSTANTIATE_TEST_SUITE_P(
                    2}),
     CaseName{});
 
+// Within a file, lines are appended: a machine's last line there is its
+// latest run there, whatever its clock says. Across files, the later moment
+// wins, and on equal moments the file read later.
+struct FileOrderCase {
+  const char* name;
+  std::vector<std::vector<std::string>> files;  // each file's times, in file order
+  const char* latest_time;
+};
+
+void PrintTo(const FileOrderCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class FileOrder : public ::testing::TestWithParam<FileOrderCase> {};
+
+TEST_P(FileOrder, TheLastLineOfAFileIsItsLatestRun) {
+  const FileOrderCase& c = GetParam();
+  FleetState fleet;
+  for (const std::vector<std::string>& times : c.files) {
+    FleetState file;
+    for (const std::string& time : times) {
+      const std::string line = time + "\tPC-1\t2\t5.0\tService Pack 1\tpresent\t0\t";
+      LogRecord record;
+      ASSERT_EQ(ParseLogLine(line, record), "") << line;
+      AddRunInFileOrder(file, record, line);
+    }
+    MergeFileRuns(fleet, file);
+  }
+  const FleetReport report = BuildFleetReport(fleet, {}, false, std::nullopt, Now, ReadTally{});
+  ASSERT_EQ(report.rows.size(), 1u);
+  EXPECT_EQ(report.rows[0].fields[TimeField], c.latest_time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileOrder,
+    ::testing::Values(FileOrderCase{"a_clock_once_in_2099_hides_nothing_later",
+                                    {{"2099-01-01T00:00:00+00:00", "2026-12-13T10:00:00+00:00"}},
+                                    "2026-12-13T10:00:00+00:00"},
+                      FileOrderCase{"a_clock_set_back_hides_nothing_later",
+                                    {{"2026-12-13T10:00:00+00:00", "2026-12-01T10:00:00+00:00"}},
+                                    "2026-12-01T10:00:00+00:00"},
+                      FileOrderCase{"across_files_the_later_of_each_files_last",
+                                    {{"2026-12-13T09:00:00+00:00"},
+                                     {"2026-12-13T12:00:00+00:00", "2026-12-13T08:00:00+00:00"}},
+                                    "2026-12-13T09:00:00+00:00"},
+                      FileOrderCase{"equal_moments_the_file_read_later",
+                                    {{"2026-12-13T10:00:00+01:00"}, {"2026-12-13T09:00:00+00:00"}},
+                                    "2026-12-13T09:00:00+00:00"}),
+    CaseName{});
+
 // A run that only showed the usage (/?, status 0) tells nothing of the
 // catalog: the machine keeps the state of its other runs, whatever their
 // moments, and is in order when it has no other. A command line not
@@ -129,9 +185,11 @@ TEST_P(UsageRun, AskedForUsageKeepsTheMachinesState) {
                              run.substr(0, blank) + "\t" + run.substr(blank + 1) + "\t";
     LogRecord record;
     ASSERT_EQ(ParseLogLine(line, record), "") << line;
-    AddRun(fleet, record, line);
+    FleetState file;
+    AddRunInFileOrder(file, record, line);
+    MergeFileRuns(fleet, file);
   }
-  const FleetReport report = BuildFleetReport(fleet, {}, false, std::nullopt, ReadTally{});
+  const FleetReport report = BuildFleetReport(fleet, {}, false, std::nullopt, Now, ReadTally{});
   ASSERT_EQ(report.rows.size(), 1u);
   EXPECT_EQ(report.rows[0].outcome, c.latest);
   EXPECT_EQ(report.rows[0].runs, c.runs.size());

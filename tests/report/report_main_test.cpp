@@ -61,10 +61,10 @@ TEST_F(ReportRun, AllRepairedIsStatus0) {
       Write("fleet.log", Line("2026-12-13T18:20:48+01:00", "PC-1", "created") +
                              Line("2026-12-13T18:21:00+01:00", "PC-2", "present") +
                              Line("2026-12-13T18:22:00+01:00", "PC-3", "not-target"));
-  EXPECT_EQ(Run({log}), 0) << streams.err;
+  EXPECT_EQ(Run({log}), 0) << streams.err.text;
   EXPECT_NE(streams.out.find("created            1"), std::string::npos) << streams.out;
   EXPECT_NE(streams.out.find("not-target         1"), std::string::npos) << streams.out;
-  EXPECT_EQ(streams.err, "");
+  EXPECT_EQ(streams.err.text, "");
 }
 
 TEST_F(ReportRun, ALatestErrorIsStatus1AndGroupedByMessage) {
@@ -103,7 +103,7 @@ TEST_F(ReportRun, ExpectedButUnseenIsStatus1) {
                                              Line("2026-12-13T10:00:00", "pc-2", "created"));
   const std::string expect =
       Write("expected.txt", "# the machines\r\nPC-1\r\n\r\n  PC-2  \nPC-9\n#PC-8\nPC-10");
-  EXPECT_EQ(Run({"--expect", expect, log}), 1) << streams.err;
+  EXPECT_EQ(Run({"--expect", expect, log}), 1) << streams.err.text;
   EXPECT_NE(streams.out.find("unseen: expected, never reported (2):\n  PC-10\n  PC-9\n"),
             std::string::npos)
       << streams.out;
@@ -124,18 +124,17 @@ TEST_F(ReportRun, StaleAgainstNow) {
 }
 
 TEST_F(ReportRun, AFolderReadsItsLogFilesInNameOrderAndNothingElse) {
-  // Equal moments: the line read later wins, and b.log is read after a.log.
-  Write("logs/b.log", Line("2026-12-13T10:00:00", "PC-1", "error", "from b"));
-  Write("logs/a.log", Line("2026-12-13T10:00:00", "PC-1", "created"));
+  Write("logs/PC-1.log", Line("2026-12-13T10:00:00", "PC-1", "error", "from its own file"));
   Write("logs/c.txt", Line("2026-12-13T10:00:00", "PC-2", "error", "not a log"));
-  Write("logs/d.LOG", Line("2026-12-13T09:00:00", "PC-3", "created"));
-  Write("logs/sub.log/e.log", Line("2026-12-13T10:00:00", "PC-4", "error", "in a subfolder"));
+  Write("logs/PC-3.LOG", Line("2026-12-13T09:00:00", "PC-3", "created"));
   EXPECT_EQ(Run({PathOf("logs")}), 1);
-  EXPECT_NE(streams.out.find("2 machines seen in 3 lines of 3 files"), std::string::npos)
+  EXPECT_NE(streams.out.find("2 machines seen in 2 lines of 2 files"), std::string::npos)
       << streams.out;
-  EXPECT_NE(streams.out.find("from b"), std::string::npos) << streams.out;
-  // The paths in the order given: the a.log given last is read last.
-  EXPECT_EQ(Run({PathOf("logs"), PathOf("logs/a.log")}), 0) << streams.out;
+  EXPECT_NE(streams.out.find("from its own file"), std::string::npos) << streams.out;
+  // The paths in the order given: on equal moments the shared log given last
+  // is read last.
+  const std::string shared = Write("shared.log", Line("2026-12-13T10:00:00", "PC-1", "created"));
+  EXPECT_EQ(Run({PathOf("logs"), shared}), 0) << streams.out;
 }
 
 TEST_F(ReportRun, LinesNotUnderstoodAreNamedAndSkipped) {
@@ -146,8 +145,8 @@ TEST_F(ReportRun, LinesNotUnderstoodAreNamedAndSkipped) {
                          "2026-12-13T10:00:00\tPC-3\t2\t5.0\tSP1\tpresent\t0\t\n" +
                          "2026-12-13T10:00:00\tPC-4\t2\t5.0\tSP1\tpresent\t0\tlast");
   EXPECT_EQ(Run({log}), 0);
-  EXPECT_EQ(streams.err, log + ":2: 1 field (tab-separated), not 8\n" + log +
-                             ":3: time is not a real date and time\n");
+  EXPECT_EQ(streams.err.text, log + ":2: 1 field (tab-separated), not 8\n" + log +
+                                  ":3: time is not a real date and time\n");
   EXPECT_NE(streams.out.find("3 machines seen in 3 lines"), std::string::npos) << streams.out;
   EXPECT_NE(streams.out.find("lines not understood: 2\n"), std::string::npos) << streams.out;
 }
@@ -156,7 +155,7 @@ TEST_F(ReportRun, AnOverlongLineIsNotUnderstoodAndTheNextIs) {
   const std::string log = Write(
       "a.log", std::string(200000, 'x') + "\n" + Line("2026-12-13T10:00:00", "PC-1", "created"));
   EXPECT_EQ(Run({log}), 0);
-  EXPECT_EQ(streams.err,
+  EXPECT_EQ(streams.err.text,
             log + ":1: line longer than " + std::to_string(LongestLogLine) + " bytes\n");
   EXPECT_NE(streams.out.find("1 machine seen in 1 line"), std::string::npos) << streams.out;
 }
@@ -164,15 +163,15 @@ TEST_F(ReportRun, AnOverlongLineIsNotUnderstoodAndTheNextIs) {
 TEST_F(ReportRun, AMissingPathIsStatus2AndTheRestIsReported) {
   const std::string log = Write("a.log", Line("2026-12-13T10:00:00", "PC-1", "created"));
   EXPECT_EQ(Run({PathOf("missing.log"), log}), 2);
-  EXPECT_NE(streams.err.find("catalog-report: cannot read " + PathOf("missing.log") + ": "),
+  EXPECT_NE(streams.err.text.find("catalog-report: cannot read " + PathOf("missing.log") + ": "),
             std::string::npos)
-      << streams.err;
+      << streams.err.text;
   EXPECT_NE(streams.out.find("1 machine seen in 1 line of 1 file"), std::string::npos)
       << streams.out;
   EXPECT_EQ(Run({"--expect", PathOf("missing.txt"), log}), 2);
-  EXPECT_NE(streams.err.find("cannot read " + PathOf("missing.txt")), std::string::npos);
+  EXPECT_NE(streams.err.text.find("cannot read " + PathOf("missing.txt")), std::string::npos);
   EXPECT_EQ(Run({"--csv", PathOf("no/such/folder/out.csv"), log}), 2);
-  EXPECT_NE(streams.err.find("cannot write " + PathOf("no/such/folder/out.csv")),
+  EXPECT_NE(streams.err.text.find("cannot write " + PathOf("no/such/folder/out.csv")),
             std::string::npos);
 }
 
@@ -192,8 +191,8 @@ TEST_P(BadCommandLine, IsStatus2WithAMessage) {
   ReportStreams streams;
   EXPECT_EQ(RunCatalogReport(GetParam().arguments, Now, streams), 2);
   EXPECT_EQ(streams.out, "");
-  EXPECT_EQ(streams.err, std::string("catalog-report: ") + GetParam().message +
-                             "\nTry catalog-report --help.\n");
+  EXPECT_EQ(streams.err.text, std::string("catalog-report: ") + GetParam().message +
+                                  "\nTry catalog-report --help.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

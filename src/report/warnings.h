@@ -1,0 +1,21 @@
+#pragma once
+
+// What the report says on standard error as it reads: each message goes out
+// as soon as it is found (the program), or is kept (the tests). Nothing read
+// from a log or from a file name reaches a terminal raw: control bytes are
+// shown escaped.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+struct Warnings {
+  std::string text;           // the messages, when no file is set
+  std::FILE* file = nullptr;  // standard error, in the program
+};
+
+void Warn(Warnings& warnings, std::string_view message);
+
+// The text with every control byte (below 0x20, and 0x7F) as \xHH.
+void AppendPrintable(std::string& out, std::string_view text);
+std::string Printable(std::string_view text);
