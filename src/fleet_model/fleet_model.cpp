@@ -103,7 +103,7 @@ FleetOutcome RunFleet(const Setting& setting) {
   FleetOutcome outcome;
   outcome.machines.resize(setting.machines);
   if (setting.record_pauses) outcome.pauses.resize(setting.machines);
-  std::vector<RetryState> retries(setting.machines);
+  std::vector<LogRetry> retries(setting.machines);
   RequestTally tally;
   std::vector<Micros> waits;
   waits.reserve(setting.machines);
@@ -146,15 +146,15 @@ FleetOutcome RunFleet(const Setting& setting) {
       PopTop(events);
       continue;
     }
-    // Refused: the sharing violation comes back one request later.
-    RetryState& retry = retries[index];
+    // Refused: the sharing violation comes back one request later, and the
+    // run reads its tick count.
+    LogRetry& retry = retries[index];
     const Micros refused_at = open_at + request_time;
     if (machine.attempts == 1) {
-      const auto tick = StartTick + static_cast<std::uint32_t>((refused_at - machine.start) / 1000);
-      retry =
-          StartRetries(setting.form, MachineName(setting.first_number + index), tick, refused_at);
+      retry = StartLogRetry(MachineName(setting.first_number + index).c_str());
     }
-    const std::optional<Micros> pause = PauseAfterRefusal(setting.form, retry, refused_at);
+    const auto tick = StartTick + static_cast<DWORD>((refused_at - machine.start) / 1000);
+    const std::optional<Micros> pause = PauseAfterRefusal(setting.form, retry, tick);
     if (!pause) {  // the line is given up
       machine.gave_up_at = refused_at;
       PopTop(events);

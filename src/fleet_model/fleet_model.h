@@ -3,13 +3,13 @@
 // A discrete-event model of a fleet appending to its log on a file server.
 //
 // N machines start their run at times drawn evenly from [0, window]. Every
-// request a run makes (look at the log's name, open, lock, write, close) takes a
-// round trip on the link and `server_time` at the server: round_trip +
-// server_time from sending it to its answer. An open that succeeds holds the
-// log until the close has come back, 4 requests later; an open made while the
-// log is held is refused (a sharing violation) and costs that one request.
-// The request is seen at the server the moment it is sent: every machine has
-// the same link, so this shifts all server times alike and changes no order.
+// request a run makes (the look at the log's name where its form makes one,
+// open, lock, write, close) takes a round trip on the link and `server_time` at the server:
+// round_trip + server_time from sending it to its answer. An open that succeeds holds the log until
+// the close has come back, 4 requests later; an open made while the log is held is refused (a
+// sharing violation) and costs that one request. The request is seen at the server the moment it is
+// sent: every machine has the same link, so this shifts all server times alike and changes no
+// order.
 //
 // Not modelled: queueing at the server (every request takes server_time,
 // however many arrive together), SMB oplocks and their breaks, the lock on the
@@ -27,10 +27,10 @@ namespace fleet {
 
 struct Setting {
   std::uint32_t machines = 100;
-  Micros round_trip = 1'000;   // r: 1 ms on a LAN, 70 ms over a WAN
-  Micros server_time = 500;    // s: the server's time for one request
-  Micros window = 60'000'000;  // W: starts drawn evenly from [0, W]
-  Form form = Form::Fixed;
+  Micros round_trip = 1'000;           // r: 1 ms on a LAN, 70 ms over a WAN
+  Micros server_time = 500;            // s: the server's time for one request
+  Micros window = 60'000'000;          // W: starts drawn evenly from [0, W]
+  Form form = Form::Jitter;            // the shipped writer on a shared file
   std::uint64_t boot_seed = 20261213;  // the draw of the start times
   Micros held_until = 0;               // someone else holds the shared log until then
   std::uint32_t first_number = 0;      // machine i is named MachineName(first_number + i)
@@ -39,9 +39,9 @@ struct Setting {
 
 inline constexpr std::uint32_t RequestsOfAnAppend = 4;  // open, lock, write, close
 
-// A machine's tick count when its run starts; the tick when its first
-// refusal comes back is this plus the time since the start.
-inline constexpr std::uint32_t StartTick = 45'000;
+// A machine's tick count when its run starts; the tick when a refusal comes
+// back is this plus the time since the start, in whole milliseconds.
+inline constexpr DWORD StartTick = 45'000;
 
 struct MachineOutcome {
   Micros start = 0;

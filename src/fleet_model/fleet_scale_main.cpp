@@ -1,7 +1,7 @@
 // fleet-scale: the fleet model's table, or one of its settings.
 //
 //   fleet-scale --table
-//   fleet-scale --machines N --rtt-ms R --window-s W --form {fixed,jitter,jitter60,folder}
+//   fleet-scale --machines N --rtt-ms R --window-s W --form {jitter,jitter60,folder,old-fixed}
 //               [--server-ms S] [--seed X]
 
 #include <chrono>
@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view Usage =
     "usage: fleet-scale --table\n"
     "       fleet-scale [--machines N] [--rtt-ms R] [--window-s W]\n"
-    "                   [--form fixed|jitter|jitter60|folder] [--server-ms S] [--seed X]\n";
+    "                   [--form jitter|jitter60|folder|old-fixed] [--server-ms S] [--seed X]\n";
 
 bool ParseNumber(const std::string& text, double& value) {
   char* end = nullptr;

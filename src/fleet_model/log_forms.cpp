@@ -2,39 +2,34 @@
 
 #include <cstdio>
 
-#include "restore/log_backoff.h"
+#include "restore/log_name.h"
 
 namespace fleet {
 
 namespace {
 
-// Today's writer (restore/run_log.cpp): a pause of 50 ms after each refusal
-// and at most 30000 / 50 retries, whatever time they took.
-constexpr Micros TodayRetryPause = 50'000;
-constexpr std::uint32_t TodayRetryLimit = 30000 / 50;
+// The old writer: a pause of 50 ms after each refusal and at most 30000 / 50
+// retries, whatever time they took.
+constexpr Micros OldRetryPause = 50'000;
+constexpr int OldRetryLimit = 30000 / 50;
 
-constexpr Micros LongerBudget = 60'000'000;
+constexpr DWORD LongerBudget = 60000;  // milliseconds
 
-constexpr Micros Milliseconds(DWORD milliseconds) {
-  return Micros{milliseconds} * 1000;
-}
-
-Micros Budget(Form form) {
-  return form == Form::Jitter60 ? LongerBudget : Milliseconds(LogWaitBudget);
-}
+constexpr char SharedFile[] = "\\\\fileserver\\logs\\catalog.log";
+constexpr char LogFolder[] = "\\\\fileserver\\logs\\catalog\\";
 
 }  // namespace
 
 std::string_view FormName(Form form) {
   switch (form) {
-    case Form::Fixed:
-      return "fixed";
     case Form::Jitter:
       return "jitter";
     case Form::Jitter60:
       return "jitter60";
     case Form::Folder:
       return "folder";
+    case Form::OldFixed:
+      return "old-fixed";
   }
   return "?";
 }
@@ -46,12 +41,17 @@ std::optional<Form> ParseForm(std::string_view name) {
   return std::nullopt;
 }
 
+const char* LogName(Form form) {
+  return form == Form::Folder ? LogFolder : SharedFile;
+}
+
 bool OwnFile(Form form) {
   return form == Form::Folder;
 }
 
 std::uint32_t RequestsBeforeOpen(Form form) {
-  return form == Form::Fixed ? 0 : 1;
+  if (form == Form::OldFixed) return 0;
+  return EndsInSeparator(LogName(form)) ? 0 : 1;
 }
 
 std::string MachineName(std::uint32_t index) {
@@ -60,31 +60,23 @@ std::string MachineName(std::uint32_t index) {
   return name;
 }
 
-RetryState StartRetries(Form form, const std::string& computer_name, std::uint32_t tick_count,
-                        Micros first_refusal) {
-  RetryState state;
-  state.first_refusal = first_refusal;
-  if (form == Form::Jitter || form == Form::Jitter60) {
-    state.generator = BackoffSeed(computer_name.c_str(), tick_count);
-  }
-  return state;
-}
-
-std::optional<Micros> PauseAfterRefusal(Form form, RetryState& state, Micros now) {
-  const int attempt = static_cast<int>(state.refusals);  // k = 0 after the first refusal
-  ++state.refusals;
+std::optional<Micros> PauseAfterRefusal(Form form, LogRetry& retry, DWORD tick_count) {
+  DWORD pause = GiveUpLog;
   switch (form) {
-    case Form::Fixed:
-      if (state.refusals > TodayRetryLimit) return std::nullopt;
-      return TodayRetryPause;
     case Form::Jitter:
-    case Form::Jitter60:
-      if (now - state.first_refusal >= Budget(form)) return std::nullopt;
-      return Milliseconds(BackoffPause(attempt, state.generator));
-    case Form::Folder:
+      pause = NextLogPause(retry, tick_count);
       break;
+    case Form::Jitter60:
+      pause = NextLogPause(retry, tick_count, LongerBudget);
+      break;
+    case Form::OldFixed:
+      if (retry.refusals++ >= OldRetryLimit) return std::nullopt;
+      return OldRetryPause;
+    case Form::Folder:
+      break;  // a machine's own file is never held
   }
-  return std::nullopt;  // a machine's own file is never held
+  if (pause == GiveUpLog) return std::nullopt;
+  return Micros{pause} * 1000;
 }
 
 }  // namespace fleet

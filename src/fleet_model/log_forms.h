@@ -1,63 +1,63 @@
 #pragma once
 
-// The three ways a machine's run can append its line to the fleet's log, as
-// the fleet model plays them: what a run does before it opens the log, and
-// what it does when the open finds the log held by another machine.
+// The ways a machine's run can append its line to the fleet's log, as the
+// fleet model plays them: what a run does before it opens the log, and what
+// it does when the open finds the log held by another machine.
 //
-//   fixed     today's shared file: a fixed pause of 50 ms after each refusal,
-//             given up after 600 retries (601 attempts), however long they took
-//   jitter    a shared file with the product's capped, jittered backoff
-//             (restore/log_backoff.h), given up once LogWaitBudget (30 s) has
-//             passed since the first refusal; the run first looks at the log's
-//             name (GetFileAttributes), to tell a file from a folder
-//   jitter60  the same with a budget of 60 s
-//   folder    one file per machine in a log folder: the run looks at the
-//             folder first (one request), then opens its own file, which no
-//             other machine ever holds
+//   jitter     the shipped writer on a shared file (\\fileserver\logs\catalog.log):
+//              the run looks at the log's name first (GetFileAttributes), to
+//              tell a file from a folder, then opens it; after a refusal it
+//              follows restore/log_backoff.h's NextLogPause, the tool's own
+//              rule: capped, jittered pauses, given up once LogWaitBudget
+//              (30 s) has passed since the first refusal
+//   jitter60   the same with a budget of 60 s
+//   folder     the shipped writer on a log folder named with a closing
+//              backslash (\\fileserver\logs\catalog\, as deploy/startup.cmd
+//              has it): no look, the run opens its own file, which no other
+//              machine ever holds
+//   old-fixed  the old writer on a shared file: open at once, a fixed pause of
+//              50 ms after each refusal, given up after 600 retries (601
+//              attempts), however long they took
+//
+// Which requests come before the open follows from the log's name, by the
+// tool's own rule (restore/log_name.h).
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "restore/log_backoff.h"
+
 namespace fleet {
 
 using Micros = std::int64_t;  // model time, microseconds
 
-enum class Form { Fixed, Jitter, Jitter60, Folder };
+enum class Form { Jitter, Jitter60, Folder, OldFixed };
 
-inline constexpr Form AllForms[] = {Form::Fixed, Form::Jitter, Form::Jitter60, Form::Folder};
+inline constexpr Form AllForms[] = {Form::Jitter, Form::Jitter60, Form::Folder, Form::OldFixed};
 
 std::string_view FormName(Form form);
 std::optional<Form> ParseForm(std::string_view name);
+
+// The /log name the runs are given.
+const char* LogName(Form form);
 
 // Whether each machine writes a file of its own (so never meets a held one).
 bool OwnFile(Form form);
 
 // The requests a run makes at the file server before it opens the log: the
-// look at the log's name, which today's writer does not make.
+// look at the log's name, unless the name ends in a separator (the old
+// writer made none either).
 std::uint32_t RequestsBeforeOpen(Form form);
-
-// Where one machine stands in its retries.
-struct RetryState {
-  std::uint32_t refusals = 0;   // opens refused so far
-  Micros first_refusal = 0;     // when the first refusal came back
-  std::uint32_t generator = 0;  // the backoff's generator state (jittered forms)
-};
 
 // The computer name of machine `index`: PC-000123.
 std::string MachineName(std::uint32_t index);
 
-// A run's retry state at its first refusal, which came back at
-// `first_refusal`. `tick_count` is the machine's tick count (milliseconds
-// since it started) at that moment, which seeds the jittered forms together
-// with the computer name.
-RetryState StartRetries(Form form, const std::string& computer_name, std::uint32_t tick_count,
-                        Micros first_refusal);
-
-// Called when an open has been refused and the refusal has come back at
-// `now`: the pause before the next attempt, or nothing when the run gives the
-// line up.
-std::optional<Micros> PauseAfterRefusal(Form form, RetryState& state, Micros now);
+// Called when an open has been refused and the refusal has come back, with
+// the machine's tick count (milliseconds since it started) at that moment:
+// the pause before the next attempt, or nothing when the run gives the line
+// up. `retry` starts as StartLogRetry(the computer name).
+std::optional<Micros> PauseAfterRefusal(Form form, LogRetry& retry, DWORD tick_count);
 
 }  // namespace fleet

@@ -15,6 +15,7 @@
 
 #include "restore/catalog_restore.h"
 #include "restore/log_backoff.h"
+#include "restore/log_name.h"
 #include "restore/run_report.h"
 
 namespace {
@@ -32,8 +33,7 @@ bool LogFilePath(LPCSTR log_name, LPCSTR computer_name, const ApiFailure& name_f
   int length = 0;
   for (; (path[length] = log_name[length]) != '\0'; ++length) {
   }
-  const CHAR last = length > 0 ? log_name[length - 1] : '\0';
-  const bool ends_in_separator = last == '\\' || last == '/';
+  const bool ends_in_separator = EndsInSeparator(log_name);
   if (!ends_in_separator) {
     const DWORD attributes = GetFileAttributesA(log_name);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
@@ -58,11 +58,10 @@ bool LogFilePath(LPCSTR log_name, LPCSTR computer_name, const ApiFailure& name_f
 
 // Opens the log, created if missing, held by this run alone. A log that
 // another writer holds is tried again after each pause of the backoff, until
-// the budget is spent.
+// the budget is spent (NextLogPause).
 bool HoldLog(LPCSTR log_path, LPCSTR computer_name, HANDLE& file, ApiFailure& failure) {
-  DWORD first_refusal = 0;
-  DWORD draws = 0;
-  for (int attempt = 0;; ++attempt) {
+  LogRetry retry = StartLogRetry(computer_name);
+  for (;;) {
     file = CreateFileA(log_path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -76,14 +75,9 @@ bool HoldLog(LPCSTR log_path, LPCSTR computer_name, HANDLE& file, ApiFailure& fa
       if (failure.error_code != ERROR_LOCK_VIOLATION) return true;
       CloseHandle(file);
     }
-    const DWORD now = GetTickCount();
-    if (attempt == 0) {
-      first_refusal = now;
-      draws = BackoffSeed(computer_name, now);
-    } else if (now - first_refusal >= LogWaitBudget) {
-      return false;
-    }
-    Sleep(BackoffPause(attempt, draws));
+    const DWORD pause = NextLogPause(retry, GetTickCount());
+    if (pause == GiveUpLog) return false;
+    Sleep(pause);
   }
 }
 

@@ -25,6 +25,9 @@ constexpr Micros Wan = 70'000;
 constexpr Micros Minute = 60'000'000;
 constexpr Micros Second = 1'000'000;
 constexpr Micros Cap = Micros{BackoffCap} * 1000;
+// A run reads its tick count in whole milliseconds, so a budget may be found
+// spent up to a millisecond early.
+constexpr Micros TickStep = 1'000;
 
 Micros Budget(Form form) {
   return form == Form::Jitter60 ? 60 * Second : Micros{LogWaitBudget} * 1000;
@@ -97,11 +100,11 @@ TEST(FleetModel, EveryLineIsWrittenOrGivenUpAndTheFiguresAddUp) {
         EXPECT_EQ(machine.requests, before_open + machine.attempts);
         // Given up after 601 attempts, or once the budget has passed since
         // the first refusal came back.
-        if (setting.form == Form::Fixed) {
+        if (setting.form == Form::OldFixed) {
           EXPECT_EQ(machine.attempts, 601u);
         } else {
           const Micros first_refusal = machine.start + (before_open + 1) * request_time;
-          EXPECT_GE(machine.gave_up_at - first_refusal, Budget(setting.form));
+          EXPECT_GE(machine.gave_up_at - first_refusal, Budget(setting.form) - TickStep);
           EXPECT_LE(machine.gave_up_at - first_refusal, Budget(setting.form) + Cap + request_time);
         }
         last_request = std::max(last_request, machine.gave_up_at - request_time);
@@ -142,15 +145,15 @@ TEST(FleetModel, EveryLineIsWrittenOrGivenUpAndTheFiguresAddUp) {
 }
 
 TEST(FleetModel, ARunThatFindsTheLogFreeMakesItsRequestsOneRoundTripApart) {
-  // Today's writer opens the log at once; the writer with the backoff first
-  // looks at the log's name, to tell a file from a folder, and so does the
-  // folder form.
+  // The shipped writer first looks at a shared file's name, to tell a file
+  // from a folder; a folder named with a closing separator it takes as one
+  // unasked, and the old writer opened the log at once.
   struct Free {
     Form form;
     std::uint32_t requests;
   };
-  for (const Free free : {Free{Form::Fixed, 4}, Free{Form::Jitter, 5}, Free{Form::Jitter60, 5},
-                          Free{Form::Folder, 5}}) {
+  for (const Free free : {Free{Form::OldFixed, 4}, Free{Form::Jitter, 5}, Free{Form::Jitter60, 5},
+                          Free{Form::Folder, 4}}) {
     for (const Micros round_trip : {Lan, Wan}) {
       const Setting setting = OneMachineAgainstAHeldLog(free.form, round_trip, 0, 0);
       SCOPED_TRACE(Name(setting));
@@ -172,16 +175,16 @@ TEST(FleetModel, TheFolderNeverContends) {
       const fleet::FleetOutcome outcome = fleet::RunFleet(setting);
       const Micros request_time = setting.round_trip + setting.server_time;
       EXPECT_EQ(outcome.lost, 0u);
-      EXPECT_EQ(outcome.total_requests, 5u * machines);
-      EXPECT_EQ(outcome.p99_wait, 5 * request_time);
+      EXPECT_EQ(outcome.total_requests, 4u * machines);
+      EXPECT_EQ(outcome.p99_wait, 4 * request_time);
       // Each machine's requests go out one round trip apart from its start,
       // so the busiest second can be counted from the starts alone.
       std::map<Micros, std::uint64_t> per_second;
       for (const fleet::MachineOutcome& machine : outcome.machines) {
-        ASSERT_EQ(machine.requests, 5u);  // look at the folder, open, lock, write, close
+        ASSERT_EQ(machine.requests, 4u);  // open, lock, write, close
         ASSERT_EQ(machine.attempts, 1u);
-        ASSERT_EQ(machine.written_at - machine.start, 5 * request_time);
-        for (Micros k = 0; k < 5; ++k) ++per_second[(machine.start + k * request_time) / Second];
+        ASSERT_EQ(machine.written_at - machine.start, 4 * request_time);
+        for (Micros k = 0; k < 4; ++k) ++per_second[(machine.start + k * request_time) / Second];
       }
       std::uint64_t peak = 0;
       for (const auto& [second, count] : per_second) peak = std::max(peak, count);
@@ -200,7 +203,7 @@ TEST(FleetModel, AgainstTheSameBusyLogTheJitteredRetriesMakeFarFewerRequests) {
     Micros window;
   };
   for (const Busy busy : {Busy{Wan, Minute}, Busy{Wan, Second}, Busy{Lan, Second}}) {
-    Setting fixed_setting = Fleet(1'000, busy.round_trip, Form::Fixed);
+    Setting fixed_setting = Fleet(1'000, busy.round_trip, Form::OldFixed);
     fixed_setting.window = busy.window;
     Setting jitter_setting = fixed_setting;
     jitter_setting.form = Form::Jitter;
@@ -241,10 +244,10 @@ TEST(FleetModel, OneMachineWaitsOutALogHeldForSixSecondsInEightToTwentyFiveAttem
       }
     }
   }
-  // Today's fixed 50 ms pause knocks about 120 times in the same six seconds.
-  const fleet::FleetOutcome today =
-      fleet::RunFleet(OneMachineAgainstAHeldLog(Form::Fixed, Lan, Held, 0));
-  EXPECT_GT(today.machines.at(0).attempts, 100u);
+  // The old fixed 50 ms pause knocked about 120 times in the same six seconds.
+  const fleet::FleetOutcome old =
+      fleet::RunFleet(OneMachineAgainstAHeldLog(Form::OldFixed, Lan, Held, 0));
+  EXPECT_GT(old.machines.at(0).attempts, 100u);
 }
 
 TEST(FleetModel, ARunGivesUpAtItsBudget) {
@@ -254,7 +257,7 @@ TEST(FleetModel, ARunGivesUpAtItsBudget) {
   for (const Micros round_trip : {Lan, Wan}) {
     SCOPED_TRACE("r = " + std::to_string(round_trip / 1000) + " ms");
     const fleet::FleetOutcome fixed =
-        fleet::RunFleet(OneMachineAgainstAHeldLog(Form::Fixed, round_trip, Held, 7));
+        fleet::RunFleet(OneMachineAgainstAHeldLog(Form::OldFixed, round_trip, Held, 7));
     EXPECT_EQ(fixed.lost, 1u);
     EXPECT_EQ(fixed.machines.at(0).attempts, 601u);
     for (const Form form : {Form::Jitter, Form::Jitter60}) {
@@ -266,7 +269,7 @@ TEST(FleetModel, ARunGivesUpAtItsBudget) {
       const Micros first_refusal = (fleet::RequestsBeforeOpen(form) + 1) * request_time;
       SCOPED_TRACE(std::string(fleet::FormName(form)));
       EXPECT_EQ(outcome.lost, 1u);
-      EXPECT_GE(machine.gave_up_at - first_refusal, budget);
+      EXPECT_GE(machine.gave_up_at - first_refusal, budget - TickStep);
       EXPECT_LE(machine.gave_up_at - first_refusal, budget + Cap + request_time);
     }
   }

@@ -1,7 +1,8 @@
 // The pauses of a writer that finds a shared log held: each within
 // [0, min(2 s, 50 ms * 2^k)], growing with k, different from machine to
-// machine, and given up once half a minute has passed; a log released
-// meanwhile gets the line at the next attempt.
+// machine, and given up once half a minute has passed since the first
+// refusal, however long that first open took; a log released meanwhile gets
+// the line at the next attempt.
 
 #include "restore/log_backoff.h"
 
@@ -18,7 +19,7 @@ constexpr char LogPath[] = "C:\\logs\\catalog.log";
 
 TEST(LogBackoff, EachPauseStaysWithinItsBoundAndTheBoundGrowsToTheCap) {
   // The average of many draws follows the bound: about half of it.
-  DWORD draws = BackoffSeed("PC-0042", 12345);
+  DWORD draws = SeedFromHash(NameHash("PC-0042"), 12345);
   double previous_average = 0;
   for (int attempt = 0; attempt <= 8; ++attempt) {
     double sum = 0;
@@ -87,6 +88,32 @@ TEST_F(BackoffRunTest, ALogHeldThroughoutIsGivenUpAfterHalfAMinuteOfGrowingPause
     ++attempts_in_six_seconds;
   }
   EXPECT_LE(attempts_in_six_seconds, 25);
+}
+
+TEST_F(BackoffRunTest, AFirstOpenThatTakesLongStillGetsTheWholeBudgetOfPausesAfterIt) {
+  // A slow share: the first open of the log comes back refused only after
+  // 20 s, or after more than the whole budget. The budget counts from that
+  // refusal, not from the run's start.
+  constexpr DWORD RunStart = 5000;
+  for (const DWORD slow_open : {DWORD{20000}, LogWaitBudget + 15000}) {
+    SCOPED_TRACE("first open takes " + std::to_string(slow_open) + " ms");
+    sim::Reset(root);
+    sim::SetTickCount(RunStart);
+    sim::HoldOpenElsewhere(LogPath);
+    int log_opens = 0;
+    sim::BeforeCreate([&] {
+      if (sim::CreateFileCalls().back().file_name == LogPath && log_opens++ == 0) {
+        sim::SetTickCount(RunStart + slow_open);  // the time passes during the open
+      }
+    });
+    EXPECT_EQ(RunLogged(), 0);
+    ASSERT_GE(log_opens, 1);
+    const DWORD total = std::accumulate(sim::Pauses().begin(), sim::Pauses().end(), DWORD{0});
+    EXPECT_GE(total, LogWaitBudget);
+    EXPECT_LE(total, LogWaitBudget + BackoffCap);
+    EXPECT_EQ(log_opens, static_cast<int>(sim::Pauses().size()) + 1);
+    EXPECT_EQ(AsText(ReadHostFile(sim::HostPath(LogPath))), "earlier line\r\n");
+  }
 }
 
 TEST_F(BackoffRunTest, MachinesThatBootTogetherDrawDifferentPauses) {
