@@ -18,12 +18,14 @@ module (the end-to-end tests) and from the command line (wineprefix.py --help).
 from __future__ import annotations
 
 import argparse
+import ntpath
 import os
 import pathlib
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import relay  # noqa: E402
@@ -197,10 +199,56 @@ def set_version(prefix: pathlib.Path, csd: str, version: str = "5.0", build: str
     import_registry(prefix, keys)
 
 
+# The processes that booting a prefix starts and that end by themselves: the
+# boot itself (wineboot), the menu builder it starts, and the desktop process
+# that the menu builder's window asks for, which with no display fails and
+# ends: about 5 s after the first wine process starts, longer on a busy
+# machine. That first process waits only for the boot's signal that the
+# services run, not for these, so a program started next (regedit, through
+# start.exe) starts while the desktop is still being made and given up. A
+# process that dies while it starts is reported by start.exe as
+# "ShellExecuteEx failed: Internal error", as regedit was on a busy machine.
+BOOT_PROCESSES = ("wineboot.exe", "winemenubuilder.exe", "explorer.exe")
+# How long a prefix may take to boot at most: a guard against a hung boot, far
+# beyond the few seconds it takes even on a busy machine.
+LONGEST_BOOT = 300
+# How often the running processes are looked at meanwhile (seconds).
+PROCESS_LOOK_INTERVAL = 0.1
+
+
+def running_programs(prefix: pathlib.Path) -> list[str]:
+    """The file names (lower case) of the Windows programs running in the
+    prefix: the processes whose environment names it as WINEPREFIX."""
+    wanted = f"WINEPREFIX={prefix.resolve()}".encode()
+    names = []
+    for process in pathlib.Path("/proc").glob("[0-9]*"):
+        try:
+            if wanted not in (process / "environ").read_bytes().split(b"\0"):
+                continue
+            command = (process / "cmdline").read_bytes().split(b"\0")[0]
+        except OSError:
+            continue  # ended meanwhile, or not ours to read
+        names.append(ntpath.basename(command.decode("latin-1").strip()).lower())
+    return names
+
+
+def wait_until_booted(prefix: pathlib.Path) -> None:
+    """Waits until none of the BOOT_PROCESSES runs in the prefix."""
+    began = time.monotonic()
+    while booting := sorted(set(running_programs(prefix)) & set(BOOT_PROCESSES)):
+        if time.monotonic() - began > LONGEST_BOOT:
+            raise WineError(f"{prefix} still runs {', '.join(booting)} "
+                            f"{LONGEST_BOOT} s after it was started")
+        time.sleep(PROCESS_LOOK_INTERVAL)
+
+
 def start(prefix: pathlib.Path) -> None:
     """Starts the prefix's wineserver, to stay until stop(), and its services
     with the native wine, so that a run (above all an emulated one) has only
-    the program itself to start."""
+    the program itself to start. A start that made the server, and so booted
+    the prefix, waits until the boot's passing processes have ended; on a
+    server already running nothing boots (and a desktop process there may
+    be one that a display keeps)."""
     # The server goes on in the background: give it no pipe to hold open.
     # Status 2 means that it is running already.
     with tempfile.TemporaryFile() as errors:
@@ -212,6 +260,8 @@ def start(prefix: pathlib.Path) -> None:
             raise WineError(f"wineserver -p failed with status {status}: "
                             f"{errors.read().decode(errors='replace').strip()}")
     _wine(prefix, "cmd", "/c", "exit")
+    if status == 0:
+        wait_until_booted(prefix)
 
 
 def stop(prefix: pathlib.Path) -> None:
