@@ -83,11 +83,13 @@ def environment(prefix: pathlib.Path, trace: bool = False) -> dict[str, str]:
     return env
 
 
-def _run_to_file(command: list[str], env: dict[str, str], timeout: float) -> tuple[int, str]:
+def _run_to_file(command: list[str], env: dict[str, str], timeout: float,
+                 output_file: pathlib.Path | None = None) -> tuple[int, str]:
     """Runs a command with its output in a file, not a pipe: the prefix's
     services, started by the first wine process, inherit its output and would
-    hold a pipe open for as long as they live."""
-    with tempfile.TemporaryFile() as output:
+    hold a pipe open for as long as they live. The file is output_file, which
+    others may read while it grows, or else a temporary one."""
+    with open(output_file, "w+b") if output_file else tempfile.TemporaryFile() as output:
         status = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, stdout=output,
                                 stderr=subprocess.STDOUT, timeout=timeout).returncode
         output.seek(0)
@@ -293,19 +295,37 @@ def run(prefix: pathlib.Path, exe: pathlib.Path, arch: str,
     return run_result.from_trace(status, trace, exe)
 
 
-def run_script(prefix: pathlib.Path, script: str, exe: pathlib.Path,
-               timeout: float = 900) -> run_result.RunResult:
+def run_script(prefix: pathlib.Path, script: str, exe: pathlib.Path, timeout: float = 900,
+               trace_file: pathlib.Path | None = None) -> run_result.RunResult:
     """Runs a batch script (its Windows path) with cmd in the prefix, as a
     startup script runs, and returns the script's exit status and the calls
-    that exe, started by it, made. exe is the host file the script starts."""
+    that exe, started by it, made. exe is the host file the script starts.
+    The relay trace goes to trace_file, if given, as the run goes on (see
+    calls_so_far)."""
     start(prefix)
     try:
         status, trace = _run_to_file([WINE64, "cmd", "/c", script],
-                                     environment(prefix, trace=True), timeout)
+                                     environment(prefix, trace=True), timeout, trace_file)
     except subprocess.TimeoutExpired:
         stop(prefix)
         raise WineError(f"{script} did not end within {timeout:.0f} s") from None
     return run_result.from_trace(status, trace, exe)
+
+
+def calls_so_far(trace_file: pathlib.Path, exe: pathlib.Path) -> list[relay.Call]:
+    """The calls that exe's own code has made so far in a run whose relay
+    trace is still being written to trace_file: none before exe is loaded.
+    A last line still being written has no line's whole form yet: it is
+    read on the next look."""
+    try:
+        trace = trace_file.read_bytes().decode("latin-1")
+    except FileNotFoundError:
+        return []
+    try:
+        relay.program_process(trace, exe.name)
+    except relay.RelayError:
+        return []  # not loaded yet
+    return run_result.from_trace(0, trace, exe).calls
 
 
 def _command_line() -> argparse.ArgumentParser:
