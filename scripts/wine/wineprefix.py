@@ -149,6 +149,7 @@ def create_template(prefix: pathlib.Path) -> bool:
     partial.parent.mkdir(parents=True, exist_ok=True)
     try:
         _wine(partial, "wineboot", "-i", timeout=900)
+        wait_until_booted(partial)
         import_registry(partial, {r"HKEY_CURRENT_USER\Software\Wine\Debug":
                                   {"RelayInclude": ";".join(TRACED_CALLS)}})
     finally:
