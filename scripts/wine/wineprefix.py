@@ -18,12 +18,14 @@ module (the end-to-end tests) and from the command line (wineprefix.py --help).
 from __future__ import annotations
 
 import argparse
+import ntpath
 import os
 import pathlib
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import relay  # noqa: E402
@@ -81,11 +83,13 @@ def environment(prefix: pathlib.Path, trace: bool = False) -> dict[str, str]:
     return env
 
 
-def _run_to_file(command: list[str], env: dict[str, str], timeout: float) -> tuple[int, str]:
+def _run_to_file(command: list[str], env: dict[str, str], timeout: float,
+                 output_file: pathlib.Path | None = None) -> tuple[int, str]:
     """Runs a command with its output in a file, not a pipe: the prefix's
     services, started by the first wine process, inherit its output and would
-    hold a pipe open for as long as they live."""
-    with tempfile.TemporaryFile() as output:
+    hold a pipe open for as long as they live. The file is output_file, which
+    others may read while it grows, or else a temporary one."""
+    with open(output_file, "w+b") if output_file else tempfile.TemporaryFile() as output:
         status = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, stdout=output,
                                 stderr=subprocess.STDOUT, timeout=timeout).returncode
         output.seek(0)
@@ -145,6 +149,7 @@ def create_template(prefix: pathlib.Path) -> bool:
     partial.parent.mkdir(parents=True, exist_ok=True)
     try:
         _wine(partial, "wineboot", "-i", timeout=900)
+        wait_until_booted(partial)
         import_registry(partial, {r"HKEY_CURRENT_USER\Software\Wine\Debug":
                                   {"RelayInclude": ";".join(TRACED_CALLS)}})
     finally:
@@ -197,10 +202,56 @@ def set_version(prefix: pathlib.Path, csd: str, version: str = "5.0", build: str
     import_registry(prefix, keys)
 
 
+# The processes that booting a prefix starts and that end by themselves: the
+# boot itself (wineboot), the menu builder it starts, and the desktop process
+# that the menu builder's window asks for, which with no display fails and
+# ends: about 5 s after the first wine process starts, longer on a busy
+# machine. That first process waits only for the boot's signal that the
+# services run, not for these, so a program started next (regedit, through
+# start.exe) starts while the desktop is still being made and given up. A
+# process that dies while it starts is reported by start.exe as
+# "ShellExecuteEx failed: Internal error", as regedit was on a busy machine.
+BOOT_PROCESSES = ("wineboot.exe", "winemenubuilder.exe", "explorer.exe")
+# How long a prefix may take to boot at most: a guard against a hung boot, far
+# beyond the few seconds it takes even on a busy machine.
+LONGEST_BOOT = 300
+# How often the running processes are looked at meanwhile (seconds).
+PROCESS_LOOK_INTERVAL = 0.1
+
+
+def running_programs(prefix: pathlib.Path) -> list[str]:
+    """The file names (lower case) of the Windows programs running in the
+    prefix: the processes whose environment names it as WINEPREFIX."""
+    wanted = f"WINEPREFIX={prefix.resolve()}".encode()
+    names = []
+    for process in pathlib.Path("/proc").glob("[0-9]*"):
+        try:
+            if wanted not in (process / "environ").read_bytes().split(b"\0"):
+                continue
+            command = (process / "cmdline").read_bytes().split(b"\0")[0]
+        except OSError:
+            continue  # ended meanwhile, or not ours to read
+        names.append(ntpath.basename(command.decode("latin-1").strip()).lower())
+    return names
+
+
+def wait_until_booted(prefix: pathlib.Path) -> None:
+    """Waits until none of the BOOT_PROCESSES runs in the prefix."""
+    began = time.monotonic()
+    while booting := sorted(set(running_programs(prefix)) & set(BOOT_PROCESSES)):
+        if time.monotonic() - began > LONGEST_BOOT:
+            raise WineError(f"{prefix} still runs {', '.join(booting)} "
+                            f"{LONGEST_BOOT} s after it was started")
+        time.sleep(PROCESS_LOOK_INTERVAL)
+
+
 def start(prefix: pathlib.Path) -> None:
     """Starts the prefix's wineserver, to stay until stop(), and its services
     with the native wine, so that a run (above all an emulated one) has only
-    the program itself to start."""
+    the program itself to start. A start that made the server, and so booted
+    the prefix, waits until the boot's passing processes have ended; on a
+    server already running nothing boots (and a desktop process there may
+    be one that a display keeps)."""
     # The server goes on in the background: give it no pipe to hold open.
     # Status 2 means that it is running already.
     with tempfile.TemporaryFile() as errors:
@@ -212,6 +263,8 @@ def start(prefix: pathlib.Path) -> None:
             raise WineError(f"wineserver -p failed with status {status}: "
                             f"{errors.read().decode(errors='replace').strip()}")
     _wine(prefix, "cmd", "/c", "exit")
+    if status == 0:
+        wait_until_booted(prefix)
 
 
 def stop(prefix: pathlib.Path) -> None:
@@ -243,19 +296,37 @@ def run(prefix: pathlib.Path, exe: pathlib.Path, arch: str,
     return run_result.from_trace(status, trace, exe)
 
 
-def run_script(prefix: pathlib.Path, script: str, exe: pathlib.Path,
-               timeout: float = 900) -> run_result.RunResult:
+def run_script(prefix: pathlib.Path, script: str, exe: pathlib.Path, timeout: float = 900,
+               trace_file: pathlib.Path | None = None) -> run_result.RunResult:
     """Runs a batch script (its Windows path) with cmd in the prefix, as a
     startup script runs, and returns the script's exit status and the calls
-    that exe, started by it, made. exe is the host file the script starts."""
+    that exe, started by it, made. exe is the host file the script starts.
+    The relay trace goes to trace_file, if given, as the run goes on (see
+    calls_so_far)."""
     start(prefix)
     try:
         status, trace = _run_to_file([WINE64, "cmd", "/c", script],
-                                     environment(prefix, trace=True), timeout)
+                                     environment(prefix, trace=True), timeout, trace_file)
     except subprocess.TimeoutExpired:
         stop(prefix)
         raise WineError(f"{script} did not end within {timeout:.0f} s") from None
     return run_result.from_trace(status, trace, exe)
+
+
+def calls_so_far(trace_file: pathlib.Path, exe: pathlib.Path) -> list[relay.Call]:
+    """The calls that exe's own code has made so far in a run whose relay
+    trace is still being written to trace_file: none before exe is loaded.
+    A last line still being written has no line's whole form yet: it is
+    read on the next look."""
+    try:
+        trace = trace_file.read_bytes().decode("latin-1")
+    except FileNotFoundError:
+        return []
+    try:
+        relay.program_process(trace, exe.name)
+    except relay.RelayError:
+        return []  # not loaded yet
+    return run_result.from_trace(0, trace, exe).calls
 
 
 def _command_line() -> argparse.ArgumentParser:

@@ -36,8 +36,9 @@ after round 1 and two after round 2; nothing else is in the folder or the
 share; no machine waited (no open or lock refused, no pause).
 
 Round 3, one shared file (a copy of the script whose LOG names
-\\fileserver\logs\catalog.log): the test locks the file's lock byte until half
-the fleet's tools run, and 6 s longer. One line per machine in that file, and
+\\fileserver\logs\catalog.log): the test locks the file's lock byte until the
+relay traces, read as the tools run, show that half the fleet has paused 3 s
+or more before the log. One line per machine in that file, and
 the folder's files unchanged. From each machine's relay trace: one pause after
 each refused open or lock, and the last attempt taken; the pause before
 attempt k+1 (k from 0) at most min(2000, 50 * 2^k) ms; at most 10 attempts and
@@ -78,6 +79,7 @@ import zoneinfo
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(REPO / "scripts" / "wine"))
+import relay  # noqa: E402
 import run_result  # noqa: E402
 import wineprefix  # noqa: E402
 from path_snapshot import snapshot  # noqa: E402
@@ -181,6 +183,11 @@ class Node:
     def catalog(self) -> pathlib.Path:
         return wineprefix.windows_dir(self.prefix) / CATALOG_RELATIVE
 
+    @property
+    def trace(self) -> pathlib.Path:
+        """The relay trace of the script running now, written as it runs."""
+        return self.prefix.with_name(self.prefix.name + ".trace")
+
 
 @dataclasses.dataclass
 class Outcome:
@@ -265,7 +272,7 @@ def run_script(node: Node, script: str, start: threading.Barrier) -> Outcome:
     start.wait()
     began = time.monotonic()
     run = wineprefix.run_script(node.prefix, SCRIPT_DRIVE.upper() + "\\" + script,
-                                node.scripts / EXE_NAME)
+                                node.scripts / EXE_NAME, trace_file=node.trace)
     return Outcome(node, run, time.monotonic() - began)
 
 
@@ -274,28 +281,41 @@ def run_script(node: Node, script: str, start: threading.Barrier) -> Outcome:
 LOCK_OFFSET = 1 << 32
 
 
-def running_tools() -> int:
-    count = 0
-    for cmdline in pathlib.Path("/proc").glob("[0-9]*/cmdline"):
-        try:
-            if EXE_NAME.encode() in cmdline.read_bytes():
-                count += 1
-        except OSError:
-            pass
-    return count
+# How often the holder of the log looks at the machines' traces (seconds), and
+# how long it holds the log at most: a guard against a fleet that never
+# pauses, far beyond what a round takes.
+TRACE_LOOK_INTERVAL = 0.2
+LONGEST_HOLD = 600
 
 
-def hold_log(file, machines: int) -> float:
+def paused_so_far(node: Node) -> list[int]:
+    """The pauses that the machine's tool has begun so far in this round."""
+    return waits(wineprefix.calls_so_far(node.trace, node.scripts / EXE_NAME)).pauses
+
+
+def hold_log(file, nodes: list[Node], runs: list[concurrent.futures.Future]) -> str:
     """Another writer holding the log, whose lock byte `file` holds locked:
-    keeps it until half the fleet's tools have started (20 s at most), so
-    that many meet it held, and 6 s longer; then all go for the log at about
-    the same moment. Returns the seconds held."""
+    keeps it until half the fleet has paused LONG_WAIT or more before the log
+    (their tools' relay traces show the pauses begun), then all go for the
+    log at about the same moment. It lets go sooner only when every script
+    has ended or after LONGEST_HOLD; the backoff's check then finds too few
+    long waits. Returns how long it held the log and why it let go."""
     began = time.monotonic()
-    while time.monotonic() - began < 20 and running_tools() < machines // 2:
-        time.sleep(0.2)
-    time.sleep(6)
+    wanted = len(nodes) // 2
+    while True:
+        long_waits = sum(sum(paused_so_far(n)) >= LONG_WAIT for n in nodes)
+        if long_waits >= wanted:
+            why = f"{long_waits} machines had paused {LONG_WAIT / 1000:.0f} s or more"
+            break
+        if all(r.done() for r in runs):
+            why = f"every script ended, {long_waits} machines having paused long"
+            break
+        if time.monotonic() - began > LONGEST_HOLD:
+            why = f"it was held {LONGEST_HOLD} s, {long_waits} machines having paused long"
+            break
+        time.sleep(TRACE_LOOK_INTERVAL)
     fcntl.lockf(file, fcntl.LOCK_UN, 1, LOCK_OFFSET)
-    return time.monotonic() - began
+    return f"{time.monotonic() - began:.0f} s from the start, until {why}"
 
 
 def run_fleet(number: int, nodes: list[Node], script: str,
@@ -308,15 +328,17 @@ def run_fleet(number: int, nodes: list[Node], script: str,
             # Held before any machine starts.
             held = stack.enter_context(open(held_log, "r+b"))
             fcntl.lockf(held, fcntl.LOCK_EX, 1, LOCK_OFFSET)
-            holder = pool.submit(hold_log, held, len(nodes))
+        for n in nodes:
+            n.trace.unlink(missing_ok=True)  # an earlier round's
         runs = [pool.submit(run_script, n, script, start) for n in nodes]
         start.wait()
+        if held_log:
+            holder = pool.submit(hold_log, held, nodes, runs)
         began = time.time()
         outcomes = [r.result() for r in runs]
         ended = time.time()
         if holder:
-            print(f"fleet: round {number}: the log was held for {holder.result():.0f} s "
-                  f"from the start")
+            print(f"fleet: round {number}: the log was held for {holder.result()}")
     return Round(number, outcomes, began, ended)
 
 
@@ -570,13 +592,17 @@ class Waits:
         return self.opens_refused + self.locks_refused
 
 
-def waits(run: run_result.RunResult) -> Waits:
-    opens = [c for c in run.named("CreateFileA")
+def waits(calls: list[relay.Call]) -> Waits:
+    """What the calls of a run, ended or still going, show of its attempts."""
+    def named(function: str) -> list[relay.Call]:
+        return [c for c in calls if c.function == function]
+
+    opens = [c for c in named("CreateFileA")
              if c.args[0].text and c.args[0].text.lower().endswith(".log")]
     return Waits(len(opens),
                  sum(1 for c in opens if c.retval in (0xFFFFFFFF, 0xFFFFFFFFFFFFFFFF)),
-                 sum(1 for c in run.named("LockFile") if c.retval == 0),
-                 [c.args[0].u32 for c in run.named("Sleep")])
+                 sum(1 for c in named("LockFile") if c.retval == 0),
+                 [c.args[0].u32 for c in named("Sleep")])
 
 
 def longest_pause(attempt: int) -> int:
@@ -591,7 +617,7 @@ def check_backoff(rnd: Round) -> list[str]:
     drawn = collections.defaultdict(list)
     long_waits = 0
     for o in rnd.outcomes:
-        name, w = o.node.machine.name, waits(o.run)
+        name, w = o.node.machine.name, waits(o.run.calls)
         who = f"{where}, {name} ({o.node.arch})"
         paused = sum(w.pauses) / 1000
         long_waits += paused * 1000 >= LONG_WAIT
@@ -628,7 +654,7 @@ def contention(rnd: Round) -> str:
     same time."""
     parts = []
     for o in rnd.outcomes:
-        w = waits(o.run)
+        w = waits(o.run.calls)
         if w.refusals or w.pauses:
             paused = sum(w.pauses)
             parts.append(f"{o.node.machine.name}: {w.attempts} attempts ({w.opens_refused} "
@@ -759,7 +785,7 @@ def main() -> int:
                                     catalogs_before)
             if named:
                 problems += [f"round {number}: {o.node.machine.name} waited for its own file"
-                             for o in rnd.outcomes if waits(o.run) != Waits(1, 0, 0, [])]
+                             for o in rnd.outcomes if waits(o.run.calls) != Waits(1, 0, 0, [])]
             if named and number == 2:
                 # The fleet's state as the report tool sees it: on the host, and
                 # on Windows (i686, in the first i686 machine) through the share.

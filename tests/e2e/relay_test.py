@@ -4,10 +4,12 @@ and cut texts, 64-bit argument slots, nested and unfinished calls."""
 
 import pathlib
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts" / "wine"))
 import relay  # noqa: E402
+import wineprefix  # noqa: E402
 
 TRACE = r'''0028:002c:trace:loaddll:build_module Loaded L"C:\\windows\\system32\\services.exe" at 0000000140000000: builtin
 0028:002c:Call KERNEL32.CreateFileA(010a2d30 "\\\\.\\pipe\\svcctl",c0000000,00000000,00000000,200000003,240000000,00000000) ret=368459245
@@ -61,6 +63,42 @@ class ProgramCalls(unittest.TestCase):
         self.assertEqual([(c.function, c.retval) for c in own],
                          [("CreateFileA", 0xFFFFFFFFFFFFFFFF), ("MessageBoxA", 0xFFFFFFFF),
                           ("MessageBoxA", None)])
+
+
+class TraceStillWritten(unittest.TestCase):
+    """A run's calls read from its trace file while Wine still writes it."""
+
+    def setUp(self) -> None:
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.trace = pathlib.Path(folder.name) / "run.trace"
+        # The least of a PE header that the reader looks at: SizeOfImage 0x2000.
+        self.exe = pathlib.Path(folder.name) / "catalog-restore.exe"
+        header = bytearray(512)
+        header[:2], header[0x3C] = b"MZ", 0x80
+        header[0x80:0x84] = b"PE\0\0"
+        header[0x80 + 24 + 56:0x80 + 24 + 60] = (0x2000).to_bytes(4, "little")
+        self.exe.write_bytes(header)
+
+    def calls(self, trace: str) -> list[tuple[str, int | None]]:
+        self.trace.write_text(trace, encoding="latin-1")
+        return [(c.function, c.retval) for c in wineprefix.calls_so_far(self.trace, self.exe)]
+
+    def test_before_the_program_is_loaded(self) -> None:
+        self.assertEqual(wineprefix.calls_so_far(self.trace, self.exe), [], "no trace yet")
+        services = TRACE.splitlines(keepends=True)[:2]
+        self.assertEqual(self.calls("".join(services)), [], "only other processes so far")
+
+    def test_a_line_being_written_waits_for_the_next_look(self) -> None:
+        opened = [("CreateFileA", 0xFFFFFFFFFFFFFFFF)]
+        inside_the_box_call = TRACE[:TRACE.index('"Error"')]
+        self.assertEqual(self.calls(inside_the_box_call), opened)
+        box_called = TRACE[:TRACE.index("0020:0024:Call window proc")]
+        self.assertEqual(self.calls(box_called), opened + [("MessageBoxA", None)],
+                         "a call begun and not yet returned")
+        inside_a_return = TRACE[:TRACE.index("Ret  user32.MessageBoxA") + 12]
+        self.assertEqual(self.calls(inside_a_return),
+                         opened + [("MessageBoxA", None), ("GetLastError", 3)])
 
 
 class Failures(unittest.TestCase):
