@@ -1,10 +1,12 @@
-// libFuzzer target: any bytes as a run log through the report's reader (lines
-// split as a file's, each parsed and added to the fleet's state), the fleet's
-// report and its three renderers, and the same bytes as an --expect file.
+// libFuzzer target: any bytes as one log line through the parser, and as a run
+// log through the report's reader (lines split as a file's, each parsed and
+// added to the fleet's state), the fleet's report and its three renderers,
+// and the same bytes as an --expect file.
 // Built with AddressSanitizer and UndefinedBehaviorSanitizer, so every read
 // outside a buffer, every overflow and every crash stops the run; a broken
 // rule of the outputs below stops it too.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "report/fleet_report.h"
 #include "report/html_report.h"
 #include "report/log_reader.h"
+#include "report/log_record.h"
 #include "report/text_summary.h"
 
 namespace {
@@ -48,7 +51,8 @@ ReadLog Read(std::string_view bytes, std::size_t piece_size) {
   return log;
 }
 
-// What was read does not depend on where the pieces of the log were cut.
+// What was read does not depend on where the pieces of the log were cut, and
+// every line kept has the writer's fields.
 void CheckSameReading(const ReadLog& whole, const ReadLog& pieces) {
   Check(whole.err == pieces.err);
   Check(whole.tally.lines_understood == pieces.tally.lines_understood);
@@ -59,6 +63,8 @@ void CheckSameReading(const ReadLog& whole, const ReadLog& pieces) {
     const MachineState& a = whole.fleet.machines[i];
     const MachineState& b = pieces.fleet.machines[i];
     Check(a.key == b.key && a.line == b.line && a.moment == b.moment && a.runs == b.runs);
+    // A line kept is one the writer could have written: eight fields.
+    Check(std::count(a.line.begin(), a.line.end(), LogFieldSeparator) == LogFieldCount - 1);
     runs += a.runs;
   }
   Check(runs == whole.tally.lines_understood);
@@ -112,6 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint32_t hash = InputHash(bytes);
   // Pieces from 1 byte to a little over the longest line, so that lines and
   // their line ends are cut everywhere, beside the log read in one piece.
+  // The parser alone, on the input as one line: nothing after the line's end
+  // for it to read, where the reader always leaves a line end or a NUL.
+  LogRecord record;
+  (void)ParseLogLine(bytes, record);
   const ReadLog whole = Read(bytes, LogChunkSize);
   const ReadLog pieces = Read(bytes, 1 + hash % (LongestLineRead + 2));
   CheckSameReading(whole, pieces);

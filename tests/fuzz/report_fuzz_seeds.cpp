@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   const std::string expect = "# the fleet\r\n  WS-0  \r\nws-9\n\n\t# not a name\nGOOD\nunseen";
 
   const std::vector<std::pair<std::string, std::string>> seeds = {
+      {"one-line", good.substr(0, good.size() - LogLineEndLength)},
       {"outcomes", outcomes},
       {"lf-ends", lf_ends},
       {"refused", refused},
