@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, builds all targets, then runs the
-# host tests (unit and end to end under Wine), fuzzes the catalog reader and
-# catalog-inspect for a minute, and runs the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# host tests (unit and end to end under Wine), fuzzes the catalog reader,
+# catalog-inspect and catalog-report's log reading for a minute, and runs the
+# unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

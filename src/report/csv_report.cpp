@@ -37,7 +37,7 @@ std::string CsvReport(const FleetReport& report) {
     for (const LogField field :
          {StatusField, TimeField, PlatformField, VersionField, ServicePackField, MessageField}) {
       out += ',';
-      AppendCsvField(out, row.fields[field]);
+      AppendCsvField(out, row.fields[static_cast<std::size_t>(field)]);
     }
     out += ',';
     out += std::to_string(row.runs);

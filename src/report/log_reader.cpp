@@ -131,11 +131,13 @@ void CannotRead(Warnings& warnings, const std::string& path, std::string_view wh
 
 }  // namespace
 
-void ReadLogBytes(const LogSource& source, std::string_view bytes, FleetState& fleet,
-                  ReadTally& tally, Warnings& warnings) {
+void ReadLogBytes(const LogSource& source, std::string_view bytes, std::size_t piece_size,
+                  FleetState& fleet, ReadTally& tally, Warnings& warnings) {
   ++tally.files;
   LineFeeder feeder{source, fleet, tally, warnings, {}};
-  feeder.Feed(bytes);
+  for (std::size_t at = 0; at < bytes.size(); at += piece_size) {
+    feeder.Feed(bytes.substr(at, piece_size));
+  }
   feeder.Finish();
 }
 
@@ -193,8 +195,7 @@ bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
   if (!files_read.insert(identity).second) return true;  // read once, through another path
   ++tally.files;
   LineFeeder feeder{source, fleet, tally, warnings, {}};
-  constexpr std::size_t ChunkSize = 1 << 20;
-  std::vector<char> chunk(ChunkSize);
+  std::vector<char> chunk(LogChunkSize);
   for (;;) {
     const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
     feeder.Feed(std::string_view(chunk.data(), got));

@@ -51,6 +51,10 @@ struct LogSource {
 bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
                  std::unordered_set<std::string>& files_read, Warnings& warnings);
 
-// The same for a log's whole content, already in memory.
-void ReadLogBytes(const LogSource& source, std::string_view bytes, FleetState& fleet,
-                  ReadTally& tally, Warnings& warnings);
+// The pieces a file is read in.
+inline constexpr std::size_t LogChunkSize = 1 << 20;
+
+// The same for a log's whole content, already in memory, taken in pieces of
+// piece_size bytes as a file's would be.
+void ReadLogBytes(const LogSource& source, std::string_view bytes, std::size_t piece_size,
+                  FleetState& fleet, ReadTally& tally, Warnings& warnings);

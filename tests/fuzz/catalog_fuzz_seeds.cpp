@@ -2,11 +2,11 @@
 // variants of it that reach the reader's early exits and the validator's
 // rules (cut short at each region, counts and offsets pushed past the end).
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "image/default_catalog_image.h"
+#include "seed_files.h"
 
 namespace {
 
@@ -16,20 +16,11 @@ void Put32(Image& image, std::size_t at, std::uint32_t value) {
   for (std::size_t i = 0; i < 4; ++i) image[at + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-bool Write(const std::string& path, const Image& image) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return false;
-  const bool written = std::fwrite(image.data(), 1, image.size(), out) == image.size();
-  return std::fclose(out) == 0 && written;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: catalog_fuzz_seeds FOLDER\n");
-    return 2;
-  }
+  const char* const folder = SeedFolder(argc, argv, "catalog_fuzz_seeds");
+  if (folder == nullptr) return 2;
   const Image image(DefaultCatalogImage.begin(), DefaultCatalogImage.end());
   std::vector<std::pair<std::string, Image>> seeds = {{"default", image}};
   constexpr std::size_t Lengths[] = {0, 16, 52, 100, 288, 2700, 5700, 8600, 15000};
@@ -47,11 +38,7 @@ int main(int argc, char** argv) {
   Put32(directory, 0x34, 0x3BC0);  // 3_0 placed at the end
   seeds.emplace_back("stream-offset", directory);
   for (const auto& [name, bytes] : seeds) {
-    const std::string path = std::string(argv[1]) + "/" + name;
-    if (!Write(path, bytes)) {
-      std::perror(path.c_str());
-      return 2;
-    }
+    if (!WriteSeedFile(folder, name, bytes.data(), bytes.size())) return 2;
   }
   return 0;
 }

@@ -1,0 +1,151 @@
+// libFuzzer target: any bytes as one log line through the parser, and as a run
+// log through the report's reader (lines split as a file's, each parsed and
+// added to the fleet's state), the fleet's report and its three renderers,
+// and the same bytes as an --expect file.
+// Built with AddressSanitizer and UndefinedBehaviorSanitizer, so every read
+// outside a buffer, every overflow and every crash stops the run; a broken
+// rule of the outputs below stops it too.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/csv_report.h"
+#include "report/expected_machines.h"
+#include "report/fleet_report.h"
+#include "report/html_report.h"
+#include "report/log_reader.h"
+#include "report/log_record.h"
+#include "report/text_summary.h"
+
+namespace {
+
+// 2026-12-14T00:00:00Z, the moment against which stale machines are judged.
+constexpr std::int64_t Now = 1796601600;
+
+// FNV-1a of the input: the choices below follow from all its bytes, so an
+// input found once goes the same way again.
+std::uint32_t InputHash(std::string_view bytes) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+void Check(bool holds) {
+  if (!holds) __builtin_trap();
+}
+
+struct ReadLog {
+  FleetState fleet;
+  ReadTally tally;
+  Warnings err;
+};
+
+// As a shared log, or as the log of machine PC-1 in a folder.
+ReadLog Read(std::string_view bytes, std::size_t piece_size, bool own_file) {
+  ReadLog log;
+  ReadLogBytes(LogSource{"input", own_file ? "PC-1" : ""}, bytes, piece_size, log.fleet, log.tally,
+               log.err);
+  return log;
+}
+
+// What was read does not depend on where the pieces of the log were cut, and
+// every line kept has the writer's fields.
+void CheckSameReading(const ReadLog& whole, const ReadLog& pieces) {
+  Check(whole.err.text == pieces.err.text);
+  Check(whole.tally.lines_in_wrong_file == pieces.tally.lines_in_wrong_file);
+  Check(whole.tally.lines_understood == pieces.tally.lines_understood);
+  Check(whole.tally.lines_not_understood == pieces.tally.lines_not_understood);
+  Check(whole.fleet.machines.size() == pieces.fleet.machines.size());
+  std::size_t runs = 0;
+  for (std::size_t i = 0; i < whole.fleet.machines.size(); ++i) {
+    const MachineState& a = whole.fleet.machines[i];
+    const MachineState& b = pieces.fleet.machines[i];
+    Check(a.key == b.key && a.line == b.line && a.moment == b.moment && a.runs == b.runs);
+    // A line kept is one the writer could have written: eight fields.
+    Check(std::count(a.line.begin(), a.line.end(), LogFieldSeparator) ==
+          static_cast<std::ptrdiff_t>(LogFieldCount) - 1);
+    runs += a.runs;
+  }
+  Check(runs == whole.tally.lines_understood);
+}
+
+// Names as the --expect file gives them: never empty, no blank around them,
+// never a comment, one line each.
+void CheckExpected(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    Check(!name.empty() && name.front() != '#' && name.find('\n') == std::string::npos);
+    Check(name.find_first_of(" \t\r") != 0 && name.find_last_of(" \t\r") != name.size() - 1);
+  }
+}
+
+// Nothing from a log drives a terminal or breaks a page: no control byte but
+// the line feed, which ends the text.
+void CheckPrintable(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    Check(c == '\n' || (byte >= 0x20 && byte != 0x7F));
+  }
+  Check(!text.empty() && text.back() == '\n');
+}
+
+// RFC 4180 read back: a header and one record per row, nine fields each.
+void CheckCsv(std::string_view csv, std::size_t rows) {
+  std::size_t records = 0;
+  std::size_t fields = 1;
+  bool quoted = false;
+  for (std::size_t i = 0; i < csv.size(); ++i) {
+    if (csv[i] == '"') {
+      quoted = !quoted;  // a doubled quote inside a field toggles twice
+    } else if (!quoted && csv[i] == ',') {
+      ++fields;
+    } else if (!quoted && csv[i] == '\r') {
+      Check(i + 1 < csv.size() && csv[i + 1] == '\n' && fields == 9);
+      ++records;
+      fields = 1;
+      ++i;
+    } else {
+      Check(quoted || csv[i] != '\n');
+    }
+  }
+  Check(!quoted && fields == 1 && records == rows + 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::uint32_t hash = InputHash(bytes);
+  // Pieces from 1 byte to a little over the longest line, so that lines and
+  // their line ends are cut everywhere, beside the log read in one piece.
+  // The parser alone, on the input as one line: nothing after the line's end
+  // for it to read, where the reader always leaves a line end or a NUL.
+  LogRecord record;
+  (void)ParseLogLine(bytes, record);
+  const bool own_file = (hash >> 29 & 1) != 0;
+  const ReadLog whole = Read(bytes, LogChunkSize, own_file);
+  const ReadLog pieces = Read(bytes, 1 + hash % (LongestLineRead + 2), own_file);
+  CheckSameReading(whole, pieces);
+
+  const std::vector<std::string> expected = ParseExpectedMachines(std::string(bytes));
+  CheckExpected(expected);
+  const bool expect_given = (hash >> 31) != 0;
+  std::optional<StaleRule> stale_rule;
+  if ((hash >> 30 & 1) != 0) stale_rule = StaleRule{30, Now};
+  const std::vector<std::string> none;
+  const FleetReport report = BuildFleetReport(whole.fleet, expect_given ? expected : none,
+                                              expect_given, stale_rule, Now, whole.tally);
+  Check(report.rows.size() == whole.fleet.machines.size() + report.unseen);
+
+  CheckPrintable(TextSummary(report));
+  CheckCsv(CsvReport(report), report.rows.size());
+  // Every text is escaped: the page has no script, and no control byte from a log.
+  const std::string html = HtmlReport(report, "windows-1252");
+  CheckPrintable(html);
+  Check(html.find("<script") == std::string::npos);
+  return 0;
+}
