@@ -4,8 +4,13 @@
 # mawk counting the latest outcomes of the same file, and a folder of MACHINES
 # files of RUNS lines next to the pure read of it (find -exec cat). Prints the
 # median wall time of REPEAT runs (default 3), the ratio, and catalog-report's
-# peak resident memory. It judges nothing; the goals: the single file in at
-# most 1.0x mawk's time, the folder in at most 2x the read, at most 256 MiB.
+# peak resident memory. Then the hostile inputs: 25 MB of empty lines and
+# 3,000,000 lines of junk (time and peak memory), and 20,000 machines whose
+# names collide in an unseeded FNV-1a table beside 20,000 ordinary names (10
+# runs each). It judges nothing; the goals: the single file in at most 1.0x
+# mawk's time, the folder in at most 2x the read, at most 256 MiB for 100,000
+# machines, junk of any size within 64 MiB, colliding names at most 2x
+# ordinary ones.
 # Usage: scripts/bench-report.sh; REPORT=PATH measures another build, and
 # BENCH_DIR=FOLDER keeps the generated logs there (default build/bench-report).
 set -euo pipefail
@@ -28,6 +33,15 @@ if [ ! -d "$folder" ]; then
   python3 tests/report/fleet_logs.py folder "$folder.part" "$MACHINES" "$RUNS"
   mv "$folder.part" "$folder"
 fi
+
+empty="$BENCH_DIR/empty-25MB.log"
+junk="$BENCH_DIR/junk-3000000.log"
+colliding="$BENCH_DIR/colliding-20000x10.log"
+ordinary="$BENCH_DIR/ordinary-20000x10.log"
+[ -s "$empty" ] || python3 tests/report/fleet_logs.py empty "$empty" 25000000 0
+[ -s "$junk" ] || python3 tests/report/fleet_logs.py junk "$junk" 3000000 0
+[ -s "$colliding" ] || python3 tests/report/fleet_logs.py colliding "$colliding" 20000 10
+[ -s "$ordinary" ] || python3 tests/report/fleet_logs.py ordinary "$ordinary" 20000 10
 
 # The median wall time in seconds of REPEAT runs of the command, its output
 # thrown away.
@@ -76,3 +90,12 @@ printf '| folder, %d files of %d lines | %.2f s | find -exec cat %.2f s | %.2fx 
   "$(echo "$report_folder / $cat_folder" | bc -l)" "$(peak_mib "$REPORT" "$folder")"
 printf '| one log with --csv and --html | %.2f s | | | %s MiB |\n' "$report_csv_html" \
   "$(peak_mib "$REPORT" --csv "$BENCH_DIR/out.csv" --html "$BENCH_DIR/out.html" "$single")"
+report_empty=$(median "$REPORT" "$empty")
+report_junk=$(median "$REPORT" "$junk")
+report_colliding=$(median "$REPORT" "$colliding")
+report_ordinary=$(median "$REPORT" "$ordinary")
+printf '| 25 MB of empty lines | %.2f s | | | %s MiB |\n' "$report_empty" "$(peak_mib "$REPORT" "$empty")"
+printf '| 3,000,000 lines of junk | %.2f s | | | %s MiB |\n' "$report_junk" "$(peak_mib "$REPORT" "$junk")"
+printf '| 20,000 colliding names x 10 | %.2f s | ordinary names %.2f s | %.2fx | %s MiB |\n' \
+  "$report_colliding" "$report_ordinary" "$(echo "$report_colliding / $report_ordinary" | bc -l)" \
+  "$(peak_mib "$REPORT" "$colliding")"

@@ -48,10 +48,59 @@ def write_folder(folder, machines, runs, seed=1):
             out.write("".join(line(machine, run, rng) for run in range(runs)))
 
 
+def write_junk(path, kind, count):
+    """A log of nothing but lines not understood: empty ones, or junk."""
+    text = "\n" if kind == "empty" else "junk that is no line of a log\n"
+    with open(path, "w", newline="") as out:
+        for _ in range(count // 100000):
+            out.write(text * 100000)
+        out.write(text * (count % 100000))
+
+
+FNV_PRIME = 1099511628211
+NAME_CHARACTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+
+
+def colliding_names(count, seed=1):
+    """Names whose 64-bit FNV-1a (in lower case) agree in their low 16 bits:
+    one bucket of an unseeded table of up to 32,768 machines. The low bits of
+    FNV-1a depend only on the low bits of its state and bytes, so each name is
+    a random prefix with two last characters solved for."""
+    rng = random.Random(seed)
+    allowed = {ord(c.lower()): c for c in NAME_CHARACTERS}
+    names = set()
+    while len(names) < count:
+        prefix = "PC-" + "".join(rng.choice(NAME_CHARACTERS) for _ in range(8))
+        state = 14695981039346656037
+        for c in prefix.lower():
+            state = ((state ^ ord(c)) * FNV_PRIME) & 0xFFFF
+        for c1 in NAME_CHARACTERS:
+            x = ((state ^ ord(c1.lower())) * FNV_PRIME) & 0xFFFF
+            if x in allowed:
+                names.add(prefix + c1 + allowed[x])
+                break
+    return sorted(names)
+
+
+def write_named(path, names, runs, seed=1):
+    """One shared log of these machines' runs, round after round."""
+    rng = random.Random(seed)
+    with open(path, "w", newline="") as out:
+        for run in range(runs):
+            out.write("".join(line(i, run, rng).replace("PC-%06d" % i, name, 1)
+                              for i, name in enumerate(names)))
+
+
 if __name__ == "__main__":
     import sys
     kind, path, machines, runs = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
     if kind == "single":
         write_single(path, machines, runs)
+    elif kind in ("empty", "junk"):
+        write_junk(path, kind, machines)
+    elif kind == "colliding":
+        write_named(path, colliding_names(machines), runs)
+    elif kind == "ordinary":
+        write_named(path, ["PC-%06d" % i for i in range(machines)], runs)
     else:
         write_folder(path, machines, runs)
