@@ -68,7 +68,7 @@ std::string_view NameOnLine(std::string_view line) {
     line = line.substr(0, line.find('#'));
   }
   line = Trimmed(line);
-  return line.substr(0, line.find('.'));
+  return Trimmed(line.substr(0, line.find('.')));
 }
 
 }  // namespace

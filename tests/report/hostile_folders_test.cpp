@@ -276,6 +276,7 @@ const ExpectCase ExpectCases[] = {
     {"quoted_names", "\"PC-0001\"\n\"PC-0002\"\n"},
     {"comments_and_blanks", "# the lab\n  PC-0001   # by the door\n\tPC-0002\t\n\n"},
     {"dns_names", "pc-0001.corp.example\nPC-0002.corp.example.\n"},
+    {"dns_names_with_blanks_before_the_dot", "pc-0001 .corp.example\nPC-0002\t.corp\n"},
 };
 
 TEST_P(ExpectFile, EveryExpectedMachineIsSeen) {
