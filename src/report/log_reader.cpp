@@ -42,6 +42,9 @@ struct LineFeeder {
   ReadTally& tally;
   Warnings& warnings;
   FleetState file_runs = {};
+  // The first file's runs go straight into the fleet, which holds no other
+  // file's run to weigh them against: a large shared log is not gathered twice.
+  bool straight_into_fleet = fleet.machines.empty();
   std::size_t line_number = 0;
   std::size_t not_understood = 0;
   std::size_t in_wrong_file = 0;
@@ -82,7 +85,7 @@ struct LineFeeder {
       return;
     }
     ++tally.lines_understood;
-    AddRunInFileOrder(file_runs, record, line);
+    AddRunInFileOrder(straight_into_fleet ? fleet : file_runs, record, line);
   }
 
   void Feed(std::string_view bytes) {
@@ -120,7 +123,7 @@ struct LineFeeder {
     };
     say_rest(not_understood, "lines not understood");
     say_rest(in_wrong_file, "lines in the wrong file");
-    MergeFileRuns(fleet, file_runs);
+    if (!straight_into_fleet) MergeFileRuns(fleet, file_runs);
   }
 };
 
