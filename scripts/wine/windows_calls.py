@@ -16,9 +16,10 @@ import sys
 HEADER = pathlib.Path(__file__).resolve().parents[2] / "src" / "restore" / "platform" / \
     "windows_calls.h"
 CALL = re.compile(r"CALL\(\s*(\w+)\s*,\s*(\w+)\s*,\s*(\w+)\s*,\s*\([^()]*\)\s*,\s*(\w+)\s*,"
-                  r"\s*(\w+)\s*\)")
+                  r"\s*(\w+)\s*,\s*(\w+)\s*\)")
 KINDS = {"Fails", "Never", "Startup"}
 TRACES = {"Traced", "Untraced"}
+DISKS = {"Changes", "Keeps"}
 
 
 @dataclasses.dataclass(frozen=True)
@@ -27,6 +28,7 @@ class WindowsCall:
     name: str
     kind: str  # Fails, Never or Startup
     traced: bool
+    changes_files: bool  # may change a file or a name on the disk
 
     @property
     def import_name(self) -> tuple[str, str]:
@@ -38,10 +40,11 @@ def read(header: pathlib.Path = HEADER) -> list[WindowsCall]:
     text = header.read_text()
     body = text[text.index("#define RESTORE_WINDOWS_CALLS"):]
     calls = []
-    for dll, _, name, kind, trace in CALL.findall(body):
-        if kind not in KINDS or trace not in TRACES:
-            raise ValueError(f"{header}: {name}: kind {kind!r} or trace {trace!r} not known")
-        calls.append(WindowsCall(dll, name, kind, trace == "Traced"))
+    for dll, _, name, kind, trace, disk in CALL.findall(body):
+        if kind not in KINDS or trace not in TRACES or disk not in DISKS:
+            raise ValueError(f"{header}: {name}: kind {kind!r}, trace {trace!r} or disk {disk!r} "
+                             "not known")
+        calls.append(WindowsCall(dll, name, kind, trace == "Traced", disk == "Changes"))
     if not calls:
         raise ValueError(f"{header}: no CALL(...) lines found")
     return calls

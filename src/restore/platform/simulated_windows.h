@@ -100,6 +100,7 @@ constexpr WORD MAKELANGID(WORD primary, WORD sub) {
 
 inline constexpr UINT MB_OK = 0x00;
 inline constexpr UINT MB_ICONERROR = 0x10;
+inline constexpr UINT MB_ICONWARNING = 0x30;
 inline constexpr UINT MB_ICONINFORMATION = 0x40;
 inline constexpr int IDOK = 1;
 
@@ -137,7 +138,7 @@ inline constexpr DWORD ERROR_MR_MID_NOT_FOUND = 317;
 #define SIMULATED_DECLARATION_Fails(result, name, parameters) result name parameters;
 #define SIMULATED_DECLARATION_Never(result, name, parameters) result name parameters;
 #define SIMULATED_DECLARATION_Startup(result, name, parameters)
-#define SIMULATED_DECLARATION(dll, result, name, parameters, kind, trace) \
+#define SIMULATED_DECLARATION(dll, result, name, parameters, kind, trace, disk) \
   SIMULATED_DECLARATION_##kind(result, name, parameters)
 RESTORE_WINDOWS_CALLS(SIMULATED_DECLARATION)
 #undef SIMULATED_DECLARATION

@@ -14,31 +14,35 @@
 
 #include "restore/platform/windows_calls.h"
 
-// The list's simulated calls alone, as SIMULATED_CALL(name, kind).
-#define SIMULATED_CALL_Fails(name, kind) SIMULATED_CALL(name, kind)
-#define SIMULATED_CALL_Never(name, kind) SIMULATED_CALL(name, kind)
-#define SIMULATED_CALL_Startup(name, kind)
-#define SIMULATED_CALL_OF(dll, result, name, parameters, kind, trace) \
-  SIMULATED_CALL_##kind(name, kind)
+// The list's simulated calls alone, as SIMULATED_CALL(name, kind, disk).
+#define SIMULATED_CALL_Fails(name, kind, disk) SIMULATED_CALL(name, kind, disk)
+#define SIMULATED_CALL_Never(name, kind, disk) SIMULATED_CALL(name, kind, disk)
+#define SIMULATED_CALL_Startup(name, kind, disk)
+#define SIMULATED_CALL_OF(dll, result, name, parameters, kind, trace, disk) \
+  SIMULATED_CALL_##kind(name, kind, disk)
 
 namespace sim {
 
 enum class Call {
-#define SIMULATED_CALL(name, kind) name,
+#define SIMULATED_CALL(name, kind, disk) name,
   RESTORE_WINDOWS_CALLS(SIMULATED_CALL_OF)
 #undef SIMULATED_CALL
 };
 
 enum class Failure { Fails, Never };
 
+// Changes: the call may change a file or a name on the disk.
+enum class Disk { Changes, Keeps };
+
 struct CallInfo {
   Call call;
   std::string_view name;
   Failure failure;
+  Disk disk;
 };
 
 inline constexpr CallInfo CallTable[] = {
-#define SIMULATED_CALL(name, kind) {Call::name, #name, Failure::kind},
+#define SIMULATED_CALL(name, kind, disk) {Call::name, #name, Failure::kind, Disk::disk},
     RESTORE_WINDOWS_CALLS(SIMULATED_CALL_OF)
 #undef SIMULATED_CALL
 };
@@ -51,6 +55,11 @@ constexpr std::string_view CallName(Call call) {
 // Calls that report a failure of their own, and so can be made to fail.
 constexpr bool CanFail(Call call) {
   return CallTable[static_cast<std::size_t>(call)].failure == Failure::Fails;
+}
+
+// Calls that may change a file or a name on the disk.
+constexpr bool ChangesFiles(Call call) {
+  return CallTable[static_cast<std::size_t>(call)].disk == Disk::Changes;
 }
 
 }  // namespace sim
