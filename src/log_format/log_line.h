@@ -43,7 +43,17 @@ inline constexpr char LogLineEnd[] = "\r\n";
 inline constexpr int LogLineEndLength = sizeof LogLineEnd - 1;
 
 // What a run came to.
-enum class RunOutcome { Created, Completed, Present, NotTarget, Error, Usage, UsageAsked };
+enum class RunOutcome {
+  Created,
+  Completed,
+  Present,
+  Missing,
+  Partial,
+  NotTarget,
+  Error,
+  Usage,
+  UsageAsked
+};
 
 struct OutcomeEntry {
   RunOutcome outcome;
@@ -57,6 +67,11 @@ struct OutcomeEntry {
   bool tells_state;
 };
 
+// The status of an audit (/verify) that found the catalog missing or a part
+// of it: a repair is due. No run without /verify ends with it.
+inline constexpr int RepairDueStatus = 2;
+inline constexpr char RepairDueText[] = "a repair is due";
+
 // Each outcome once. One word may stand for two outcomes of different status:
 // a line's outcome is its word and its status together.
 inline constexpr OutcomeEntry Outcomes[] = {
@@ -64,8 +79,13 @@ inline constexpr OutcomeEntry Outcomes[] = {
     {RunOutcome::Created, "created", 0, false, true},
     // a catalog left half-written has been replaced by the whole image
     {RunOutcome::Completed, "completed", 0, false, true},
-    // something was at the catalog path and was left alone
+    // something was at the catalog path and was left alone (or, in an audit,
+    // would have been)
     {RunOutcome::Present, "present", 0, false, true},
+    // an audit (/verify) found nothing at the catalog path: a repair is due
+    {RunOutcome::Missing, "missing", RepairDueStatus, true, true},
+    // an audit found a part of the image at the catalog path: a repair is due
+    {RunOutcome::Partial, "partial", RepairDueStatus, true, true},
     // not Windows 2000 SP1: nothing changed
     {RunOutcome::NotTarget, "not-target", 1, false, true},
     // a system call failed, or the built-in image is damaged: nothing left half done
@@ -87,6 +107,10 @@ constexpr const char* OutcomeWord(RunOutcome outcome) {
 
 constexpr int ExitStatus(RunOutcome outcome) {
   return OutcomeOf(outcome).status;
+}
+
+constexpr bool RepairDue(RunOutcome outcome) {
+  return ExitStatus(outcome) == RepairDueStatus;
 }
 
 constexpr int TextLength(const char* text) {

@@ -28,7 +28,11 @@ RunOutcome ReportOsVersion(DWORD platform_id, DWORD major_version, DWORD minor_v
 // completes it when an interrupted write left a part of the image, and leaves
 // anything else alone. Returns Created, Completed, Present or Error, with the
 // text for the log in message.
-RunOutcome InstallCatalogFile(Message& message);
+//
+// With verify, it checks the image and looks at the catalog path as above,
+// then changes nothing: it shows what it found in a box and returns Present,
+// Missing, Partial or Error.
+RunOutcome InstallCatalogFile(bool verify, Message& message);
 
 // A failed system call and its last-error code, as a report shows them.
 struct ApiFailure {

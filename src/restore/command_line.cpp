@@ -87,6 +87,7 @@ void ReportBareLog(CommandLineOptions& options, LPCSTR bare_log) {
 void ParseCommandLine(LPCSTR tail, CommandLineOptions& options) {
   options.quiet = false;
   options.help = false;
+  options.verify = false;
   options.log_file[0] = '\0';
   options.problem = CommandLineProblem::None;
   options.problem_word[0] = '\0';
@@ -119,6 +120,8 @@ void ParseCommandLine(LPCSTR tail, CommandLineOptions& options) {
       options.quiet = true;
     } else if (MatchesName(name, "?") || MatchesName(name, "help") || MatchesName(name, "h")) {
       options.help = true;
+    } else if (MatchesName(name, "verify")) {
+      options.verify = true;
     } else if (MatchesName(name, "log") || MatchesName(name, "log:", false)) {
       if (log_seen) {
         NoteProblem(options, CommandLineProblem::LogTwice, word);

@@ -3,6 +3,7 @@
 // The options of the restore tool, read from the command-line tail:
 //
 //   /quiet, /q               never show a box
+//   /verify                  look at the catalog as a repair would, change nothing
 //   /log:FILE, /log FILE     append one line for this run to FILE
 //   /?, /help, /h            show the usage, change nothing
 //
@@ -31,6 +32,7 @@ inline constexpr int ProblemWordCapacity = 64;
 struct CommandLineOptions {
   bool quiet;
   bool help;
+  bool verify;
   CHAR log_file[MAX_PATH];  // empty: no log asked for
   CommandLineProblem problem;
   CHAR problem_word[ProblemWordCapacity];  // the word of the first problem, cut to fit

@@ -158,9 +158,19 @@ bool PutImage(LPCSTR work_path, LPCSTR catalog_path, HANDLE residue, ApiFailure&
   return false;
 }
 
+// Shows what an audit found at the catalog path, in a box named by that path:
+// the information icon for a catalog that is there, the warning icon for one
+// that a repair would write. The message of Partial is composed already.
+RunOutcome ReportFinding(RunOutcome found, LPCSTR catalog_path, Message& message) {
+  if (found != RunOutcome::Partial) wsprintfA(message, "catalog file %s", OutcomeWord(found));
+  ShowReport(message, catalog_path,
+             found == RunOutcome::Present ? MB_ICONINFORMATION : MB_ICONWARNING);
+  return found;
+}
+
 }  // namespace
 
-RunOutcome InstallCatalogFile(Message& message) {
+RunOutcome InstallCatalogFile(bool verify, Message& message) {
   message[0] = '\0';
   // The bytes to be written are the ones the program was built with, or
   // nothing is written: a copy damaged on a share, a disk or in transfer
@@ -184,18 +194,34 @@ RunOutcome InstallCatalogFile(Message& message) {
 
   HANDLE residue = INVALID_HANDLE_VALUE;
   DWORD residue_size = 0;
+  RunOutcome found = RunOutcome::Missing;
   const DWORD attributes = GetFileAttributesA(catalog_path);
   if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return RunOutcome::Present;
-    residue = HoldResidue(catalog_path, residue_size);
-    if (residue == INVALID_HANDLE_VALUE) return RunOutcome::Present;
+    found = RunOutcome::Present;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      residue = HoldResidue(catalog_path, residue_size);
+      if (residue != INVALID_HANDLE_VALUE) found = RunOutcome::Partial;
+    }
+  } else if (verify) {
+    // A repair goes ahead whatever the test's failure; an audit says missing
+    // only when the path was seen to hold nothing: a path it could not look
+    // at (access denied, no Registration folder) is an error, as the repair
+    // would meet one.
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) return ReportApiFailure("GetFileAttributes", error, message);
   }
+  if (found == RunOutcome::Partial)
+    wsprintfA(message, "partial catalog of %lu bytes", residue_size);
 
-  const bool completing = residue != INVALID_HANDLE_VALUE;
+  if (verify) {
+    if (residue != INVALID_HANDLE_VALUE) CloseHandle(residue);
+    return ReportFinding(found, catalog_path, message);
+  }
+  if (found == RunOutcome::Present) return RunOutcome::Present;
   if (!PutImage(work_path, catalog_path, residue, failure)) {
     return ReportApiFailure(failure.api_name, failure.error_code, message);
   }
-  if (!completing) return RunOutcome::Created;
-  wsprintfA(message, "partial catalog of %lu bytes completed", residue_size);
+  if (found == RunOutcome::Missing) return RunOutcome::Created;
+  lstrcatA(message, " completed");
   return RunOutcome::Completed;
 }

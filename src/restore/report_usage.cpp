@@ -5,7 +5,8 @@
 namespace {
 
 constexpr char UsageText[] =
-    "catalog-restore [/quiet] [/log:FILE]\r\n"
+    "catalog-restore [/verify] [/quiet] [/log:FILE]\r\n"
+    "/verify\tonly look; status 2 if a repair is due\r\n"
     "/quiet\tshow no box\r\n"
     "/log:FILE\tappend a line for this run to FILE\r\n"
     "/log:FOLDER\\\tappend it to FOLDER\\<computer name>.log";

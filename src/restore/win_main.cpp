@@ -9,15 +9,17 @@ static_assert(sizeof(OSVERSIONINFOA) == 148);
 
 namespace {
 
-// The version query, the gate, then the catalog file: the whole run when the
-// command line asks for nothing else.
-RunOutcome RestoreCatalog(OSVERSIONINFOA& version, bool& platform_known, Message& message) {
+// The version query, the gate, then the catalog file, repaired or, with
+// verify, only looked at: the whole run when the command line asks for
+// nothing else.
+RunOutcome RestoreCatalog(bool verify, OSVERSIONINFOA& version, bool& platform_known,
+                          Message& message) {
   version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
   if (!GetVersionExA(&version)) return ReportApiFailure("GetVersionEx", GetLastError(), message);
   platform_known = true;
   if (IsTargetPlatform(version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion,
                        version.szCSDVersion)) {
-    return InstallCatalogFile(message);
+    return InstallCatalogFile(verify, message);
   }
   return ReportOsVersion(version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion,
                          version.szCSDVersion, message);
@@ -36,7 +38,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   // A command line that was not understood leaves everything as it is.
   facts.outcome = options.help || options.problem != CommandLineProblem::None
                       ? ReportUsage(options, message)
-                      : RestoreCatalog(version, facts.platform_known, message);
+                      : RestoreCatalog(options.verify, version, facts.platform_known, message);
 
   if (options.log_file[0] != '\0') {
     if (facts.platform_known) {

@@ -16,6 +16,7 @@ struct ParseCase {
   std::string tail;
   bool quiet = false;
   bool help = false;
+  bool verify = false;
   std::string log_file{};
   Problem problem = Problem::None;
   std::string problem_word{};
@@ -37,7 +38,7 @@ TEST_P(ParseCommandLineTest, ReadsOptionsAndTheFirstProblem) {
   const ParseCase& c = GetParam();
   CommandLineOptions options;
   // Whatever was in the record before, every field is set.
-  options.quiet = options.help = true;
+  options.quiet = options.help = options.verify = true;
   options.problem = Problem::LogTwice;
   for (CHAR& ch : options.log_file) ch = 'Z';
   for (CHAR& ch : options.problem_word) ch = 'Z';
@@ -45,6 +46,7 @@ TEST_P(ParseCommandLineTest, ReadsOptionsAndTheFirstProblem) {
   ParseCommandLine(c.tail.c_str(), options);
   EXPECT_EQ(options.quiet, c.quiet);
   EXPECT_EQ(options.help, c.help);
+  EXPECT_EQ(options.verify, c.verify);
   EXPECT_EQ(std::string(options.log_file), c.log_file);
   EXPECT_EQ(options.problem, c.problem);
   EXPECT_EQ(std::string(options.problem_word), c.problem_word);
@@ -61,6 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{.name = "help_question_mark", .tail = "/?", .help = true},
         ParseCase{.name = "help_word", .tail = "-Help", .help = true},
         ParseCase{.name = "help_h", .tail = "-h", .help = true},
+        ParseCase{.name = "verify", .tail = "/verify", .verify = true},
+        ParseCase{.name = "verify_dash_upper_with_quiet_and_log",
+                  .tail = "-VERIFY /q /log:C:\\logs\\",
+                  .quiet = true,
+                  .verify = true,
+                  .log_file = "C:\\logs\\"},
+        ParseCase{.name = "verify_cut_short",
+                  .tail = "/verif",
+                  .problem = Problem::UnknownWord,
+                  .problem_word = "/verif"},
+        ParseCase{.name = "verify_with_a_value",
+                  .tail = "/verify:yes",
+                  .problem = Problem::UnknownWord,
+                  .problem_word = "/verify:yes"},
         ParseCase{
             .name = "log_colon", .tail = "/log:C:\\logs\\r.log", .log_file = "C:\\logs\\r.log"},
         ParseCase{.name = "log_upper", .tail = "/LOG:x.log", .log_file = "x.log"},

@@ -170,7 +170,8 @@ void PrintTo(const UsageCase& c, std::ostream* out) {
 }
 
 const std::string Usage =
-    "catalog-restore [/quiet] [/log:FILE]\r\n/quiet\tshow no box\r\n/log:FILE\tappend a line for "
+    "catalog-restore [/verify] [/quiet] [/log:FILE]\r\n/verify\tonly look; status 2 if a repair "
+    "is due\r\n/quiet\tshow no box\r\n/log:FILE\tappend a line for "
     "this run to FILE\r\n/log:FOLDER\\\tappend it to FOLDER\\<computer name>.log";
 
 const UsageCase UsageCases[] = {

@@ -5,7 +5,6 @@
 // path and what is in the Registration folder after the run.
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -173,16 +172,7 @@ const CatalogCase CatalogCases[] = {
      .message = ""},
 };
 
-class CatalogTest : public SimulatedRun, public ::testing::WithParamInterface<CatalogCase> {
- protected:
-  static std::vector<std::string> LogFields() {
-    std::vector<std::string> fields;
-    std::istringstream line(AsText(ReadHostFile(sim::HostPath(LogPath))));
-    for (std::string field; std::getline(line, field, '\t');) fields.push_back(field);
-    if (!fields.empty()) fields.back().erase(fields.back().find_last_not_of("\r\n") + 1);
-    return fields;
-  }
-};
+class CatalogTest : public SimulatedRun, public ::testing::WithParamInterface<CatalogCase> {};
 
 TEST_P(CatalogTest, AResidueIsCompletedAndAnythingElseIsLeftAlone) {
   const CatalogCase& c = GetParam();
@@ -199,7 +189,7 @@ TEST_P(CatalogTest, AResidueIsCompletedAndAnythingElseIsLeftAlone) {
   char command_line[] = "/log:C:\\logs\\run.log";
   EXPECT_EQ(WinMain(nullptr, nullptr, command_line, 10), 0);
   EXPECT_TRUE(sim::MessageBoxes().empty());
-  const std::vector<std::string> fields = LogFields();
+  const std::vector<std::string> fields = LogFields(LogPath);
   ASSERT_EQ(fields.size(), 8u);
   EXPECT_EQ(fields[5], c.outcome);
   EXPECT_EQ(fields[6], "0");

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "image/default_catalog_image.h"
@@ -89,6 +91,15 @@ class SimulatedRun : public ::testing::Test {
 
   static std::string AsText(const std::vector<unsigned char>& bytes) {
     return {bytes.begin(), bytes.end()};
+  }
+
+  // The fields of a log that holds one line, its line end dropped.
+  static std::vector<std::string> LogFields(std::string_view log_path) {
+    std::vector<std::string> fields;
+    std::istringstream line(AsText(ReadHostFile(sim::HostPath(log_path))));
+    for (std::string field; std::getline(line, field, '\t');) fields.push_back(field);
+    if (!fields.empty()) fields.back().erase(fields.back().find_last_not_of("\r\n") + 1);
+    return fields;
   }
 
   // Makes the nth use of call fail, and with persistent every later use too,
