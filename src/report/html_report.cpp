@@ -10,6 +10,7 @@ struct Segment {
   std::string_view word;
   std::size_t count;
   std::string_view color;
+  std::string_view note = {};  // said beside the count: why it matters
 };
 
 constexpr std::string_view Style = R"(
@@ -32,15 +33,16 @@ td.n { text-align: right; }
 td.o { white-space: nowrap; font-weight: bold; }
 .o-created { color: #1b7f2a; } .o-completed { color: #11707a; } .o-present { color: #4d6b2f; }
 .o-not-target { color: #5a6270; } .o-error { color: #b3261e; } .o-usage { color: #b35c00; }
-.o-unseen { color: #6a3fa0; }
+.o-missing { color: #8a6500; } .o-partial { color: #7a5a00; } .o-unseen { color: #6a3fa0; }
 .stale { background: #fff3cd; color: #7a5a00; font-weight: normal; padding: 0 4px; margin-left: 4px; }
 td.m { white-space: normal; font-family: Consolas, "Courier New", monospace; font-size: 13px; word-break: break-word; }
 p.none { color: #1b7f2a; }
 )";
 
 // By outcome; outcomes that share a word are shown in its first one's color.
-constexpr std::string_view OutcomeColors[OutcomeCount] = {
-    "#2e9e44", "#27a3a8", "#9cbf6b", "#aab2bd", "#d93a30", "#f08c1a", "#f08c1a"};
+constexpr std::string_view OutcomeColors[OutcomeCount] = {"#2e9e44", "#27a3a8", "#9cbf6b",
+                                                          "#e3b21c", "#c99a06", "#aab2bd",
+                                                          "#d93a30", "#f08c1a", "#f08c1a"};
 constexpr std::string_view UnseenColor = "#8e63c7";
 
 void AppendRowOutcome(std::string& out, const MachineRow& row) {
@@ -65,7 +67,8 @@ void AppendBar(std::string& out, const FleetReport& report) {
   for (const OutcomeEntry& entry : Outcomes) {
     if (OutcomeOfWord(entry.outcome) != entry.outcome) continue;
     const auto i = static_cast<std::size_t>(entry.outcome);
-    segments.push_back({entry.word, report.outcome_counts[i], OutcomeColors[i]});
+    segments.push_back({entry.word, report.outcome_counts[i], OutcomeColors[i],
+                        RepairDue(entry.outcome) ? RepairDueText : ""});
   }
   if (report.expect_given) segments.push_back({"unseen", report.unseen, UnseenColor});
   const std::size_t total = report.rows.size();
@@ -79,7 +82,9 @@ void AppendBar(std::string& out, const FleetReport& report) {
     out += segment.color;
     out += "\" title=\"";
     out += segment.word;
-    out += ": " + std::to_string(segment.count) + "\"></span>";
+    out += ": " + std::to_string(segment.count);
+    if (!segment.note.empty()) out += std::string(", ") + std::string(segment.note);
+    out += "\"></span>";
   }
   out += "</div>\n<ul class=\"legend\">";
   for (const Segment& segment : segments) {
@@ -87,7 +92,9 @@ void AppendBar(std::string& out, const FleetReport& report) {
     out += segment.color;
     out += "\"></i>";
     out += segment.word;
-    out += " <b>" + std::to_string(segment.count) + "</b></li>";
+    out += " <b>" + std::to_string(segment.count) + "</b>";
+    if (!segment.note.empty()) out += std::string(" (") + std::string(segment.note) + ")";
+    out += "</li>";
   }
   out += "</ul>\n";
 }

@@ -91,6 +91,7 @@ std::string TextSummary(const FleetReport& report) {
     out += "  ";
     AppendPadded(out, entry.word, 12);
     AppendCount(out, report.outcome_counts[static_cast<std::size_t>(entry.outcome)], 8);
+    if (RepairDue(entry.outcome)) out += std::string("  ") + RepairDueText;
     out += '\n';
   }
   if (report.expect_given) {
@@ -101,6 +102,9 @@ std::string TextSummary(const FleetReport& report) {
   }
   AppendGroupedByMessage(out, report, RunOutcome::Error, "error, by message");
   AppendGroupedByMessage(out, report, RunOutcome::Usage, "usage errors, by message");
+  AppendNameList(
+      out, report, [](const MachineRow& row) { return row.seen && RepairDue(row.outcome); },
+      std::string(RepairDueText) + ": an audit found the catalog missing or partial");
   AppendNameList(
       out, report, [](const MachineRow& row) { return !row.seen; },
       "unseen: expected, never reported");

@@ -70,6 +70,8 @@ def main(argv):
                            service_pack=HOSTILE_PACK))
             out.write(line("2026-12-13T18:20:48+01:00", "PC-C", "error", "1", MESSAGE_1252))
             out.write(line("2026-12-01T18:20:48+01:00", "PC-D", "present", "0", "& &amp;"))
+            out.write(line("2026-12-13T18:20:48+01:00", "PC-E", "partial", "2",
+                           "partial catalog of 0 bytes"))
         expect = os.path.join(folder, "expected.txt")
         with open(expect, "w") as out:
             out.write("PC-A\nPC-Z\n")
@@ -100,12 +102,15 @@ def main(argv):
 
         attention, groups, full = page.tables
         attention_rows = {row[0]: row for row in attention[1:]}
-        check(sorted(attention_rows) == ["PC-A", "PC-C", "PC-D", "PC-Z"],
+        check(sorted(attention_rows) == ["PC-A", "PC-C", "PC-D", "PC-E", "PC-Z"],
               "needs attention: %s" % sorted(attention_rows))
         check(attention_rows["PC-A"][3] == HOSTILE_MESSAGE, "PC-A's message in its row")
         check(attention_rows["PC-D"][1] == "presentstale", "PC-D stale")
         check(attention_rows["PC-Z"][1] == "unseen", "PC-Z unseen")
-        check([row[0] for row in full[1:]] == [HOSTILE_NAME, "PC-A", "PC-C", "PC-D", "PC-Z"],
+        check(attention_rows["PC-E"][1] == "partial", "PC-E due a repair")
+        check("partial 1 (a repair is due)" in text, "the legend says a repair is due")
+        check([row[0] for row in full[1:]] == [HOSTILE_NAME, "PC-A", "PC-C", "PC-D", "PC-E",
+                                               "PC-Z"],
               "every machine in the full table, in name order")
         check(sorted(row[2] for row in groups[1:]) == sorted([HOSTILE_MESSAGE, MESSAGE_1252]),
               "errors grouped by message")

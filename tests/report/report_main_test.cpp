@@ -22,7 +22,9 @@ constexpr std::int64_t Now = 1797184800;
 
 std::string Line(const std::string& time, const std::string& computer, const std::string& outcome,
                  const std::string& message = "") {
-  const std::string status = outcome == "error" || outcome == "not-target" ? "1" : "0";
+  const std::string status = outcome == "error" || outcome == "not-target"  ? "1"
+                             : outcome == "missing" || outcome == "partial" ? "2"
+                                                                            : "0";
   return time + "\t" + computer + "\t2\t5.0\tService Pack 1\t" + outcome + "\t" + status + "\t" +
          message + "\r\n";
 }
@@ -86,6 +88,40 @@ TEST_F(ReportRun, ALatestErrorIsStatus1AndGroupedByMessage) {
             std::string::npos)
       << out;
   EXPECT_EQ(out.find("earlier failure"), std::string::npos) << out;
+}
+
+// An audit that found a repair due needs attention until a later run says
+// otherwise; a repair after the audit is the machine's state.
+TEST_F(ReportRun, AnAuditThatFoundARepairDueIsStatus1UntilTheRepair) {
+  const std::string audit =
+      Line("2026-12-13T10:00:00+00:00", "PC-1", "missing", "catalog file missing") +
+      Line("2026-12-13T10:00:00+00:00", "PC-2", "partial", "partial catalog of 8192 bytes") +
+      Line("2026-12-13T10:00:00+00:00", "PC-3", "present", "catalog file present");
+  const std::string log = Write("fleet.log", audit);
+  EXPECT_EQ(Run({log}), 1) << streams.err;
+  EXPECT_NE(streams.out.find("  present            1\n"
+                             "  missing            1  a repair is due\n"
+                             "  partial            1  a repair is due\n"),
+            std::string::npos)
+      << streams.out;
+  EXPECT_NE(streams.out.find("a repair is due: an audit found the catalog missing or partial (2):\n"
+                             "  PC-1  last run 2026-12-13T10:00:00+00:00  missing\n"
+                             "  PC-2  last run 2026-12-13T10:00:00+00:00  partial\n"),
+            std::string::npos)
+      << streams.out;
+  EXPECT_EQ(streams.err, "");
+
+  Write("fleet.log", audit + Line("2026-12-13T11:00:00+00:00", "PC-1", "created") +
+                         Line("2026-12-13T11:00:00+00:00", "PC-2", "completed") +
+                         Line("2026-12-13T11:00:00+00:00", "PC-3", "present"));
+  EXPECT_EQ(Run({log}), 0) << streams.out;
+  EXPECT_NE(streams.out.find("  missing            0  a repair is due\n"), std::string::npos)
+      << streams.out;
+
+  // An audit after the repair is the latest state again.
+  Write("fleet.log", audit + Line("2026-12-13T11:00:00+00:00", "PC-1", "created") +
+                         Line("2026-12-13T12:00:00+00:00", "PC-1", "missing"));
+  EXPECT_EQ(Run({log}), 1);
 }
 
 TEST_F(ReportRun, ALatestUsageIsStatus1) {
