@@ -277,9 +277,10 @@ def stop(prefix: pathlib.Path) -> None:
 
 
 def run(prefix: pathlib.Path, exe: pathlib.Path, arch: str,
-        timeout: float | None = None) -> run_result.RunResult:
-    """Runs exe in the prefix with no display (a message box returns at once)
-    and returns its exit status and the calls it made."""
+        timeout: float | None = None, arguments: tuple[str, ...] = ()) -> run_result.RunResult:
+    """Runs exe, with its command-line arguments, in the prefix with no
+    display (a message box returns at once) and returns its exit status and
+    the calls it made."""
     check_installed(arch)
     if arch == "i686" and not (windows_dir(prefix) / "syswow64").is_dir():
         raise WineError(f"{prefix} was made without wine32:i386 (it has no syswow64 folder) "
@@ -288,7 +289,7 @@ def run(prefix: pathlib.Path, exe: pathlib.Path, arch: str,
     timeout = timeout or (600 if arch == "i686" else 120)
     start(prefix)
     try:
-        status, trace = _run_to_file([loader, str(exe)], environment(prefix, trace=True), timeout)
+        status, trace = _run_to_file([loader, str(exe), *arguments], environment(prefix, trace=True), timeout)
     except subprocess.TimeoutExpired:
         stop(prefix)
         raise WineError(f"{exe.name} did not end within {timeout:.0f} s "
@@ -360,6 +361,8 @@ def _command_line() -> argparse.ArgumentParser:
     run_.add_argument("prefix", type=pathlib.Path, metavar="DIR")
     run_.add_argument("exe", type=pathlib.Path, metavar="EXE")
     run_.add_argument("arch", choices=ARCHES, help="the executable's architecture")
+    run_.add_argument("arguments", nargs=argparse.REMAINDER, metavar="ARGUMENT",
+                      help="the program's command line (after --: /verify /quiet ...)")
 
     stop_ = commands.add_parser("stop", help="end the prefix's wineserver and its processes")
     stop_.add_argument("prefix", type=pathlib.Path, metavar="DIR")
@@ -377,7 +380,8 @@ def _main(argv: list[str]) -> int:
         elif args.command == "version":
             set_version(args.prefix, args.csd, args.version, args.build, args.wine_version)
         elif args.command == "run":
-            outcome = run(args.prefix, args.exe.resolve(), args.arch)
+            arguments = args.arguments[1:] if args.arguments[:1] == ["--"] else args.arguments
+            outcome = run(args.prefix, args.exe.resolve(), args.arch, arguments=tuple(arguments))
             print(outcome.report())
             return outcome.status
         elif args.command == "stop":

@@ -31,6 +31,7 @@ import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts" / "wine"))
 import run_result  # noqa: E402
+import windows_calls  # noqa: E402
 import wineprefix  # noqa: E402
 from appear_on_open import AppearOnOpen  # noqa: E402
 from path_snapshot import snapshot  # noqa: E402
@@ -64,6 +65,8 @@ CREATE_ALWAYS = 2
 MOVEFILE_REPLACE_EXISTING = 0x1
 MOVEFILE_WRITE_THROUGH = 0x8
 MB_OK_ICONERROR = 0x10
+MB_OK_ICONWARNING = 0x30
+MB_OK_ICONINFORMATION = 0x40
 SKIPPED = 77  # the exit status that CTest's SKIP_RETURN_CODE reports as a skip
 
 # Wine's own message texts (English: wineprefix runs Wine in the C locale) for
@@ -98,6 +101,50 @@ RUN_STORIES = {
     + REPORTED,
     "move_error": PATH_TESTED + WORK_FILE_FILLED + ["MoveFileExA", "DeleteFileA"] + REPORTED,
 }
+
+
+# An audit's log, outside the Registration folder, which the audits compare.
+AUDIT_LOG_WINDOWS_PATH = "C:\\audit.log"
+# The calls that may change a file, from the one list of Windows calls.
+CHANGING_CALLS = {c.name for c in windows_calls.read() if c.changes_files}
+
+
+@dataclasses.dataclass(frozen=True)
+class Audit:
+    """A start state of the audits (/verify), run one after the other in one
+    prefix, and what the audit finds there: the log's outcome word and the
+    status, the box (its caption, text and icon) and, for a file at the
+    catalog path, how often it is read. `repaired` names what the repair run
+    that follows the audit leaves at the catalog path (image, the same), or
+    None when no repair run follows."""
+    name: str
+    before: str  # nothing | prefix | image | changed | directory | stale_work_file | no_registration
+    outcome: str
+    status: int
+    text: str
+    icon: int
+    prefix_size: int = 0
+    reads: int | None = None
+    repaired: str | None = None
+
+
+AUDITS = [
+    Audit("missing", "nothing", "missing", 2, "catalog file missing", MB_OK_ICONWARNING,
+          repaired="image"),
+    Audit("empty_residue", "prefix", "partial", 2, "partial catalog of 0 bytes",
+          MB_OK_ICONWARNING, reads=1),
+    Audit("residue_8192", "prefix", "partial", 2, "partial catalog of 8192 bytes",
+          MB_OK_ICONWARNING, prefix_size=RESIDUE_SIZE, reads=5, repaired="image"),
+    Audit("whole_image", "image", "present", 0, "catalog file present", MB_OK_ICONINFORMATION,
+          reads=WHOLE_IMAGE_READS, repaired="the same"),
+    Audit("changed_prefix", "changed", "present", 0, "catalog file present",
+          MB_OK_ICONINFORMATION, prefix_size=RESIDUE_SIZE, reads=3),
+    Audit("directory", "directory", "present", 0, "catalog file present", MB_OK_ICONINFORMATION),
+    Audit("stale_work_file", "stale_work_file", "missing", 2, "catalog file missing",
+          MB_OK_ICONWARNING),
+    Audit("no_registration", "no_registration", "error", 1,
+          "GetFileAttributes: " + WINE_MESSAGE_TEXTS[ERROR_PATH_NOT_FOUND], MB_OK_ICONERROR),
+]
 
 
 def os_version_text(platform: int, major: int, minor: int, csd: str) -> str:
@@ -190,6 +237,8 @@ CASES = [
     # The rename never replaces: what appeared stays, the work file goes.
     Case("file_appearing_meanwhile_is_left_alone", before="appears_meanwhile",
          expect="move_error", error_code=ERROR_ALREADY_EXISTS),
+    # /verify from each start state of AUDITS, in one prefix.
+    Case("audits_change_nothing", before="audits", expect="audits"),
 ]
 
 
@@ -299,7 +348,7 @@ class RestoreEndToEnd(unittest.TestCase):
         if case.damaged_image:
             self.exe = self.damaged_copy()
         registration = self.catalog.parent
-        if case.before == "no_registration":
+        if case.before in ("no_registration", "audits"):
             self.assertFalse(registration.exists())
             return
         registration.mkdir()
@@ -499,6 +548,102 @@ class RestoreEndToEnd(unittest.TestCase):
         self.assertEqual(self.catalog.read_bytes(), APPEARED, "what appeared is untouched")
         self.assertFalse(os.path.lexists(self.work_file), "no work file left")
 
+    def registration_snapshot(self) -> dict[str, object]:
+        """The Registration folder and everything in it: kinds, sizes, times,
+        inodes and bytes."""
+        folder = self.catalog.parent
+        if not folder.exists():
+            return {}
+        return {str(p.relative_to(folder)): snapshot(p)
+                for p in [folder, *sorted(folder.rglob("*"))]}
+
+    def put_audit_start(self, audit: Audit) -> None:
+        folder = self.catalog.parent
+        shutil.rmtree(folder, ignore_errors=True)
+        if audit.before == "no_registration":
+            return
+        folder.mkdir()
+        if audit.before in ("prefix", "changed"):
+            content = bytearray(OPTIONS.image[:audit.prefix_size])
+            if audit.before == "changed":
+                content[RESIDUE_SIZE // 2] = content[RESIDUE_SIZE // 2] % 255 + 1
+            self.catalog.write_bytes(content)
+        elif audit.before == "image":
+            self.catalog.write_bytes(OPTIONS.image)
+        elif audit.before == "directory":
+            self.catalog.mkdir()
+        elif audit.before == "stale_work_file":
+            self.work_file.write_bytes(b"w" * STALE_WORK_FILE_SIZE)
+
+    def check_no_change_but_the_log(self, run: run_result.RunResult) -> None:
+        """Every call that may change a file is an open of the catalog path
+        for reading, or the log's: its open, or a call on its handle."""
+        log_handle = None
+        for call in run.calls:
+            if call.function not in CHANGING_CALLS:
+                continue
+            first = call.args[0]
+            if call.function == "CreateFileA" and first.text == AUDIT_LOG_WINDOWS_PATH:
+                log_handle = call.retval
+            elif call.function == "CreateFileA":
+                self.check((first.text, call.args[1].u32, call.args[4].u32) ==
+                           (CATALOG_WINDOWS_PATH, GENERIC_READ, OPEN_EXISTING),
+                           "the only other open is the catalog path's, for reading")
+            else:
+                self.check(first.text == AUDIT_LOG_WINDOWS_PATH if first.text is not None
+                           else log_handle is not None and first.value == log_handle,
+                           f"{call.function} changes nothing but the log")
+
+    def expect_audits(self) -> None:
+        """From each start state, /verify leaves the Registration folder byte
+        for byte and time for time as it was, makes no call that could change
+        a file but the log's, and tells its finding in the status, the box and
+        the log; the repair that follows does its usual work."""
+        log = self.windows.parent / "audit.log"
+        for audit in AUDITS:
+            with self.subTest(audit=audit.name):
+                self.put_audit_start(audit)
+                before = self.registration_snapshot()
+                lines_before = log.read_bytes().count(b"\r\n") if log.exists() else 0
+                run = wineprefix.run(self.prefix, self.exe, OPTIONS.arch,
+                                     arguments=("/verify", f"/log:{AUDIT_LOG_WINDOWS_PATH}"))
+                self.last = run
+                if os.environ.get("CATALOG_E2E_SHOW_CALLS"):
+                    print(f"\n{OPTIONS.arch} /verify from {audit.name}:\n  " +
+                          "\n  ".join(run.call_lines()), file=sys.stderr)
+                self.check(run.status == audit.status, f"status {audit.status}")
+                caption = "Error" if audit.icon == MB_OK_ICONERROR else CATALOG_WINDOWS_PATH
+                self.assertEqual([(b.caption, b.text, b.style) for b in run.boxes],
+                                 [(caption, audit.text, audit.icon)], "one box, the finding")
+                self.assertEqual(self.registration_snapshot(), before,
+                                 "the Registration folder is as it was")
+                self.check_no_change_but_the_log(run)
+                # The calls up to the log's, in order.
+                calls = [c.function for c in run.calls if c.function != "GetLastError"]
+                story = PATH_TESTED + (["CreateFileA"] + ["ReadFile"] * audit.reads +
+                                       ["CloseHandle"] if audit.reads else [])
+                story += REPORTED if audit.icon == MB_OK_ICONERROR else ["MessageBoxA"]
+                self.check(calls[:len(story)] == story,
+                           f"an audit's calls from {audit.name}: {', '.join(story)}")
+                lines = log.read_bytes().split(b"\r\n")
+                self.assertEqual(len(lines) - 1, lines_before + 1, "one more line in the log")
+                fields = lines[-2].decode("ascii").split("\t")
+                self.assertEqual(fields[5:7], [audit.outcome, str(audit.status)])
+                self.assertEqual(fields[7], " ".join(audit.text.split()))
+
+                if audit.repaired is None:
+                    continue
+                run = wineprefix.run(self.prefix, self.exe, OPTIONS.arch)
+                self.last = run
+                self.check(run.status == 0 and not run.boxes, "the repair: status 0, no box")
+                if audit.repaired == "image":
+                    self.assertEqual(self.catalog.read_bytes(), OPTIONS.image,
+                                     "the repair wrote the image")
+                    self.assertFalse(os.path.lexists(self.work_file), "no work file left")
+                else:
+                    self.assertEqual(self.registration_snapshot(), before,
+                                     "the repair left the catalog alone")
+
     def run_case(self, case: Case) -> None:
         self.prepare(case)
         if case.expect == "created":
@@ -522,6 +667,8 @@ class RestoreEndToEnd(unittest.TestCase):
         elif case.expect == "move_error":
             assert case.error_code is not None
             self.expect_move_error(case.error_code)
+        elif case.expect == "audits":
+            self.expect_audits()
         else:
             raise ValueError(f"unknown outcome {case.expect!r} in case {case.name}")
 
