@@ -18,7 +18,6 @@
 namespace {
 
 constexpr char CatalogFile[] = "C:\\WINNT\\Registration\\R0000000000cd.clb";
-constexpr char WorkFile[] = "C:\\WINNT\\Registration\\R0000000000cd.new";
 // On a drive of its own, so that the snapshot of C: leaves out its folder too.
 constexpr char LogName[] = "D:\\logs\\audit.log";
 constexpr std::size_t ImageSize = DefaultCatalogImageSize;
