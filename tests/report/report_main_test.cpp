@@ -98,7 +98,7 @@ TEST_F(ReportRun, AnAuditThatFoundARepairDueIsStatus1UntilTheRepair) {
       Line("2026-12-13T10:00:00+00:00", "PC-2", "partial", "partial catalog of 8192 bytes") +
       Line("2026-12-13T10:00:00+00:00", "PC-3", "present", "catalog file present");
   const std::string log = Write("fleet.log", audit);
-  EXPECT_EQ(Run({log}), 1) << streams.err;
+  EXPECT_EQ(Run({log}), 1) << streams.err.text;
   EXPECT_NE(streams.out.find("  present            1\n"
                              "  missing            1  a repair is due\n"
                              "  partial            1  a repair is due\n"),
@@ -109,7 +109,7 @@ TEST_F(ReportRun, AnAuditThatFoundARepairDueIsStatus1UntilTheRepair) {
                              "  PC-2  last run 2026-12-13T10:00:00+00:00  partial\n"),
             std::string::npos)
       << streams.out;
-  EXPECT_EQ(streams.err, "");
+  EXPECT_EQ(streams.err.text, "");
 
   Write("fleet.log", audit + Line("2026-12-13T11:00:00+00:00", "PC-1", "created") +
                          Line("2026-12-13T11:00:00+00:00", "PC-2", "completed") +
