@@ -118,10 +118,15 @@ TEST_F(ReportRun, AnAuditThatFoundARepairDueIsStatus1UntilTheRepair) {
   EXPECT_NE(streams.out.find("  missing            0  a repair is due\n"), std::string::npos)
       << streams.out;
 
-  // An audit after the repair is the latest state again.
-  Write("fleet.log", audit + Line("2026-12-13T11:00:00+00:00", "PC-1", "created") +
-                         Line("2026-12-13T12:00:00+00:00", "PC-1", "missing"));
-  EXPECT_EQ(Run({log}), 1);
+  // An audit after the repair is the latest state again: either word alone
+  // needs attention.
+  const std::string repaired = audit + Line("2026-12-13T11:00:00+00:00", "PC-1", "created") +
+                               Line("2026-12-13T11:00:00+00:00", "PC-2", "completed");
+  for (const char* word : {"missing", "partial"}) {
+    SCOPED_TRACE(word);
+    Write("fleet.log", repaired + Line("2026-12-13T12:00:00+00:00", "PC-1", word));
+    EXPECT_EQ(Run({log}), 1) << streams.out;
+  }
 }
 
 TEST_F(ReportRun, ALatestUsageIsStatus1) {
