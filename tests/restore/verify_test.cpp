@@ -237,6 +237,40 @@ TEST_F(VerifyTest, AFileThatCannotBeOpenedIsPresent) {
   ExpectBox(Present);
 }
 
+// Before the catalog path, an audit meets what a repair meets: a platform
+// that is not the target and a damaged image end it with status 1, their
+// boxes and log words, and nothing at the path is looked at.
+TEST_F(VerifyTest, NotTheTargetAndADamagedImageAreAsInARepair) {
+  struct Case {
+    const char* name;
+    bool damaged;
+    const char* caption;
+    const char* outcome;
+  };
+  for (const Case& c : {Case{"service_pack_2", false, "OS Version", "not-target"},
+                        Case{"damaged_image", true, "Error", "error"}}) {
+    SCOPED_TRACE(c.name);
+    sim::Reset(root);
+    std::filesystem::remove_all(sim::HostPath("D:\\"));
+    Prepare(Start::Residue8192);
+    if (c.damaged) {
+      CatalogImage image = DefaultCatalogImage;
+      image[100] ^= 0x01;
+      sim::SetBuiltInImage(image, DefaultCatalogImageChecksum);
+    } else {
+      sim::SetVersion(VER_PLATFORM_WIN32_NT, 5, 0, "Service Pack 2");
+    }
+    const Snapshot before = TakeSnapshot();
+    EXPECT_EQ(RunWith(std::string("/verify /log:") + LogName), 1);
+    ASSERT_EQ(sim::MessageBoxes().size(), 1u);
+    EXPECT_EQ(sim::MessageBoxes()[0].caption, c.caption);
+    EXPECT_EQ(LogFields(LogName).at(5), c.outcome);
+    EXPECT_EQ(sim::CallCount(sim::Call::GetFileAttributesA), 1) << "the log's test alone";
+    EXPECT_EQ(TakeSnapshot(), before);
+    ExpectNoChangingCallButTheLog();
+  }
+}
+
 // Without /verify no run ends with status 2, whatever it finds.
 TEST_F(VerifyTest, StatusTwoIsTheAuditsAlone) {
   for (const StartCase& c : StartCases) {
