@@ -16,6 +16,19 @@ namespace {
 // The report's moment: 2100-01-01T00:00:00Z, after every run here.
 constexpr std::int64_t Now = 4102444800;
 
+// Reads the line as the only line of a file, into the fleet; false (and says
+// why) when it is not understood.
+bool AddInAFileOfItsOwn(FleetState& fleet, const std::string& line) {
+  LogRecord record;
+  const std::string why = ParseLogLine(line, record);
+  EXPECT_EQ(why, "") << line;
+  if (!why.empty()) return false;
+  FleetState file;
+  AddRunInFileOrder(file, record, line);
+  MergeFileRuns(fleet, file);
+  return true;
+}
+
 struct LatestCase {
   const char* name;
   std::vector<std::string> times_and_names;  // "TIME NAME", in reading order
@@ -38,12 +51,8 @@ TEST_P(LatestRun, OneRowWithTheLatestLine) {
     // The message tells the lines apart.
     const std::string line = entry.substr(0, blank) + "\t" + entry.substr(blank + 1) +
                              "\t2\t5.0\tService Pack 1\tcreated\t0\t" + entry;
-    LogRecord record;
-    ASSERT_EQ(ParseLogLine(line, record), "") << line;
     // Each line in a file of its own: the moments decide.
-    FleetState file;
-    AddRunInFileOrder(file, record, line);
-    MergeFileRuns(fleet, file);
+    ASSERT_TRUE(AddInAFileOfItsOwn(fleet, line));
   }
   const FleetReport report = BuildFleetReport(fleet, {}, false, std::nullopt, Now, ReadTally{});
   ASSERT_EQ(report.rows.size(), 1u);
@@ -183,11 +192,7 @@ TEST_P(UsageRun, AskedForUsageKeepsTheMachinesState) {
     const std::size_t blank = run.find(' ');
     const std::string line = "2026-12-13T" + std::to_string(hour++) + ":00:00+00:00\tPC-1\t\t\t\t" +
                              run.substr(0, blank) + "\t" + run.substr(blank + 1) + "\t";
-    LogRecord record;
-    ASSERT_EQ(ParseLogLine(line, record), "") << line;
-    FleetState file;
-    AddRunInFileOrder(file, record, line);
-    MergeFileRuns(fleet, file);
+    ASSERT_TRUE(AddInAFileOfItsOwn(fleet, line));
   }
   const FleetReport report = BuildFleetReport(fleet, {}, false, std::nullopt, Now, ReadTally{});
   ASSERT_EQ(report.rows.size(), 1u);
