@@ -13,7 +13,7 @@
 #include "report/log_reader.h"
 #include "report/log_record.h"
 #include "restore/run_log.h"
-#include "restore/simulated_run.h"
+#include "simulated_run.h"
 #include "test_case_name.h"
 
 namespace {

@@ -7,7 +7,7 @@
 // writes' own tests fail instead. Together with the fault sweep's scenarios
 // they make up every call that can fail.
 
-#include "restore/simulated_windows/simulated_windows_control.h"
+#include "simulated_windows/simulated_windows_control.h"
 
 struct LogOnlyCall {
   sim::Call call;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "image/default_catalog_image.h"
-#include "restore/simulated_windows/simulated_windows_control.h"
+#include "simulated_windows/simulated_windows_control.h"
 #include "test_case_name.h"
 
 // The image's first size bytes, then zeros up to length bytes: what an

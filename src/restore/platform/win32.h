@@ -11,5 +11,5 @@
 #endif
 #include <windows.h>
 #else
-#include "restore/platform/simulated_windows.h"
+#include "restore/platform/host_windows_api.h"
 #endif

@@ -1,7 +1,7 @@
 #pragma once
 
 // Every Windows call the restore tool makes, named once. From this list follow
-// the host's declarations of the calls (simulated_windows.h), the simulated
+// the host's declarations of the calls (host_windows_api.h), the simulated
 // Windows's table of calls that its tests sweep, the calls that the
 // end-to-end tests trace under Wine (scripts/wine/windows_calls.py reads this
 // file) and the executable's imports, which a test holds to exactly this list.

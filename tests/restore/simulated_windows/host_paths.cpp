@@ -1,4 +1,4 @@
-#include "restore/simulated_windows/host_paths.h"
+#include "simulated_windows/host_paths.h"
 
 #include <algorithm>
 #include <string>

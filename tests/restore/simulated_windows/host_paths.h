@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "restore/platform/simulated_windows.h"
+#include "restore/platform/host_windows_api.h"
 
 namespace sim {
 

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <system_error>
 
-#include "restore/simulated_windows/host_paths.h"
-#include "restore/simulated_windows/simulated_state.h"
+#include "simulated_windows/host_paths.h"
+#include "simulated_windows/simulated_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "restore/simulated_windows/simulated_state.h"
+#include "simulated_windows/simulated_state.h"
 
 namespace sim {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "restore/simulated_windows/simulated_state.h"
+#include "simulated_windows/simulated_state.h"
 
 namespace sim {
 

@@ -1,14 +1,14 @@
 // The registry of the simulated Windows: its one state, the faults and the
 // record of calls, and the test control that sets and reads them.
 
-#include "restore/simulated_windows/simulated_state.h"
+#include "simulated_windows/simulated_state.h"
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
 
-#include "restore/simulated_windows/host_paths.h"
+#include "simulated_windows/host_paths.h"
 
 namespace sim {
 

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "restore/simulated_windows/simulated_windows_control.h"
+#include "simulated_windows/simulated_windows_control.h"
 
 namespace sim {
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "restore/simulated_windows/simulated_state.h"
+#include "simulated_windows/simulated_state.h"
 
 BOOL GetVersionExA(OSVERSIONINFOA* version_information) {
   if (sim::RecordThenFault(sim::Call::GetVersionExA)) return false;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "restore/simulated_windows/simulated_state.h"
+#include "simulated_windows/simulated_state.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The simulated Windows: the Win32 calls of simulated_windows.h, on the host,
+// The simulated Windows: the Win32 calls of host_windows_api.h, on the host,
 // for the tests of the restore logic, and the control through which a test
 // sets what the platform answers, makes calls fail and sees what the program
 // called, showed and left on the disk.
@@ -72,7 +72,7 @@
 // So a name that survives can stand for zeros: the one harm a crash can do.
 //
 // Adding a call: its line in restore/platform/windows_calls.h (which declares
-// it and puts it in the table), any constants in simulated_windows.h, its body
+// it and puts it in the table), any constants in host_windows_api.h, its body
 // in the file of its job, written in the order above, its argument record here
 // if tests look at its arguments, and a case in
 // tests/restore/simulated_windows_test.cpp that shows a fault on it is
@@ -86,8 +86,8 @@
 #include <vector>
 
 #include "restore/platform/built_in_image.h"
-#include "restore/platform/simulated_windows.h"
-#include "restore/simulated_windows/simulated_calls.h"
+#include "restore/platform/host_windows_api.h"
+#include "simulated_windows/simulated_calls.h"
 
 namespace sim {
 
@@ -178,7 +178,7 @@ void CutPowerAfterCall(int calls);
 void LosePower();
 
 // Win32's values of the share modes and the access right that only the
-// sharing above and its tests use (simulated_windows.h holds what the program
+// sharing above and its tests use (host_windows_api.h holds what the program
 // uses); in namespace sim, so that they can never clash with it.
 inline constexpr DWORD FILE_SHARE_WRITE = 0x2;
 inline constexpr DWORD FILE_SHARE_DELETE = 0x4;

@@ -1,10 +1,12 @@
 #pragma once
 
-// The part of the Win32 API that the restore tool uses, declared for the host
-// with the Windows names, types, values and calling rules, so that the tool's
-// sources compile unchanged. The functions behave as Windows documents them;
-// the simulated Windows beside the tests lets them configure the platform,
-// inject faults and see what was called and shown.
+// The host's declarations of the part of the Win32 API that the restore tool
+// uses: the Windows names, types, values and calling rules, so that the tool's
+// sources compile unchanged on the host. Nothing here is simulated: the
+// bodies are the simulated Windows beside the tests
+// (tests/restore/simulated_windows), which behaves as Windows documents and
+// lets the tests configure the platform, inject faults and see what was called
+// and shown.
 
 #include <cstdint>
 
@@ -135,16 +137,16 @@ inline constexpr DWORD ERROR_MR_MID_NOT_FOUND = 317;
 
 // The calls themselves, declared from the one list of them; the start-up
 // code's calls exist on Windows alone.
-#define SIMULATED_DECLARATION_Fails(result, name, parameters) result name parameters;
-#define SIMULATED_DECLARATION_Never(result, name, parameters) result name parameters;
-#define SIMULATED_DECLARATION_Startup(result, name, parameters)
-#define SIMULATED_DECLARATION(dll, result, name, parameters, kind, trace, disk) \
-  SIMULATED_DECLARATION_##kind(result, name, parameters)
-RESTORE_WINDOWS_CALLS(SIMULATED_DECLARATION)
-#undef SIMULATED_DECLARATION
-#undef SIMULATED_DECLARATION_Startup
-#undef SIMULATED_DECLARATION_Never
-#undef SIMULATED_DECLARATION_Fails
+#define HOST_DECLARATION_Fails(result, name, parameters) result name parameters;
+#define HOST_DECLARATION_Never(result, name, parameters) result name parameters;
+#define HOST_DECLARATION_Startup(result, name, parameters)
+#define HOST_DECLARATION(dll, result, name, parameters, kind, trace, disk) \
+  HOST_DECLARATION_##kind(result, name, parameters)
+RESTORE_WINDOWS_CALLS(HOST_DECLARATION)
+#undef HOST_DECLARATION
+#undef HOST_DECLARATION_Startup
+#undef HOST_DECLARATION_Never
+#undef HOST_DECLARATION_Fails
 
 // The program's entry, called by the start-up code (by the tests on the host).
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous_instance, LPSTR command_line,
