@@ -36,8 +36,10 @@
 // the residue. A rename that finds the residue held by another program fails,
 // and the residue stays.
 
+#include "restore/install_catalog_file.h"
+
 #include "image/image_checksum.h"
-#include "restore/catalog_restore.h"
+#include "restore/api_failure.h"
 #include "restore/platform/built_in_image.h"
 #include "restore/run_report.h"
 
@@ -58,7 +60,7 @@ constexpr char DamagedImageText[] =
 // Puts the Windows directory into path, ended by one backslash. False, with
 // the failure, when there is none, or when it leaves no room for the
 // catalog's relative path.
-bool GetRegistrationParent(CHAR (&path)[MAX_PATH], ApiFailure& failure) {
+bool ReadWindowsDirectory(CHAR (&path)[MAX_PATH], ApiFailure& failure) {
   const UINT queried = GetWindowsDirectoryA(path, MAX_PATH);
   if (queried == 0) {
     failure = {"GetWindowsDirectory", GetLastError()};
@@ -183,7 +185,7 @@ RunOutcome InstallCatalogFile(bool verify, Message& message) {
 
   ApiFailure failure{};
   CHAR catalog_path[MAX_PATH];
-  if (!GetRegistrationParent(catalog_path, failure)) {
+  if (!ReadWindowsDirectory(catalog_path, failure)) {
     return ReportApiFailure(failure.api_name, failure.error_code, message);
   }
   CHAR work_path[MAX_PATH];

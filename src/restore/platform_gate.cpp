@@ -1,4 +1,5 @@
-#include "restore/catalog_restore.h"
+#include "restore/platform_gate.h"
+
 #include "restore/run_report.h"
 
 bool IsTargetPlatform(DWORD platform_id, DWORD major_version, DWORD minor_version,

@@ -13,7 +13,7 @@
 
 #include "restore/run_log.h"
 
-#include "restore/catalog_restore.h"
+#include "restore/api_failure.h"
 #include "restore/log_backoff.h"
 #include "restore/log_name.h"
 #include "restore/run_report.h"

@@ -1,8 +1,10 @@
-#include "restore/catalog_restore.h"
+#include "restore/api_failure.h"
 #include "restore/command_line.h"
-#include "restore/report_usage.h"
+#include "restore/install_catalog_file.h"
+#include "restore/platform_gate.h"
 #include "restore/run_log.h"
 #include "restore/run_report.h"
+#include "restore/usage_report.h"
 
 // The ANSI version record, whose size the query is told.
 static_assert(sizeof(OSVERSIONINFOA) == 148);
@@ -37,7 +39,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   RunFacts facts;
   // A command line that was not understood leaves everything as it is.
   facts.outcome = options.help || options.problem != CommandLineProblem::None
-                      ? ReportUsage(options, message)
+                      ? UsageReport(options, message)
                       : RestoreCatalog(options.verify, version, facts.platform_known, message);
 
   if (options.log_file[0] != '\0') {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "image/image_checksum.h"
-#include "restore/catalog_restore.h"
 #include "simulated_run.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "log_only_calls.h"
-#include "restore/catalog_restore.h"
 #include "simulated_run.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <string>
 
-#include "restore/catalog_restore.h"
 #include "simulated_run.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "log_only_calls.h"
-#include "restore/catalog_restore.h"
 #include "restore/log_backoff.h"
 #include "simulated_run.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "restore/catalog_restore.h"
 #include "simulated_run.h"
 
 namespace {

@@ -1,7 +1,8 @@
+#include "restore/platform_gate.h"
+
 #include <cstring>
 #include <string>
 
-#include "restore/catalog_restore.h"
 #include "simulated_run.h"
 
 namespace {

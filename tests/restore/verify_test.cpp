@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "restore/catalog_restore.h"
+#include "log_format/log_line.h"
 #include "simulated_run.h"
 
 namespace {

@@ -1,7 +1,8 @@
+#include "restore/api_failure.h"
+
 #include <algorithm>
 #include <string>
 
-#include "restore/catalog_restore.h"
 #include "simulated_run.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "restore/report_usage.h"
+#include "restore/usage_report.h"
 
 #include "restore/run_report.h"
 
@@ -26,7 +26,7 @@ LPCSTR ProblemFormat(CommandLineProblem problem) {
 
 }  // namespace
 
-RunOutcome ReportUsage(const CommandLineOptions& options, Message& message) {
+RunOutcome UsageReport(const CommandLineOptions& options, Message& message) {
   message[0] = '\0';
   if (options.problem == CommandLineProblem::None) {
     ShowReport(UsageText, "Usage", MB_ICONINFORMATION);

@@ -1,4 +1,5 @@
-#include "restore/catalog_restore.h"
+#include "restore/api_failure.h"
+
 #include "restore/run_report.h"
 
 LPSTR ComposeApiFailure(LPCSTR api_name, DWORD error_code, Message& text) {
