@@ -1,8 +1,6 @@
 #include "restore/api_failure.h"
 
-#include "restore/run_report.h"
-
-LPSTR ComposeApiFailure(LPCSTR api_name, DWORD error_code, Message& text) {
+void ComposeApiFailure(LPCSTR api_name, DWORD error_code, Message& text) {
   // A system text may hold insert sequences (%1, %2, ...) meant for arguments
   // that a failure report does not have: the lookup must leave them as they
   // stand rather than read arguments that were never passed.
@@ -15,23 +13,22 @@ LPSTR ComposeApiFailure(LPCSTR api_name, DWORD error_code, Message& text) {
   if (system_text_length == 0 || system_text == nullptr) {
     // No text for this code: name the code itself.
     wsprintfA(text, "%s: error %lu", api_name, error_code);
-    return nullptr;
+    return;
   }
   // The system text is ours until it is released: cut it where the text would
   // no longer fit, after the name, the colon and the blank.
   const int room = MessageCapacity - 1 - lstrlenA(api_name) - 2;
   if (lstrlenA(system_text) > room) system_text[room] = '\0';
   wsprintfA(text, "%s: %s", api_name, system_text);
-  return system_text;
+  LocalFree(system_text);
 }
 
 ApiFailure WriteFailure(BOOL wrote) {
   return {"WriteFile", wrote ? ERROR_WRITE_FAULT : GetLastError()};
 }
 
-RunOutcome ReportApiFailure(LPCSTR api_name, DWORD error_code, Message& message) {
-  const LPSTR system_text = ComposeApiFailure(api_name, error_code, message);
-  ShowReport(message, "Error", MB_ICONERROR);
-  if (system_text != nullptr) LocalFree(system_text);
+RunOutcome ReportApiFailure(LPCSTR api_name, DWORD error_code, RunReport& report) {
+  ComposeApiFailure(api_name, error_code, report.message);
+  SetMessageBox(report, "Error", MB_ICONERROR);
   return RunOutcome::Error;
 }

@@ -4,7 +4,7 @@
 // system's text for its last-error code.
 
 #include "restore/platform/win32.h"
-#include "restore/run_outcome.h"
+#include "restore/run_report.h"
 
 // A failed system call and its last-error code, as a report shows them.
 struct ApiFailure {
@@ -17,11 +17,10 @@ struct ApiFailure {
 // error would be left over from an earlier call, so a write fault stands in.
 ApiFailure WriteFailure(BOOL wrote);
 
-// Shows a failed system call and the system's text for its error code in the
-// "Error" box; returns Error, the box's text in message.
-RunOutcome ReportApiFailure(LPCSTR api_name, DWORD error_code, Message& message);
+// Composes "name: system text" into text, or "name: error N" when the system
+// has no text for the code; the system's text block is released once copied.
+void ComposeApiFailure(LPCSTR api_name, DWORD error_code, Message& text);
 
-// Composes the "Error" box's text, "name: system text" (or "name: error N"
-// when the system has no text for the code), and returns the system's text
-// block, to be released with LocalFree once the text has been shown, or null.
-LPSTR ComposeApiFailure(LPCSTR api_name, DWORD error_code, Message& text);
+// Returns Error, with the failure in the report's message and in its "Error"
+// box.
+RunOutcome ReportApiFailure(LPCSTR api_name, DWORD error_code, RunReport& report);

@@ -41,7 +41,6 @@
 #include "image/image_checksum.h"
 #include "restore/api_failure.h"
 #include "restore/platform/built_in_image.h"
-#include "restore/run_report.h"
 
 namespace {
 
@@ -132,9 +131,11 @@ bool FillWorkFile(HANDLE file, ApiFailure& failure) {
   return true;
 }
 
-// Puts the whole image, flushed, at the catalog path through the work file;
-// replaces what is there only when residue holds it. Closes residue.
-bool PutImage(LPCSTR work_path, LPCSTR catalog_path, HANDLE residue, ApiFailure& failure) {
+// Puts the whole image, flushed, at the catalog path through the work file:
+// Created when nothing was there (residue is INVALID_HANDLE_VALUE), Completed
+// when residue holds the residue found there, which the image replaces (it is
+// closed here); Error, with the failure, when the catalog path is as it was.
+RunOutcome PutImage(LPCSTR work_path, LPCSTR catalog_path, HANDLE residue, ApiFailure& failure) {
   const bool replacing = residue != INVALID_HANDLE_VALUE;
   // A work file that a crashed run left behind is this tool's own: it is
   // replaced. One that another running copy holds open, with no sharing, is
@@ -144,49 +145,53 @@ bool PutImage(LPCSTR work_path, LPCSTR catalog_path, HANDLE residue, ApiFailure&
   if (file == INVALID_HANDLE_VALUE) {
     failure = {"CreateFile", GetLastError()};
     if (replacing) CloseHandle(residue);
-    return false;
+    return RunOutcome::Error;
   }
   const bool filled = FillWorkFile(file, failure);
   CloseHandle(file);
   if (replacing) CloseHandle(residue);
   if (filled) {
     const DWORD replace = replacing ? MOVEFILE_REPLACE_EXISTING : 0;
-    if (MoveFileExA(work_path, catalog_path, MOVEFILE_WRITE_THROUGH | replace)) return true;
+    if (MoveFileExA(work_path, catalog_path, MOVEFILE_WRITE_THROUGH | replace)) {
+      return replacing ? RunOutcome::Completed : RunOutcome::Created;
+    }
     failure = {"MoveFileEx", GetLastError()};
   }
   // The catalog path is as it was. Should the delete fail too, the work file
   // stays behind and the next run replaces it.
   DeleteFileA(work_path);
-  return false;
+  return RunOutcome::Error;
 }
 
-// Shows what an audit found at the catalog path, in a box named by that path:
-// the information icon for a catalog that is there, the warning icon for one
-// that a repair would write. The message of Partial is composed already.
-RunOutcome ReportFinding(RunOutcome found, LPCSTR catalog_path, Message& message) {
-  if (found != RunOutcome::Partial) wsprintfA(message, "catalog file %s", OutcomeWord(found));
-  ShowReport(message, catalog_path,
-             found == RunOutcome::Present ? MB_ICONINFORMATION : MB_ICONWARNING);
+// What an audit found at the catalog path, in a box named by that path: the
+// information icon for a catalog that is there, the warning icon for one that
+// a repair would write. The message of Partial is composed already.
+RunOutcome ReportFinding(RunOutcome found, LPCSTR catalog_path, RunReport& report) {
+  if (found != RunOutcome::Partial) {
+    wsprintfA(report.message, "catalog file %s", OutcomeWord(found));
+  }
+  SetMessageBox(report, catalog_path,
+                found == RunOutcome::Present ? MB_ICONINFORMATION : MB_ICONWARNING);
   return found;
 }
 
 }  // namespace
 
-RunOutcome InstallCatalogFile(bool verify, Message& message) {
-  message[0] = '\0';
+RunOutcome InstallCatalogFile(bool verify, RunReport& report) {
+  ClearReport(report);
   // The bytes to be written are the ones the program was built with, or
   // nothing is written: a copy damaged on a share, a disk or in transfer
   // must not put its damage into the catalog.
   if (Crc32(BuiltInImage().data(), DefaultCatalogImageSize) != BuiltInImageChecksum()) {
-    KeepMessage(DamagedImageText, message);
-    ShowReport(message, "Error", MB_ICONERROR);
+    CopyText(DamagedImageText, report.message, MessageCapacity);
+    SetMessageBox(report, "Error", MB_ICONERROR);
     return RunOutcome::Error;
   }
 
   ApiFailure failure{};
   CHAR catalog_path[MAX_PATH];
   if (!ReadWindowsDirectory(catalog_path, failure)) {
-    return ReportApiFailure(failure.api_name, failure.error_code, message);
+    return ReportApiFailure(failure.api_name, failure.error_code, report);
   }
   CHAR work_path[MAX_PATH];
   for (int i = 0; (work_path[i] = catalog_path[i]) != '\0'; ++i) {
@@ -194,6 +199,8 @@ RunOutcome InstallCatalogFile(bool verify, Message& message) {
   lstrcatA(catalog_path, CatalogRelativePath);
   lstrcatA(work_path, WorkRelativePath);
 
+  // What is at the catalog path: nothing (Missing), a residue of the image,
+  // held from here on (Partial), or anything else (Present).
   HANDLE residue = INVALID_HANDLE_VALUE;
   DWORD residue_size = 0;
   RunOutcome found = RunOutcome::Missing;
@@ -210,20 +217,20 @@ RunOutcome InstallCatalogFile(bool verify, Message& message) {
     // at (access denied, no Registration folder) is an error, as the repair
     // would meet one.
     const DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND) return ReportApiFailure("GetFileAttributes", error, message);
+    if (error != ERROR_FILE_NOT_FOUND) return ReportApiFailure("GetFileAttributes", error, report);
   }
-  if (found == RunOutcome::Partial)
-    wsprintfA(message, "partial catalog of %lu bytes", residue_size);
+  if (found == RunOutcome::Partial) {
+    wsprintfA(report.message, "partial catalog of %lu bytes", residue_size);
+  }
 
   if (verify) {
-    if (residue != INVALID_HANDLE_VALUE) CloseHandle(residue);
-    return ReportFinding(found, catalog_path, message);
+    if (found == RunOutcome::Partial) CloseHandle(residue);
+    return ReportFinding(found, catalog_path, report);
   }
   if (found == RunOutcome::Present) return RunOutcome::Present;
-  if (!PutImage(work_path, catalog_path, residue, failure)) {
-    return ReportApiFailure(failure.api_name, failure.error_code, message);
-  }
-  if (found == RunOutcome::Missing) return RunOutcome::Created;
-  lstrcatA(message, " completed");
-  return RunOutcome::Completed;
+  const RunOutcome put = PutImage(work_path, catalog_path, residue, failure);
+  if (put == RunOutcome::Error)
+    return ReportApiFailure(failure.api_name, failure.error_code, report);
+  if (put == RunOutcome::Completed) lstrcatA(report.message, " completed");
+  return put;
 }

@@ -4,7 +4,7 @@
 // when missing, and looked at without a change by an audit.
 
 #include "restore/platform/win32.h"
-#include "restore/run_outcome.h"
+#include "restore/run_report.h"
 
 // Path of the catalog file below the Windows directory.
 inline constexpr char CatalogRelativePath[] = "Registration\\R0000000000cd.clb";
@@ -17,10 +17,10 @@ static_assert(sizeof WorkRelativePath == sizeof CatalogRelativePath);
 
 // Makes sure the catalog file exists whole: writes it when it is missing,
 // completes it when an interrupted write left a part of the image, and leaves
-// anything else alone. Returns Created, Completed, Present or Error, with the
-// text for the log in message.
+// anything else alone. Returns Created, Completed, Present or Error; the
+// report holds the text for the log and, for an error, the "Error" box.
 //
 // With verify, it checks the image and looks at the catalog path as above,
-// then changes nothing: it shows what it found in a box and returns Present,
-// Missing, Partial or Error.
-RunOutcome InstallCatalogFile(bool verify, Message& message);
+// then changes nothing: it returns Present, Missing, Partial or Error, and
+// what it found in a box.
+RunOutcome InstallCatalogFile(bool verify, RunReport& report);

@@ -1,7 +1,5 @@
 #include "restore/platform_gate.h"
 
-#include "restore/run_report.h"
-
 bool IsTargetPlatform(DWORD platform_id, DWORD major_version, DWORD minor_version,
                       const CHAR (&service_pack)[128]) {
   if (platform_id != VER_PLATFORM_WIN32_NT || major_version != 5 || minor_version != 0) {
@@ -16,7 +14,7 @@ bool IsTargetPlatform(DWORD platform_id, DWORD major_version, DWORD minor_versio
 }
 
 RunOutcome ReportOsVersion(DWORD platform_id, DWORD major_version, DWORD minor_version,
-                           const CHAR (&service_pack)[128], Message& message) {
+                           const CHAR (&service_pack)[128], RunReport& report) {
   // The field may fill its 128 bytes without a NUL: show those bytes at most.
   CHAR service_pack_text[260];
   DWORD length = 0;
@@ -27,8 +25,8 @@ RunOutcome ReportOsVersion(DWORD platform_id, DWORD major_version, DWORD minor_v
   service_pack_text[length] = '\0';
 
   // The fields are unsigned: shown as such, no value turns negative.
-  wsprintfA(message, "PlatformId = %lu\r\nVersion = %lu.%lu\r\nszCSDVersion = %s", platform_id,
-            major_version, minor_version, service_pack_text);
-  ShowReport(message, "OS Version", MB_ICONERROR);
+  wsprintfA(report.message, "PlatformId = %lu\r\nVersion = %lu.%lu\r\nszCSDVersion = %s",
+            platform_id, major_version, minor_version, service_pack_text);
+  SetMessageBox(report, "OS Version", MB_ICONERROR);
   return RunOutcome::NotTarget;
 }

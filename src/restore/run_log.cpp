@@ -16,7 +16,6 @@
 #include "restore/api_failure.h"
 #include "restore/log_backoff.h"
 #include "restore/log_name.h"
-#include "restore/run_report.h"
 
 namespace {
 
@@ -105,17 +104,15 @@ bool AppendLine(HANDLE file, LPCSTR line, DWORD length, ApiFailure& failure, boo
   return false;
 }
 
-void ReportLogFailure(LPCSTR log_path, const ApiFailure& failure, bool cut_off) {
+void ReportLogFailure(LPCSTR log_path, const ApiFailure& failure, bool cut_off, RunReport& report) {
   Message api_failure;
-  const LPSTR system_text = ComposeApiFailure(failure.api_name, failure.error_code, api_failure);
-  CHAR text[640];
-  wsprintfA(text,
+  ComposeApiFailure(failure.api_name, failure.error_code, api_failure);
+  wsprintfA(report.box_text,
             cut_off ? "Log not written; the exit status stands.\r\n%s\r\n%s"
                     : "Log not written, but a part of the line may be left at its end; the exit "
                       "status stands.\r\n%s\r\n%s",
             log_path, api_failure);
-  ShowReport(text, "Log", MB_ICONERROR);
-  if (system_text != nullptr) LocalFree(system_text);
+  SetBox(report, "Log", MB_ICONERROR);
 }
 
 // The run's moment: local time, with its offset from UTC when the system
@@ -128,18 +125,37 @@ LogTime ReadLogTime() {
   return LogTimeOf(local, zone, zone_id);
 }
 
+// The computer's name, put into name; an empty name, with the failure, when
+// the system would not tell it.
+LPCSTR ReadComputerName(CHAR (&name)[LongestComputerName + 1], ApiFailure& failure) {
+  DWORD size = sizeof name;
+  failure = {"GetComputerName", NO_ERROR};
+  if (!GetComputerNameA(name, &size)) {
+    failure.error_code = GetLastError();
+    name[0] = '\0';
+  }
+  return name;
+}
+
 }  // namespace
 
-void LogRun(LPCSTR log_name, RunFacts& facts) {
-  facts.time = ReadLogTime();
+void LogRun(LPCSTR log_name, RunOutcome outcome, const OSVERSIONINFOA* version, LPCSTR message,
+            RunReport& report) {
+  ClearReport(report);
   CHAR computer_name[LongestComputerName + 1];
-  DWORD size = sizeof computer_name;
-  ApiFailure name_failure{"GetComputerName", NO_ERROR};
-  if (!GetComputerNameA(computer_name, &size)) {
-    name_failure.error_code = GetLastError();
-    computer_name[0] = '\0';
-  }
-  facts.computer = computer_name;
+  ApiFailure name_failure;
+  // The run's facts, all of them in one place: what the run learnt, then the
+  // time and the computer's name, read in that order.
+  const bool platform_known = version != nullptr;
+  const RunFacts facts{.platform_known = platform_known,
+                       .platform_id = platform_known ? version->dwPlatformId : 0,
+                       .major_version = platform_known ? version->dwMajorVersion : 0,
+                       .minor_version = platform_known ? version->dwMinorVersion : 0,
+                       .service_pack = platform_known ? version->szCSDVersion : nullptr,
+                       .outcome = outcome,
+                       .message = message,
+                       .time = ReadLogTime(),
+                       .computer = ReadComputerName(computer_name, name_failure)};
   CHAR line[LogLineCapacity];
   const int length = ComposeLogLine(facts, line);
 
@@ -154,5 +170,5 @@ void LogRun(LPCSTR log_name, RunFacts& facts) {
     CloseHandle(file);
     if (appended) return;
   }
-  ReportLogFailure(log_path, failure, cut_off);
+  ReportLogFailure(log_path, failure, cut_off, report);
 }

@@ -1,16 +1,28 @@
 #include "restore/run_report.h"
 
-namespace {
-
-// Set once, from the command line, before the first box: one run, one thread.
-bool quiet_run = false;
-
-}  // namespace
-
-void ShowReports(bool quiet) {
-  quiet_run = quiet;
+void CopyText(LPCSTR text, CHAR* out, int capacity) {
+  int i = 0;
+  for (; i < capacity - 1 && text[i] != '\0'; ++i) out[i] = text[i];
+  out[i] = '\0';
 }
 
-void ShowReport(LPCSTR text, LPCSTR caption, UINT icon) {
-  if (!quiet_run) MessageBoxA(nullptr, text, caption, MB_OK | icon);
+void ClearReport(RunReport& report) {
+  report.caption[0] = '\0';
+  report.message[0] = '\0';
+}
+
+void SetBox(RunReport& report, LPCSTR caption, UINT icon) {
+  CopyText(caption, report.caption, MAX_PATH);
+  report.icon = icon;
+}
+
+void SetMessageBox(RunReport& report, LPCSTR caption, UINT icon) {
+  SetBox(report, caption, icon);
+  CopyText(report.message, report.box_text, BoxTextCapacity);
+}
+
+void ShowReport(const RunReport& report) {
+  if (report.caption[0] != '\0') {
+    MessageBoxA(nullptr, report.box_text, report.caption, MB_OK | report.icon);
+  }
 }

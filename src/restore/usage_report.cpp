@@ -1,7 +1,5 @@
 #include "restore/usage_report.h"
 
-#include "restore/run_report.h"
-
 namespace {
 
 constexpr char UsageText[] =
@@ -26,17 +24,15 @@ LPCSTR ProblemFormat(CommandLineProblem problem) {
 
 }  // namespace
 
-RunOutcome UsageReport(const CommandLineOptions& options, Message& message) {
-  message[0] = '\0';
+RunOutcome UsageReport(const CommandLineOptions& options, RunReport& report) {
   if (options.problem == CommandLineProblem::None) {
-    ShowReport(UsageText, "Usage", MB_ICONINFORMATION);
+    report.message[0] = '\0';
+    CopyText(UsageText, report.box_text, BoxTextCapacity);
+    SetBox(report, "Usage", MB_ICONINFORMATION);
     return RunOutcome::UsageAsked;
   }
-  CHAR problem[128];
-  wsprintfA(problem, ProblemFormat(options.problem), options.problem_word);
-  CHAR text[512];
-  wsprintfA(text, "%s\r\nNothing changed.\r\n\r\n%s", problem, UsageText);
-  ShowReport(text, "Usage", MB_ICONERROR);
-  KeepMessage(problem, message);
+  wsprintfA(report.message, ProblemFormat(options.problem), options.problem_word);
+  wsprintfA(report.box_text, "%s\r\nNothing changed.\r\n\r\n%s", report.message, UsageText);
+  SetBox(report, "Usage", MB_ICONERROR);
   return RunOutcome::Usage;
 }

@@ -9,48 +9,38 @@
 // The ANSI version record, whose size the query is told.
 static_assert(sizeof(OSVERSIONINFOA) == 148);
 
-namespace {
-
-// The version query, the gate, then the catalog file, repaired or, with
-// verify, only looked at: the whole run when the command line asks for
-// nothing else.
-RunOutcome RestoreCatalog(bool verify, OSVERSIONINFOA& version, bool& platform_known,
-                          Message& message) {
-  version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
-  if (!GetVersionExA(&version)) return ReportApiFailure("GetVersionEx", GetLastError(), message);
-  platform_known = true;
-  if (IsTargetPlatform(version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion,
-                       version.szCSDVersion)) {
-    return InstallCatalogFile(verify, message);
-  }
-  return ReportOsVersion(version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion,
-                         version.szCSDVersion, message);
-}
-
-}  // namespace
-
+// One run: the command line, then the step it asks for (the usage, or the
+// version query, the gate and the catalog file, repaired or, with /verify,
+// only looked at). The step returns the outcome and fills the report; the
+// run shows the report's box unless quiet, and logs the run when asked to.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   CommandLineOptions options;
   ParseCommandLine(command_line, options);
-  ShowReports(options.quiet);
 
+  RunReport report;
   OSVERSIONINFOA version;
-  Message message;
-  RunFacts facts;
-  // A command line that was not understood leaves everything as it is.
-  facts.outcome = options.help || options.problem != CommandLineProblem::None
-                      ? UsageReport(options, message)
-                      : RestoreCatalog(options.verify, version, facts.platform_known, message);
+  version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
+  const OSVERSIONINFOA* platform = nullptr;  // the version, once the query answered
+  RunOutcome outcome;
+  if (options.help || options.problem != CommandLineProblem::None) {
+    // A command line that was not understood leaves everything as it is.
+    outcome = UsageReport(options, report);
+  } else if (!GetVersionExA(&version)) {
+    outcome = ReportApiFailure("GetVersionEx", GetLastError(), report);
+  } else {
+    platform = &version;
+    outcome = IsTargetPlatform(version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion,
+                               version.szCSDVersion)
+                  ? InstallCatalogFile(options.verify, report)
+                  : ReportOsVersion(version.dwPlatformId, version.dwMajorVersion,
+                                    version.dwMinorVersion, version.szCSDVersion, report);
+  }
+  if (!options.quiet) ShowReport(report);
 
   if (options.log_file[0] != '\0') {
-    if (facts.platform_known) {
-      facts.platform_id = version.dwPlatformId;
-      facts.major_version = version.dwMajorVersion;
-      facts.minor_version = version.dwMinorVersion;
-      facts.service_pack = version.szCSDVersion;
-    }
-    facts.message = message;
-    LogRun(options.log_file, facts);
+    RunReport log_report;
+    LogRun(options.log_file, outcome, platform, report.message, log_report);
+    if (!options.quiet) ShowReport(log_report);
   }
-  return ExitStatus(facts.outcome);
+  return ExitStatus(outcome);
 }

@@ -85,7 +85,7 @@ READS = "ReadFile..."
 VERSION_READ = ["GetVersionExA"]
 PATH_TESTED = VERSION_READ + ["GetWindowsDirectoryA", "GetFileAttributesA"]
 CATALOG_READ = ["CreateFileA", READS]
-REPORTED = ["FormatMessageA", "MessageBoxA", "LocalFree"]
+REPORTED = ["FormatMessageA", "LocalFree", "MessageBoxA"]
 WORK_FILE_FILLED = ["CreateFileA", "WriteFile", "FlushFileBuffers", "CloseHandle"]
 RUN_STORIES = {
     "created": PATH_TESTED + WORK_FILE_FILLED + ["MoveFileExA"],

@@ -62,6 +62,21 @@ const MessageCase Messages[] = {
 
 CHAR service_pack_1[128] = "Service Pack 1";
 
+// Logs the run that facts tell (all but the time and the computer name, which
+// the log reads itself) as the tool's run does; the line must go in.
+void LogFacts(LPCSTR log_name, const RunFacts& facts) {
+  OSVERSIONINFOA version{};
+  version.dwPlatformId = facts.platform_id;
+  version.dwMajorVersion = facts.major_version;
+  version.dwMinorVersion = facts.minor_version;
+  for (std::size_t i = 0; i < sizeof version.szCSDVersion && facts.service_pack[i] != '\0'; ++i) {
+    version.szCSDVersion[i] = facts.service_pack[i];
+  }
+  RunReport report;
+  LogRun(log_name, facts.outcome, facts.platform_known ? &version : nullptr, facts.message, report);
+  EXPECT_STREQ(report.caption, "") << report.box_text;
+}
+
 class RoundTrip : public SimulatedRun, public ::testing::WithParamInterface<ZoneCase> {};
 
 TEST_P(RoundTrip, TheComposedLineParsesBackToTheSameRun) {
@@ -85,7 +100,7 @@ TEST_P(RoundTrip, TheComposedLineParsesBackToTheSameRun) {
       const bool platform_known =
           entry.outcome != RunOutcome::Usage && entry.outcome != RunOutcome::UsageAsked;
       RunFacts facts{platform_known, 2, 5, 0, service_pack_1, entry.outcome, message.written};
-      LogRun("C:\\logs\\", facts);
+      LogFacts("C:\\logs\\", facts);
       runs.push_back({facts, &message});
     }
   }
@@ -139,7 +154,7 @@ TEST_F(SimulatedRun, TheLongestLineIsReadAndNoLongerOne) {
   RunFacts facts{true,           0xFFFFFFFF,   0xFFFFFFFF,
                  0xFFFFFFFF,     service_pack, RunOutcome::NotTarget,
                  message.c_str()};
-  LogRun("C:\\logs\\catalog.log", facts);
+  LogFacts("C:\\logs\\catalog.log", facts);
   ASSERT_TRUE(sim::MessageBoxes().empty());
   const std::string log = AsText(ReadHostFile(sim::HostPath("C:\\logs\\catalog.log")));
   EXPECT_EQ(log.size(), static_cast<std::size_t>(LongestLogLine));

@@ -1,7 +1,7 @@
 #include "restore/api_failure.h"
 
-#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "simulated_run.h"
 
@@ -9,29 +9,20 @@ namespace {
 
 using ReportTest = SimulatedRun;
 
-// Reports the failure; the run's outcome is an error, and the log gets the
-// text the box shows.
-void Report(LPCSTR api_name, DWORD error_code) {
-  Message message;
-  EXPECT_EQ(ReportApiFailure(api_name, error_code, message), RunOutcome::Error);
-  if (!sim::MessageBoxes().empty()) {
-    EXPECT_EQ(message, sim::MessageBoxes().back().text);
-  }
+// The failure's report: the run's outcome is an error, the "Error" box shows
+// the text that the log gets, and nothing is shown yet.
+RunReport Report(LPCSTR api_name, DWORD error_code) {
+  RunReport report;
+  EXPECT_EQ(ReportApiFailure(api_name, error_code, report), RunOutcome::Error);
+  EXPECT_STREQ(report.caption, "Error");
+  EXPECT_EQ(report.icon, 0x10u);
+  EXPECT_STREQ(report.box_text, report.message);
+  EXPECT_TRUE(sim::MessageBoxes().empty());
+  return report;
 }
 
-std::ptrdiff_t FirstIndex(sim::Call call) {
-  const auto& calls = sim::Calls();
-  return std::find(calls.begin(), calls.end(), call) - calls.begin();
-}
-
-TEST_F(ReportTest, ShowsTheNameAndTheSystemTextAsDeliveredThenReleasesIt) {
-  Report("CreateFile", ERROR_FILE_EXISTS);
-
-  const sim::MessageBoxShown box = OnlyBox();
-  EXPECT_EQ(box.owner, nullptr);
-  EXPECT_EQ(box.caption, "Error");
-  EXPECT_EQ(box.text, "CreateFile: The file exists.\r\n");
-  EXPECT_EQ(box.type, 0x10u);
+TEST_F(ReportTest, ShowsTheNameAndTheSystemTextAsDeliveredAndReleasesItOnceCopied) {
+  EXPECT_STREQ(Report("CreateFile", ERROR_FILE_EXISTS).message, "CreateFile: The file exists.\r\n");
 
   ASSERT_EQ(sim::FormatMessageCalls().size(), 1u);
   const sim::FormatMessageArguments& lookup = sim::FormatMessageCalls().front();
@@ -42,14 +33,15 @@ TEST_F(ReportTest, ShowsTheNameAndTheSystemTextAsDeliveredThenReleasesIt) {
   EXPECT_EQ(lookup.size, 0u);
   EXPECT_FALSE(lookup.arguments);
 
-  // Released once, after the box was dismissed.
-  EXPECT_EQ(sim::CallCount(sim::Call::LocalFree), 1);
-  EXPECT_GT(FirstIndex(sim::Call::LocalFree), FirstIndex(sim::Call::MessageBoxA));
+  // Released once, right where it was copied into the message.
+  using sim::Call;
+  EXPECT_EQ(sim::Calls(), (std::vector<Call>{Call::FormatMessageA, Call::lstrlenA, Call::lstrlenA,
+                                             Call::wsprintfA, Call::LocalFree}));
 }
 
 TEST_F(ReportTest, CodeZeroIsLookedUpLikeAnyOther) {
-  Report("WriteFile", 0);
-  EXPECT_EQ(OnlyBox().text, "WriteFile: The operation completed successfully.\r\n");
+  EXPECT_STREQ(Report("WriteFile", 0).message,
+               "WriteFile: The operation completed successfully.\r\n");
 }
 
 // System texts with insert sequences: shown with their %1, %2 as they stand,
@@ -89,9 +81,7 @@ class InsertTextTest : public SimulatedRun, public ::testing::WithParamInterface
 TEST_P(InsertTextTest, IsShownAsItStands) {
   const InsertCase& c = GetParam();
   if (!c.system_text.empty()) sim::SetMessageText(c.code, c.system_text);
-  Report(c.api_name, c.code);
-  EXPECT_EQ(OnlyBox().caption, "Error");
-  EXPECT_EQ(OnlyBox().text, c.text);
+  EXPECT_EQ(Report(c.api_name, c.code).message, c.text);
   EXPECT_EQ(sim::MissingArgumentReads(), 0);
 }
 
@@ -111,9 +101,7 @@ class NoSystemTextTest : public SimulatedRun, public ::testing::WithParamInterfa
 
 TEST_P(NoSystemTextTest, NamesTheCodeAndReleasesNothing) {
   if (GetParam().lookup_fails) sim::FailCall(sim::Call::FormatMessageA, 1, ERROR_NOT_ENOUGH_MEMORY);
-  Report("CreateFile", GetParam().code);
-  EXPECT_EQ(OnlyBox().text, GetParam().text);
-  EXPECT_EQ(OnlyBox().caption, "Error");
+  EXPECT_STREQ(Report("CreateFile", GetParam().code).message, GetParam().text);
   EXPECT_EQ(sim::CallCount(sim::Call::LocalFree), 0);
 }
 
@@ -149,8 +137,7 @@ TEST_P(LongSystemTextTest, IsCutToFitTheBoxBuffer) {
   for (const std::size_t length : {room, room + 1, std::size_t{1000}}) {
     sim::Reset(root);
     sim::SetMessageText(ERROR_ACCESS_DENIED, std::string(length, 'a'));
-    Report(GetParam().name, ERROR_ACCESS_DENIED);
-    EXPECT_EQ(OnlyBox().text, prefix + std::string(room, 'a'))
+    EXPECT_EQ(Report(GetParam().name, ERROR_ACCESS_DENIED).message, prefix + std::string(room, 'a'))
         << "system text of " << length << " characters";
     EXPECT_EQ(sim::LiveAllocations(), 0);
   }
