@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr char LogPath[] = "C:\\logs\\catalog.log";
-
 TEST(LogBackoff, EachPauseStaysWithinItsBoundAndTheBoundGrowsToTheCap) {
   // The average of many draws follows the bound: about half of it.
   DWORD draws = SeedFromHash(NameHash("PC-0042"), 12345);
@@ -37,19 +35,15 @@ TEST(LogBackoff, EachPauseStaysWithinItsBoundAndTheBoundGrowsToTheCap) {
   EXPECT_EQ(LongestPause(6), BackoffCap);
 }
 
-class BackoffRunTest : public SimulatedRun {
+class BackoffRunTest : public LoggedRun {
  protected:
   void SetUp() override {
-    SimulatedRun::SetUp();
-    std::filesystem::create_directories(sim::HostPath("C:\\logs"));
+    LoggedRun::SetUp();
     WriteHostFile(sim::HostPath(LogPath), "earlier line\r\n");
     sim::HoldOpenElsewhere(LogPath);  // another machine appending, for as long as the test says
   }
 
-  static int RunLogged() {
-    std::string command_line = std::string("/quiet /log:") + LogPath;
-    return WinMain(nullptr, nullptr, command_line.data(), 10);
-  }
+  static int RunLogged() { return RunWith(std::string("/quiet /log:") + LogPath); }
 
   // The pauses of a run on a machine of this name against a log that stays held.
   std::vector<DWORD> PausesOf(const std::string& computer_name) {
@@ -62,7 +56,13 @@ class BackoffRunTest : public SimulatedRun {
 };
 
 TEST_F(BackoffRunTest, ALogHeldThroughoutIsGivenUpAfterHalfAMinuteOfGrowingPauses) {
-  EXPECT_EQ(RunLogged(), 0);
+  // Not quiet: the "Log" box tells why, and the run's outcome stands.
+  EXPECT_EQ(RunWith(std::string("/log:") + LogPath), 0);
+  EXPECT_EQ(ReadHostFile(CatalogPath()), DefaultImage());
+  EXPECT_EQ(OnlyBox().caption, "Log");
+  EXPECT_EQ(OnlyBox().text,
+            "Log not written; the exit status stands.\r\nC:\\logs\\catalog.log\r\nCreateFile: The "
+            "process cannot access the file because it is being used by another process.\r\n");
   const std::vector<DWORD>& pauses = sim::Pauses();
   ASSERT_FALSE(pauses.empty());
   for (std::size_t k = 0; k < pauses.size(); ++k) {
@@ -76,7 +76,7 @@ TEST_F(BackoffRunTest, ALogHeldThroughoutIsGivenUpAfterHalfAMinuteOfGrowingPause
   EXPECT_EQ(sim::CallCount(sim::Call::CreateFileA), static_cast<int>(pauses.size()) + 2)
       << "the catalog's read, then the log's attempts";
   EXPECT_LT(pauses.size(), 60u);
-  EXPECT_EQ(AsText(ReadHostFile(sim::HostPath(LogPath))), "earlier line\r\n");
+  EXPECT_EQ(Log(), "earlier line\r\n");
 
   // A log that another machine holds for 6 s meets at most about 20 attempts.
   int attempts_in_six_seconds = 1;
@@ -111,7 +111,7 @@ TEST_F(BackoffRunTest, AFirstOpenThatTakesLongStillGetsTheWholeBudgetOfPausesAft
     EXPECT_GE(total, LogWaitBudget);
     EXPECT_LE(total, LogWaitBudget + BackoffCap);
     EXPECT_EQ(log_opens, static_cast<int>(sim::Pauses().size()) + 1);
-    EXPECT_EQ(AsText(ReadHostFile(sim::HostPath(LogPath))), "earlier line\r\n");
+    EXPECT_EQ(Log(), "earlier line\r\n");
   }
 }
 
@@ -123,10 +123,15 @@ TEST_F(BackoffRunTest, MachinesThatBootTogetherDrawDifferentPauses) {
 }
 
 TEST_F(BackoffRunTest, ALogReleasedMeanwhileGetsTheLineAtTheNextAttempt) {
-  sim::ReleaseAfterSleeps(LogPath, 4);
+  // Held open for three pauses, then its lock byte held for one more (by a
+  // writer that a file server's share modes do not show): the log is closed
+  // and tried again after the refused lock as after a refused open.
+  sim::ReleaseAfterSleeps(LogPath, 3);
+  sim::FailCall(sim::Call::LockFile, 1, ERROR_LOCK_VIOLATION);
   EXPECT_EQ(RunLogged(), 0);
   EXPECT_EQ(sim::Pauses().size(), 4u);
-  const std::string log = AsText(ReadHostFile(sim::HostPath(LogPath)));
+  EXPECT_EQ(sim::CallCount(sim::Call::UnlockFile), 1) << "the lock that was had, released";
+  const std::string log = Log();
   EXPECT_EQ(log.substr(0, 14), "earlier line\r\n");
   EXPECT_NE(log.find("\tcreated\t0\t\r\n", 14), std::string::npos) << log;
   EXPECT_EQ(log.find("\r\n", 14), log.size() - 2) << "one line added";

@@ -2,7 +2,7 @@
 
 // The calls that can fail which only a run with /log makes. The fault sweep's
 // runs, without options, never reach them; the logged run's sweep
-// (options_test.cpp) fails each of them in turn, but for those that even a
+// (run_log_test.cpp) fails each of them in turn, but for those that even a
 // logged run makes only after a log write stopped short, which the short
 // writes' own tests fail instead. Together with the fault sweep's scenarios
 // they make up every call that can fail.

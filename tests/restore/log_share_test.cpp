@@ -12,19 +12,9 @@
 
 namespace {
 
-constexpr char LogPath[] = "C:\\logs\\catalog.log";
-
-class LogShareTest : public SimulatedRun {
+class LogShareTest : public LoggedRun {
  protected:
-  void SetUp() override {
-    SimulatedRun::SetUp();
-    std::filesystem::create_directories(sim::HostPath("C:\\logs"));
-  }
-
-  static int RunLogged() {
-    char command_line[] = "/quiet /log:C:\\logs\\catalog.log";
-    return WinMain(nullptr, nullptr, command_line, 10);
-  }
+  static int RunLogged() { return RunWith(std::string("/quiet /log:") + LogPath); }
 
   static std::vector<sim::CreateFileArguments> LogOpens() {
     std::vector<sim::CreateFileArguments> opens;
@@ -87,7 +77,7 @@ TEST_P(HeldLogTest, WithoutLocksTheLineWaitsForTheOtherWriterAndGoesInWholeOnce)
   EXPECT_EQ(std::count(calls.begin(), write, sim::Call::Sleep), Sleeps) << "written while held";
   EXPECT_EQ(sim::CallCount(sim::Call::WriteFile), 1);
 
-  const std::string log = AsText(ReadHostFile(sim::HostPath(LogPath)));
+  const std::string log = Log();
   ASSERT_EQ(log.substr(0, before.size()), before);
   const std::string added = log.substr(before.size());
   EXPECT_EQ(added.find("\r\n"), added.size() - 2) << "one whole line: " << added;

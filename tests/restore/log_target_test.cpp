@@ -48,11 +48,21 @@ const TargetCase TargetCases[] = {
      .log = "\\\\server\\share\\logs\\catalog.log",
      .file = "\\\\server\\share\\logs\\catalog.log",
      .box_start = nullptr},
+    {.name = "file_with_blanks_in_unc_folder",
+     .log = "\\\\server\\share\\logs\\repair logs.log",
+     .file = "\\\\server\\share\\logs\\repair logs.log",
+     .box_start = nullptr},
     {.name = "missing_folder",
      .log = "C:\\missing\\",
      .file = nullptr,
      .box_start =
          "Log not written; the exit status stands.\r\nC:\\missing\\PC-0042.log\r\nCreateFile: The "
+         "system cannot find the path specified.\r\n"},
+    {.name = "file_in_missing_folder",
+     .log = "C:\\missing\\catalog.log",
+     .file = nullptr,
+     .box_start =
+         "Log not written; the exit status stands.\r\nC:\\missing\\catalog.log\r\nCreateFile: The "
          "system cannot find the path specified.\r\n"},
     // The closing slash alone says "folder": nothing there to ask.
     {.name = "missing_folder_with_slash",

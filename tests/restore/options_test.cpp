@@ -1,39 +1,15 @@
 // The options of a run on the simulated Windows: /quiet keeps every box from
-// the screen and changes nothing else, /log appends the run's one line, whole
-// or not at all, and a command line that is not understood changes nothing.
+// the screen and changes nothing else, /log appends the run's one line, and a
+// command line that is not understood changes nothing. The log's own tests are
+// in run_log_test.cpp, log_target_test.cpp, log_share_test.cpp and
+// log_backoff_test.cpp.
 
-#include <algorithm>
-#include <iterator>
-#include <map>
-#include <set>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "log_only_calls.h"
-#include "restore/log_backoff.h"
 #include "simulated_run.h"
 
 namespace {
-
-constexpr char LogPath[] = "C:\\logs\\catalog.log";
-constexpr char LinePrefix[] = "2026-12-03T07:05:09+00:00\tSIMULATED\t";
-
-class OptionsTest : public SimulatedRun {
- protected:
-  void SetUp() override {
-    SimulatedRun::SetUp();
-    std::filesystem::create_directories(sim::HostPath("C:\\logs"));
-  }
-
-  static int RunWith(std::string command_line) {
-    return WinMain(nullptr, nullptr, command_line.data(), 10);
-  }
-
-  static std::string Log() {
-    const std::vector<unsigned char> bytes = ReadHostFile(sim::HostPath(LogPath));
-    return {bytes.begin(), bytes.end()};
-  }
-};
 
 // What a run does to the machine: how it starts, and what its line says.
 struct MachineCase {
@@ -91,7 +67,7 @@ const MachineCase Machines[] = {
      .line = "\t\t\terror\t1\tGetVersionEx: Access is denied.\r\n"},
 };
 
-class MachineTest : public OptionsTest, public ::testing::WithParamInterface<MachineCase> {
+class MachineTest : public LoggedRun, public ::testing::WithParamInterface<MachineCase> {
  protected:
   // The run without options: its status, boxes and the catalog it leaves.
   struct Result {
@@ -135,25 +111,6 @@ TEST_P(MachineTest, QuietLogsWhatTheBoxWouldHaveSaidAndChangesNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, MachineTest, ::testing::ValuesIn(Machines), CaseName());
-
-TEST_F(OptionsTest, LinesAreAppendedBehindWhatIsThere) {
-  WriteHostFile(sim::HostPath(LogPath), "earlier line\r\n");
-  ASSERT_EQ(RunWith(std::string("/q /log:") + LogPath), 0);
-  ASSERT_EQ(RunWith(std::string("/q /log:") + LogPath), 0);
-  EXPECT_EQ(Log(), std::string("earlier line\r\n") + LinePrefix +
-                       "2\t5.0\tService Pack 1\tcreated\t0\t\r\n" + LinePrefix +
-                       "2\t5.0\tService Pack 1\tpresent\t0\t\r\n");
-}
-
-TEST_F(OptionsTest, LogOnAShareWithBlanksInItsName) {
-  std::filesystem::create_directories(sim::HostPath("\\\\server\\share\\repair logs"));
-  sim::SetComputerName("PC-0042");
-  ASSERT_EQ(RunWith("/quiet /log \"\\\\server\\share\\repair logs\\catalog.log\""), 0);
-  const std::vector<unsigned char> bytes =
-      ReadHostFile(sim::HostPath("\\\\server\\share\\repair logs\\catalog.log"));
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
-            "2026-12-03T07:05:09+00:00\tPC-0042\t2\t5.0\tService Pack 1\tcreated\t0\t\r\n");
-}
 
 // A command line that is not understood: the usage, and nothing else.
 struct UsageCase {
@@ -218,7 +175,7 @@ const UsageCase UsageCases[] = {
      .line = "\t\t\tusage\t1\tSecond log: /log:C:\\logs\\other.log\r\n"},
 };
 
-class UsageTest : public OptionsTest, public ::testing::WithParamInterface<UsageCase> {};
+class UsageTest : public LoggedRun, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(UsageTest, ShowsTheUsageAndTouchesNoCatalog) {
   const UsageCase& c = GetParam();
@@ -240,140 +197,5 @@ TEST_P(UsageTest, ShowsTheUsageAndTouchesNoCatalog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, UsageTest, ::testing::ValuesIn(UsageCases), CaseName());
-
-// Another machine holding the log: the run waits and tries again.
-TEST_F(OptionsTest, BusyLogIsRetriedUntilItIsFree) {
-  for (int nth = 1; nth <= 3; ++nth)
-    sim::FailCall(sim::Call::CreateFileA, nth + 1, ERROR_SHARING_VIOLATION);
-  sim::FailCall(sim::Call::LockFile, 1, ERROR_LOCK_VIOLATION);
-  ASSERT_EQ(RunWith(std::string("/quiet /log:") + LogPath), 0);
-  EXPECT_EQ(Log(), LinePrefix + std::string("2\t5.0\tService Pack 1\tcreated\t0\t\r\n"));
-  EXPECT_EQ(sim::CallCount(sim::Call::Sleep), 4);
-  EXPECT_EQ(sim::CallCount(sim::Call::UnlockFile), 1);
-}
-
-TEST_F(OptionsTest, LogBusyForHalfAMinuteIsGivenUpWithoutChangingTheOutcome) {
-  WriteHostFile(sim::HostPath(LogPath), "kept\r\n");
-  WriteHostFile(CatalogPath(), "present");
-  for (int nth = 1; nth <= 1000; ++nth) {
-    sim::FailCall(sim::Call::CreateFileA, nth, ERROR_SHARING_VIOLATION);
-  }
-  EXPECT_EQ(RunWith(std::string("/log:") + LogPath), 0);
-  // Given up once half a minute has passed, within one longest pause after.
-  EXPECT_GE(sim::SleptMilliseconds(), LogWaitBudget);
-  EXPECT_LE(sim::SleptMilliseconds(), LogWaitBudget + BackoffCap);
-  EXPECT_EQ(Log(), "kept\r\n");
-  EXPECT_EQ(OnlyBox().caption, "Log");
-  EXPECT_EQ(OnlyBox().text,
-            "Log not written; the exit status stands.\r\nC:\\logs\\catalog.log\r\nCreateFile: The "
-            "process cannot access the file because it is being used by another process.\r\n");
-}
-
-TEST_F(OptionsTest, LogInAMissingFolderIsToldUnlessQuiet) {
-  const std::string command_line = "/log:C:\\nowhere\\catalog.log";
-  EXPECT_EQ(RunWith(command_line), 0);
-  EXPECT_EQ(OnlyBox().text,
-            "Log not written; the exit status stands.\r\nC:\\nowhere\\catalog.log\r\n"
-            "CreateFile: The system cannot find the path specified.\r\n");
-  EXPECT_EQ(ReadHostFile(CatalogPath()), DefaultImage());
-
-  sim::Reset(root);
-  EXPECT_EQ(RunWith("/quiet " + command_line), 0);
-  EXPECT_TRUE(sim::MessageBoxes().empty());
-}
-
-// Every call of a logged run failing in turn, once and from then on: the
-// catalog and the status are what the run without a log gives, and the log
-// gains the whole line or nothing.
-TEST_F(OptionsTest, EachCallFailingInTurnLeavesTheLogWholeOrUnchanged) {
-  const std::string before = "earlier line\r\n";
-  const std::string command_line = std::string("/quiet /log:") + LogPath;
-  auto prepare = [&] {
-    sim::Reset(root);
-    std::filesystem::remove(CatalogPath());
-    WriteHostFile(sim::HostPath(LogPath), before);
-    sim::LimitWrite(0xFFFFFFFF, 0);
-  };
-  prepare();
-  ASSERT_EQ(RunWith(command_line), 0);
-  const std::vector<sim::Call> calls = sim::Calls();
-
-  std::map<sim::Call, int> uses;
-  std::set<std::string_view> swept;
-  for (const sim::Call call : calls) {
-    const int nth = ++uses[call];
-    if (!sim::CanFail(call)) continue;
-    swept.insert(sim::CallName(call));
-    for (const bool persistent : {false, true}) {
-      prepare();
-      SCOPED_TRACE(FailUse(call, nth, persistent));
-      const int status = RunWith(command_line);
-      const bool catalog_whole = ReadHostFile(CatalogPath()) == DefaultImage();
-      EXPECT_TRUE(catalog_whole || !std::filesystem::exists(CatalogPath()));
-      EXPECT_EQ(status, catalog_whole ? 0 : 1);
-      EXPECT_TRUE(sim::MessageBoxes().empty());
-      const std::string log = Log();
-      const std::string added = log.substr(std::min(log.size(), before.size()));
-      EXPECT_EQ(log.substr(0, before.size()), before);
-      if (!added.empty()) {
-        EXPECT_EQ(added.find("\r\n"), added.size() - 2) << "one whole line: " << added;
-        EXPECT_NE(added.find(status == 0 ? "\tcreated\t0\t" : "\terror\t1\t"), std::string::npos)
-            << added;
-      }
-    }
-  }
-  // A call made only after a short write is failed by the short writes' tests
-  // below, never here: the run that this sweep follows writes its line whole.
-  for (const LogOnlyCall& log_only : LogOnlyCalls) {
-    EXPECT_EQ(swept.count(sim::CallName(log_only.call)), log_only.after_a_short_write ? 0u : 1u)
-        << sim::CallName(log_only.call);
-  }
-}
-
-TEST_F(OptionsTest, AFailedOrShortLogWriteIsCutOffAndTheBoxNamesTheWrite) {
-  WriteHostFile(CatalogPath(), "present");
-  WriteHostFile(sim::HostPath(LogPath), "earlier line\r\n");
-  for (const DWORD error : {DWORD{ERROR_DISK_FULL}, DWORD{0}}) {
-    SCOPED_TRACE(error);
-    sim::Reset(root);
-    sim::LimitWrite(10, error);
-    EXPECT_EQ(RunWith(std::string("/log:") + LogPath), 0);
-    EXPECT_EQ(Log(), "earlier line\r\n");
-    EXPECT_EQ(OnlyBox().caption, "Log");
-    EXPECT_NE(OnlyBox().text.find(error == 0 ? "WriteFile: The system cannot write"
-                                             : "WriteFile: There is not enough space"),
-              std::string::npos)
-        << OnlyBox().text;
-  }
-}
-
-// When the cut fails too (the move back to the old end, or the cut itself),
-// the log may keep a part of the line: the run still ends as it would have,
-// and the "Log" box says so rather than that nothing was written.
-TEST_F(OptionsTest, AShortWriteThatCannotBeCutOffIsSaidToLeaveAPart) {
-  constexpr sim::Call Cuts[] = {sim::Call::SetFilePointer, sim::Call::SetEndOfFile};
-  for (const LogOnlyCall& log_only : LogOnlyCalls) {
-    if (!log_only.after_a_short_write) continue;
-    EXPECT_NE(std::find(std::begin(Cuts), std::end(Cuts), log_only.call), std::end(Cuts))
-        << sim::CallName(log_only.call) << " is not failed here";
-  }
-  for (const sim::Call cut : Cuts) {
-    SCOPED_TRACE(sim::CallName(cut));
-    sim::Reset(root);
-    WriteHostFile(CatalogPath(), "present");
-    WriteHostFile(sim::HostPath(LogPath), "earlier line\r\n");
-    sim::LimitWrite(10, ERROR_DISK_FULL);
-    // The first SetFilePointer finds the end; the second moves back to it.
-    sim::FailCall(cut, cut == sim::Call::SetFilePointer ? 2 : 1, ERROR_ACCESS_DENIED);
-    EXPECT_EQ(RunWith(std::string("/log:") + LogPath), 0);
-    EXPECT_EQ(Log().substr(0, 14), "earlier line\r\n");
-    EXPECT_EQ(Log().size(), 14u + 10u) << "the part that went in stays";
-    EXPECT_EQ(OnlyBox().caption, "Log");
-    EXPECT_EQ(OnlyBox().text,
-              "Log not written, but a part of the line may be left at its end; the exit status "
-              "stands.\r\nC:\\logs\\catalog.log\r\nWriteFile: There is not enough space on the "
-              "disk.\r\n");
-  }
-}
 
 }  // namespace

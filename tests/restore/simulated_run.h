@@ -52,9 +52,11 @@ class SimulatedRun : public ::testing::Test {
     std::filesystem::remove_all(root);
   }
 
-  static int Run() {
-    char command_line[] = "";
-    return WinMain(nullptr, nullptr, command_line, 10);
+  static int Run() { return RunWith(""); }
+
+  // A run with this command line (the text after the program's name).
+  static int RunWith(std::string command_line) {
+    return WinMain(nullptr, nullptr, command_line.data(), 10);
   }
 
   static std::filesystem::path CatalogPath() {
@@ -122,4 +124,20 @@ class SimulatedRun : public ::testing::Test {
   }
 
   std::filesystem::path root;
+};
+
+// A fresh simulated Windows with the folder C:\logs, for runs that log to
+// C:\logs\catalog.log.
+class LoggedRun : public SimulatedRun {
+ protected:
+  static constexpr char LogPath[] = "C:\\logs\\catalog.log";
+  // A line's time and computer name on the simulated machine.
+  static constexpr char LinePrefix[] = "2026-12-03T07:05:09+00:00\tSIMULATED\t";
+
+  void SetUp() override {
+    SimulatedRun::SetUp();
+    std::filesystem::create_directories(sim::HostPath("C:\\logs"));
+  }
+
+  static std::string Log() { return AsText(ReadHostFile(sim::HostPath(LogPath))); }
 };

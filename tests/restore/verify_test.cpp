@@ -138,11 +138,6 @@ class VerifyTest : public SimulatedRun {
     return snapshot;
   }
 
-  static int RunWith(const std::string& tail) {
-    std::string command_line = tail;
-    return WinMain(nullptr, nullptr, command_line.data(), 10);
-  }
-
   // No call that the list of Windows calls marks as changing the disk, but
   // opens for reading of what is there, before the log's own open; every
   // later open is the log's.
