@@ -7,13 +7,15 @@
 
 namespace {
 
+// The version record as the system reports it: Windows 2000 SP1 unless a row
+// says otherwise.
 struct GateCase {
   const char* name;
-  DWORD platform_id;
-  DWORD major;
-  DWORD minor;
-  std::string service_pack;  // the field's bytes; the rest of the 128 are NUL
+  std::string service_pack = "Service Pack 1";  // the field's bytes; the rest of the 128 are NUL
   bool passes;
+  DWORD platform_id = VER_PLATFORM_WIN32_NT;
+  DWORD major = 5;
+  DWORD minor = 0;
 };
 void PrintTo(const GateCase& c, std::ostream* out) {
   *out << c.name;
@@ -25,96 +27,30 @@ void Fill(CHAR (&field)[128], const std::string& bytes) {
 }
 
 const GateCase GateCases[] = {
-    {.name = "sp1",
-     .platform_id = 2,
-     .major = 5,
-     .minor = 0,
-     .service_pack = "Service Pack 1",
-     .passes = true},
-    {.name = "sp21",
-     .platform_id = 2,
-     .major = 5,
-     .minor = 0,
-     .service_pack = "Service Pack 21",
-     .passes = true},
-    {.name = "sp10",
-     .platform_id = 2,
-     .major = 5,
-     .minor = 0,
-     .service_pack = "Service Pack 10",
-     .passes = true},
-    {.name = "one_in_other_wording",
-     .platform_id = 2,
-     .major = 5,
-     .minor = 0,
-     .service_pack = "Build 1 beta",
-     .passes = true},
+    {.name = "sp1", .passes = true},
+    {.name = "sp21", .service_pack = "Service Pack 21", .passes = true},
+    {.name = "sp10", .service_pack = "Service Pack 10", .passes = true},
+    {.name = "one_in_other_wording", .service_pack = "Build 1 beta", .passes = true},
     {.name = "one_is_128th_byte_without_nul",
-     .platform_id = 2,
-     .major = 5,
-     .minor = 0,
      .service_pack = std::string(127, 'x') + "1",
      .passes = true},
-    {.name = "sp2",
-     .platform_id = 2,
-     .major = 5,
-     .minor = 0,
-     .service_pack = "Service Pack 2",
-     .passes = false},
-    {.name = "empty",
-     .platform_id = 2,
-     .major = 5,
-     .minor = 0,
-     .service_pack = "",
-     .passes = false},
+    {.name = "sp2", .service_pack = "Service Pack 2", .passes = false},
+    {.name = "empty", .service_pack = "", .passes = false},
     {.name = "one_after_first_nul",
-     .platform_id = 2,
-     .major = 5,
-     .minor = 0,
      .service_pack = std::string("Service Pack 2\0 1", 17),
      .passes = false},
-    {.name = "no_nul_in_128_bytes",
-     .platform_id = 2,
-     .major = 5,
-     .minor = 0,
-     .service_pack = std::string(128, 'x'),
-     .passes = false},
-    {.name = "nt_5_1",
-     .platform_id = 2,
-     .major = 5,
-     .minor = 1,
-     .service_pack = "Service Pack 1",
-     .passes = false},
-    {.name = "nt_5_2",
-     .platform_id = 2,
-     .major = 5,
-     .minor = 2,
-     .service_pack = "Service Pack 1",
-     .passes = false},
-    {.name = "nt_4_0",
-     .platform_id = 2,
-     .major = 4,
-     .minor = 0,
-     .service_pack = "Service Pack 1",
-     .passes = false},
-    {.name = "nt_6_0",
-     .platform_id = 2,
-     .major = 6,
-     .minor = 0,
-     .service_pack = "Service Pack 1",
-     .passes = false},
+    {.name = "no_nul_in_128_bytes", .service_pack = std::string(128, 'x'), .passes = false},
+    {.name = "nt_5_1", .passes = false, .minor = 1},
+    {.name = "nt_5_2", .passes = false, .minor = 2},
+    {.name = "nt_4_0", .passes = false, .major = 4},
+    {.name = "nt_6_0", .passes = false, .major = 6},
     {.name = "windows_4_10",
+     .service_pack = " A 1",
+     .passes = false,
      .platform_id = 1,
      .major = 4,
-     .minor = 10,
-     .service_pack = " A 1",
-     .passes = false},
-    {.name = "win32s",
-     .platform_id = 0,
-     .major = 5,
-     .minor = 0,
-     .service_pack = "Service Pack 1",
-     .passes = false},
+     .minor = 10},
+    {.name = "win32s", .passes = false, .platform_id = 0},
 };
 
 class GateTest : public SimulatedRun, public ::testing::WithParamInterface<GateCase> {};
@@ -146,49 +82,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, GateTest, ::testing::ValuesIn(GateCases), CaseNa
 
 struct ReportCase {
   const char* name;
-  DWORD platform_id;
-  DWORD major;
-  DWORD minor;
   std::string service_pack;
   std::string text;
+  DWORD platform_id = VER_PLATFORM_WIN32_NT;
+  DWORD major = 5;
+  DWORD minor = 0;
 };
 void PrintTo(const ReportCase& c, std::ostream* out) {
   *out << c.name;
 }
 
+const std::string Platform2Version50 = "PlatformId = 2\r\nVersion = 5.0\r\nszCSDVersion = ";
+
 const ReportCase ReportCases[] = {
     {.name = "version_5_1",
-     .platform_id = 2,
-     .major = 5,
-     .minor = 1,
      .service_pack = "Service Pack 1",
-     .text = "PlatformId = 2\r\nVersion = 5.1\r\nszCSDVersion = Service Pack 1"},
+     .text = "PlatformId = 2\r\nVersion = 5.1\r\nszCSDVersion = Service Pack 1",
+     .minor = 1},
     {.name = "windows_4_10",
+     .service_pack = " A ",
+     .text = "PlatformId = 1\r\nVersion = 4.10\r\nszCSDVersion =  A ",
      .platform_id = 1,
      .major = 4,
-     .minor = 10,
-     .service_pack = " A ",
-     .text = "PlatformId = 1\r\nVersion = 4.10\r\nszCSDVersion =  A "},
-    {.name = "empty_text",
-     .platform_id = 2,
-     .major = 5,
-     .minor = 0,
-     .service_pack = "",
-     .text = "PlatformId = 2\r\nVersion = 5.0\r\nszCSDVersion = "},
+     .minor = 10},
+    {.name = "empty_text", .service_pack = "", .text = Platform2Version50},
     // The longest text, and the fields shown unsigned: no value turns negative.
     {.name = "longest_unsigned",
-     .platform_id = 0xFFFFFFFF,
-     .major = 0x80000000,
-     .minor = 0xFFFFFFFF,
      .service_pack = std::string(127, 'q'),
      .text = "PlatformId = 4294967295\r\nVersion = 2147483648.4294967295\r\nszCSDVersion = " +
-             std::string(127, 'q')},
+             std::string(127, 'q'),
+     .platform_id = 0xFFFFFFFF,
+     .major = 0x80000000,
+     .minor = 0xFFFFFFFF},
     {.name = "no_nul_shows_128_bytes",
-     .platform_id = 2,
-     .major = 5,
-     .minor = 0,
      .service_pack = std::string(128, 'x'),
-     .text = "PlatformId = 2\r\nVersion = 5.0\r\nszCSDVersion = " + std::string(128, 'x')},
+     .text = Platform2Version50 + std::string(128, 'x')},
 };
 
 class OsVersionReportTest : public SimulatedRun,
