@@ -229,8 +229,9 @@ RunOutcome InstallCatalogFile(bool verify, RunReport& report) {
   }
   if (found == RunOutcome::Present) return RunOutcome::Present;
   const RunOutcome put = PutImage(work_path, catalog_path, residue, failure);
-  if (put == RunOutcome::Error)
+  if (put == RunOutcome::Error) {
     return ReportApiFailure(failure.api_name, failure.error_code, report);
+  }
   if (put == RunOutcome::Completed) lstrcatA(report.message, " completed");
   return put;
 }

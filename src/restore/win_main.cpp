@@ -1,3 +1,9 @@
+// One run of the tool: the command line, then the step it asks for (the
+// usage, or the version query, the gate and the catalog file, repaired or,
+// with /verify, only looked at). The step returns the outcome and fills the
+// report; the run shows the report's box unless quiet, then logs the run when
+// asked to, and ends with the outcome's exit status.
+
 #include "restore/api_failure.h"
 #include "restore/command_line.h"
 #include "restore/install_catalog_file.h"
@@ -9,10 +15,6 @@
 // The ANSI version record, whose size the query is told.
 static_assert(sizeof(OSVERSIONINFOA) == 148);
 
-// One run: the command line, then the step it asks for (the usage, or the
-// version query, the gate and the catalog file, repaired or, with /verify,
-// only looked at). The step returns the outcome and fills the report; the
-// run shows the report's box unless quiet, and logs the run when asked to.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   CommandLineOptions options;
   ParseCommandLine(command_line, options);
