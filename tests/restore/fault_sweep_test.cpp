@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, FaultSweepTest, ::testing::ValuesIn(Scenarios),
 
 TEST(FaultSweepScenarios, TogetherSweepEveryCallThatCanFail) {
   // The calls that only a run with /log makes are swept with the log's tests
-  // (options_test.cpp).
+  // (run_log_test.cpp).
   std::set<std::string_view> swept;
   for (const LogOnlyCall& log_only : LogOnlyCalls) swept.insert(sim::CallName(log_only.call));
   for (const Scenario& scenario : Scenarios) {
