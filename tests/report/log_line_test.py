@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """log_line.py writes lines as catalog-restore does: its outcomes with their
 words and statuses are the table of src/log_format/log_line.h, its fields are
-in the order of LogField there, its texts lose what the tool's lose, and
-catalog-report reads every outcome's line, with the defaults, back as it was
-written.
+in the order of LogField there, its messages are those of the C++ tests'
+tool_log_line.h (which its test holds against the whole tool's lines), its
+texts lose what the tool's lose, and catalog-report reads every outcome's
+line, with the defaults, back as it was written.
 
-Usage: log_line_test.py CATALOG_REPORT LOG_LINE_H
+Usage: log_line_test.py CATALOG_REPORT LOG_LINE_H TOOL_LOG_LINE_H
 """
 
 import csv
@@ -20,7 +21,7 @@ import log_line
 
 
 def main(argv):
-    program, header = argv[1], argv[2]
+    program, header, test_header = argv[1], argv[2], argv[3]
     failures = []
 
     def check(condition, what):
@@ -39,6 +40,22 @@ def main(argv):
              for name in enum.split(",") if name.strip().endswith("Field")]
     check(list(log_line.FIELDS) == names, "fields %s, not the header's %s" % (
         list(log_line.FIELDS), names))
+
+    with open(test_header) as source:
+        text = source.read()
+    def constant_name(name):
+        return re.sub(r"(?<!^)([A-Z])", r"_\1", name).upper()
+
+    messages = {constant_name(name): "".join(re.findall(r'"([^"]*)"', value))
+                for name, value in re.findall(r"inline constexpr char (\w+)\[\] =([^;]*);", text)}
+    messages.update((constant_name(name), value) for name, value in
+                    re.findall(r"inline constexpr std::uint32_t (\w+) = (\d+);", text))
+    shared = [name for name in dir(log_line) if name.isupper() and name in messages]
+    check(len(shared) >= 5, "the messages found in both: %s" % shared)
+    for name in shared:
+        check(str(getattr(log_line, name)) == messages[name],
+              "%s is %r, not tool_log_line.h's %r" % (name, getattr(log_line, name),
+                                                       messages[name]))
 
     # What the tool writes of texts (tests/log_format/round_trip_test.cpp).
     for written, held in [
