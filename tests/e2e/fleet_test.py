@@ -8,6 +8,7 @@ holds for the first seconds.
 
 usage: fleet_test.py --exe-i686 EXE --exe-x86_64 EXE --image-writer PROGRAM
                      --template DIR --work DIR [--i686-machines N]
+                     [--keep-logs DIR]
 
 Each machine is a clone of the template prefix (made by `wineprefix.py
 template`) under --work, which must be on the template's file system. The
@@ -684,6 +685,9 @@ def main() -> int:
     parser.add_argument("--work", type=pathlib.Path, required=True)
     parser.add_argument("--i686-machines", type=int, default=3,
                         help="how many machines run the i686 build (the rest x86_64)")
+    parser.add_argument("--keep-logs", type=pathlib.Path,
+                        help="copy the share's logs (the folder and the shared file) here "
+                             "at the end, to compare two builds of catalog-report on them")
     args = parser.parse_args()
 
     exes = {"i686": args.exe_i686.resolve(), "x86_64": args.exe_x86_64.resolve()}
@@ -804,6 +808,8 @@ def main() -> int:
     finally:
         for node in nodes:
             wineprefix.stop(node.prefix)
+        if args.keep_logs and (work / "logs").is_dir():
+            shutil.copytree(work / "logs", args.keep_logs, dirs_exist_ok=True)
         shutil.rmtree(work, ignore_errors=True)
 
 
