@@ -97,7 +97,10 @@ def _run_to_file(command: list[str], env: dict[str, str], timeout: float,
 
 
 def _wine(prefix: pathlib.Path, *args: str, timeout: float = 120) -> None:
-    status, output = _run_to_file([WINE64, *args], environment(prefix), timeout)
+    env = environment(prefix)
+    # Wine's own error messages, so that a failure says why.
+    env["WINEDEBUG"] = "-all,err+all"
+    status, output = _run_to_file([WINE64, *args], env, timeout)
     if status != 0:
         raise WineError(f"wine64 {' '.join(args)} failed with status {status}: "
                         f"{output.strip()[-2000:]}")
@@ -251,7 +254,10 @@ def start(prefix: pathlib.Path) -> None:
     the program itself to start. A start that made the server, and so booted
     the prefix, waits until the boot's passing processes have ended; on a
     server already running nothing boots (and a desktop process there may
-    be one that a display keeps)."""
+    be one that a display keeps). A server already running was started
+    here before, so its services run: nothing more is asked of it (a
+    `cmd /c exit` there was one more wine process that could fail, as one
+    did on a busy machine with status 1 and no word)."""
     # The server goes on in the background: give it no pipe to hold open.
     # Status 2 means that it is running already.
     with tempfile.TemporaryFile() as errors:
@@ -262,8 +268,8 @@ def start(prefix: pathlib.Path) -> None:
             errors.seek(0)
             raise WineError(f"wineserver -p failed with status {status}: "
                             f"{errors.read().decode(errors='replace').strip()}")
-    _wine(prefix, "cmd", "/c", "exit")
     if status == 0:
+        _wine(prefix, "cmd", "/c", "exit")
         wait_until_booted(prefix)
 
 

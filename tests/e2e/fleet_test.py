@@ -8,6 +8,7 @@ holds for the first seconds.
 
 usage: fleet_test.py --exe-i686 EXE --exe-x86_64 EXE --image-writer PROGRAM
                      --template DIR --work DIR [--i686-machines N]
+                     [--keep-logs DIR]
 
 Each machine is a clone of the template prefix (made by `wineprefix.py
 template`) under --work, which must be on the template's file system. The
@@ -79,6 +80,8 @@ import zoneinfo
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(REPO / "scripts" / "wine"))
+sys.path.insert(0, str(REPO / "tests" / "report"))
+import log_line  # noqa: E402
 import relay  # noqa: E402
 import run_result  # noqa: E402
 import wineprefix  # noqa: E402
@@ -94,15 +97,11 @@ LOG_SHARE = ("fileserver", "logs")  # \\fileserver\logs, one host folder
 LOG_FOLDER = "catalog"  # startup.cmd's LOG, \\fileserver\logs\catalog\, a folder in it
 SHARED_LOG = "catalog.log"  # the shared-file round's log, \\fileserver\logs\catalog.log
 SCRIPT_DRIVE = "n:"
-# Local time with its offset from UTC.
-TIME_FIELD = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d$")
 # How far (seconds) a line's time may lie outside its round: the time is cut
 # to whole seconds, and the round's moments are taken around the scripts.
 TIME_SLACK = 2
-# The outcomes that leave the whole image at the catalog path, and those of
-# status 0.
+# The outcomes that leave the whole image at the catalog path.
 WRITTEN = ("created", "completed")
-SUCCEEDED = WRITTEN + ("present",)
 # The size of the residue that each state leaves at the catalog path, as a
 # completing run's line names it.
 RESIDUE_SIZES = {"empty_file": 0}
@@ -140,7 +139,7 @@ class Machine:
 
     @property
     def status(self) -> int:
-        return 0 if self.outcome in SUCCEEDED else 1
+        return log_line.status_of(self.outcome)
 
     @property
     def computer_name(self) -> str:
@@ -345,14 +344,14 @@ def run_fleet(number: int, nodes: list[Node], script: str,
 def log_lines(log: bytes) -> tuple[list[list[str]], list[str]]:
     """The log's lines split into fields, and what is wrong with its shape."""
     problems = []
-    if log and not log.endswith(b"\r\n"):
-        problems.append(f"the log does not end with a line break: ...{log[-80:]!r}")
+    text = log.decode("latin-1")
+    if text and not text.endswith(log_line.LINE_END):
+        problems.append(f"the log does not end with a line break: ...{text[-80:]!r}")
     lines = []
-    for number, raw in enumerate(log.split(b"\r\n")[:-1], 1):
-        text = raw.decode("latin-1")
-        fields = text.split("\t")
-        if len(fields) != 8 or "\r" in text or "\n" in text:
-            problems.append(f"line {number} is not eight tab-separated fields: {text!r}")
+    for number, raw in enumerate(text.split(log_line.LINE_END)[:-1], 1):
+        fields = log_line.fields(raw)
+        if fields is None:
+            problems.append(f"line {number} is not eight tab-separated fields: {raw!r}")
         else:
             lines.append(fields)
     return lines, problems
@@ -374,9 +373,10 @@ def new_lines(before: dict[str, bytes], now: dict[str, bytes],
         fields_list, shape = log_lines(data[len(old):])
         problems += [f"{name}: {p}" for p in shape]
         for fields in fields_list:
-            if folder and fields[1] + ".log" != name:
-                problems.append(f"{name}: a line of computer {fields[1]!r}, which goes to "
-                                f"{fields[1]}.log")
+            computer = fields[log_line.COMPUTER]
+            if folder and computer + ".log" != name:
+                problems.append(f"{name}: a line of computer {computer!r}, which goes to "
+                                f"{computer}.log")
             lines.append((name, fields))
     return lines, problems
 
@@ -403,9 +403,8 @@ def check_report(rows: list[list[str]], status: int, round_number: int) -> list[
         problems.append(f"catalog-report's machines are {sorted(by_name)}")
     for name, machine in expected.items():
         row = by_name.get(name)
-        want = [round_outcome(machine, round_number),
-                "0" if round_outcome(machine, round_number) in SUCCEEDED else "1",
-                *machine.platform]
+        outcome = round_outcome(machine, round_number)
+        want = [outcome, str(log_line.status_of(outcome)), *machine.platform]
         if row is None or row[1:3] + row[4:7] != want or row[8] != str(round_number):
             problems.append(f"catalog-report's row for {name} is {row}, expected outcome, status, "
                             f"platform {want} and {round_number} runs")
@@ -460,22 +459,21 @@ def expected_key(machine: Machine, outcome: str) -> tuple[str, ...]:
     """Platform id, version, service-pack text, outcome, status and message
     that a machine's line must hold; of an error's message only the call."""
     platform_id, version, csd = machine.platform
-    status = "0" if outcome in SUCCEEDED else "1"
     if outcome == "not-target":
-        message = f"PlatformId = {platform_id} Version = {version} szCSDVersion = {csd}"
+        message = log_line.not_target_message(machine.platform)
     elif outcome == "error":
         message = "CreateFile"
     elif outcome == "completed":
-        message = f"partial catalog of {RESIDUE_SIZES[machine.before]} bytes completed"
+        message = log_line.completed_catalog(RESIDUE_SIZES[machine.before])
     else:
         message = ""
-    return (platform_id, version, csd, outcome, status, message)
+    return (platform_id, version, csd, outcome, str(log_line.status_of(outcome)), message)
 
 
 def line_key(fields: list[str]) -> tuple[str, ...]:
     """The same fields of a line. The system's text after an error's call is
     Wine's own wording: it must be there, but is not compared."""
-    *platform, outcome, status, message = fields[2:]
+    *platform, outcome, status, message = fields[log_line.PLATFORM:]
     if outcome == "error":
         call, colon, text = message.partition(": ")
         message = call if colon and text.strip() else message
@@ -501,10 +499,11 @@ def zone_offsets(zone: str, rnd: Round) -> set[str]:
 def time_problem(field: str, offsets: set[str], rnd: Round) -> str | None:
     """What is wrong with a line's time, given the offsets its machine may be
     at: its form, its offset, or the moment it names outside the round."""
-    if not TIME_FIELD.match(field):
+    offset = field[log_line.LOCAL_TIME_LENGTH:]
+    if not log_line.is_log_time(field) or not offset:
         return f"time {field!r} is not YYYY-MM-DDThh:mm:ss+hh:mm"
-    if field[19:] not in offsets:
-        return f"time {field!r}: offset {field[19:]}, expected {' or '.join(sorted(offsets))}"
+    if offset not in offsets:
+        return f"time {field!r}: offset {offset}, expected {' or '.join(sorted(offsets))}"
     moment = datetime.datetime.fromisoformat(field).timestamp()
     if not rnd.began - TIME_SLACK <= moment <= rnd.ended + TIME_SLACK:
         return (f"time {field!r} is {moment - rnd.began:+.0f} s from the round's start, "
@@ -539,7 +538,7 @@ def check_round(rnd: Round, named: bool, lines: list[tuple[str, list[str]]], log
     if named:
         by_name = collections.defaultdict(list)
         for file_name, fields in lines:
-            by_name[fields[1]].append((file_name, fields))
+            by_name[fields[log_line.COMPUTER]].append((file_name, fields))
         for o in rnd.outcomes:
             m = o.node.machine
             found = by_name.pop(m.computer_name, [])
@@ -553,9 +552,9 @@ def check_round(rnd: Round, named: bool, lines: list[tuple[str, list[str]]], log
                 problems.append(f"{where}, {m.name}: its line is in {file_name}, "
                                 f"expected {log_file(m)}")
             if line_key(fields) != wanted:
-                problems.append(f"{where}, {m.name}: fields {fields[2:]}, "
+                problems.append(f"{where}, {m.name}: fields {fields[log_line.PLATFORM:]}, "
                                 f"expected {list(wanted)}")
-            wrong_time = time_problem(fields[0], zone_offsets(m.zone, rnd), rnd)
+            wrong_time = time_problem(fields[log_line.TIME], zone_offsets(m.zone, rnd), rnd)
             if wrong_time:
                 problems.append(f"{where}, {m.name} ({m.zone}): {wrong_time}")
         for name in by_name:
@@ -567,12 +566,14 @@ def check_round(rnd: Round, named: bool, lines: list[tuple[str, list[str]]], log
             return (*expected_key(machine, round_outcome(machine, rnd.number)),
                     min(zone_offsets(machine.zone, rnd)))
         wanted = collections.Counter(key(o.node.machine) for o in rnd.outcomes)
-        got = collections.Counter((*line_key(fields), fields[0][19:]) for _, fields in lines)
+        got = collections.Counter(
+            (*line_key(fields), fields[log_line.TIME][log_line.LOCAL_TIME_LENGTH:])
+            for _, fields in lines)
         if got != wanted:
             problems.append(f"{where}: lines {dict(got)}, expected {dict(wanted)}")
         any_offset = set().union(*(zone_offsets(m.zone, rnd) for m in FLEET))
         for _, fields in lines:
-            wrong_time = time_problem(fields[0], any_offset, rnd)
+            wrong_time = time_problem(fields[log_line.TIME], any_offset, rnd)
             if wrong_time:
                 problems.append(f"{where}: {wrong_time}")
     return problems
@@ -684,6 +685,9 @@ def main() -> int:
     parser.add_argument("--work", type=pathlib.Path, required=True)
     parser.add_argument("--i686-machines", type=int, default=3,
                         help="how many machines run the i686 build (the rest x86_64)")
+    parser.add_argument("--keep-logs", type=pathlib.Path,
+                        help="copy the share's logs (the folder and the shared file) here "
+                             "at the end, to compare two builds of catalog-report on them")
     args = parser.parse_args()
 
     exes = {"i686": args.exe_i686.resolve(), "x86_64": args.exe_x86_64.resolve()}
@@ -765,7 +769,7 @@ def main() -> int:
                     problems.append(f"round {number}: the log folder's files changed")
                 lines, shape = new_lines({}, {SHARED_LOG: log.read_bytes()}, folder=False)
                 print(f"fleet: round {number}: lines in the order "
-                      f"{' '.join(fields[1] for _, fields in lines)}")
+                      f"{' '.join(fields[log_line.COMPUTER] for _, fields in lines)}")
                 problems += [f"round {number}: {p}" for p in shape]
                 problems += check_round(rnd, named, lines, lambda m: SHARED_LOG,
                                         catalogs_before)
@@ -804,6 +808,8 @@ def main() -> int:
     finally:
         for node in nodes:
             wineprefix.stop(node.prefix)
+        if args.keep_logs and (work / "logs").is_dir():
+            shutil.copytree(work / "logs", args.keep_logs, dirs_exist_ok=True)
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -15,13 +15,17 @@ import subprocess
 import sys
 import tempfile
 
+import log_line
 from log_line import line
 
 HEADER = ["computer", "outcome", "status", "time", "platform", "version", "service_pack",
           "message", "runs"]
-HOSTILE = 'CreateFile: "C:\\WINNT\\Registration", access denied, <b>&amp;</b>'
+# A word typed on a command line comes back in the message, with the tool's
+# quotes around it.
+HOSTILE = log_line.not_understood("C:\\WINNT\\Registration,<b>&amp;</b>")
 # A comma alone forces the quotes too.
-COMMA_ONLY = "WriteFile: There is not enough space on the disk, 0 bytes written"
+COMMA_ONLY = log_line.CREATE_FILE_INVALID_NAME
+SERVICE_PACK_BETA = "Service Pack 1, \"beta\""
 
 
 def main(argv):
@@ -35,14 +39,13 @@ def main(argv):
     with tempfile.TemporaryDirectory() as folder:
         log = os.path.join(folder, "fleet.log")
         with open(log, "w", newline="", encoding="cp1252") as out:
-            out.write(line("2026-12-13T18:20:48+01:00", "pc-b", "created", "0", ""))
-            out.write(line("2026-12-13T10:00:00", "PC-A", "created", "0", "older"))
-            out.write(line("2026-12-13T12:20:53-05:00", "PC-A", "error", "1", HOSTILE))
-            out.write(line("2026-12-13T19:00:00+01:00", "PC-B", "present", "0", "",
-                           service_pack="Service Pack 1, \"beta\""))
-            out.write(line("2026-12-13T19:00:00+01:00", "Pc-C", "not-target", "1",
-                           "PlatformId = 2 Version = 5.0 szCSDVersion = Service Pack 2"))
-            out.write(line("2026-12-13T19:00:01+01:00", "PC-D", "error", "1", COMMA_ONLY))
+            out.write(line("2026-12-13T18:20:48+01:00", "pc-b", "created"))
+            out.write(line("2026-12-13T10:00:00", "PC-A", "created"))
+            out.write(line("2026-12-13T12:20:53-05:00", "PC-A", "usage", HOSTILE))
+            out.write(line("2026-12-13T19:00:00+01:00", "PC-B", "present",
+                           platform=("2", "5.0", SERVICE_PACK_BETA)))
+            out.write(line("2026-12-13T19:00:00+01:00", "Pc-C", "not-target"))
+            out.write(line("2026-12-13T19:00:01+01:00", "PC-D", "error", COMMA_ONLY))
         expect = os.path.join(folder, "expected.txt")
         with open(expect, "w") as out:
             out.write("PC-A\npc-0\n")
@@ -59,12 +62,11 @@ def main(argv):
         check(rows[0] == HEADER, "header %r" % rows[0])
         expected_rows = [
             ["pc-0", "unseen", "", "", "", "", "", "", "0"],
-            ["PC-A", "error", "1", "2026-12-13T12:20:53-05:00", "2", "5.0", "Service Pack 1",
-             HOSTILE, "2"],
+            ["PC-A", "usage", "1", "2026-12-13T12:20:53-05:00", "", "", "", HOSTILE, "2"],
             ["PC-B", "present", "0", "2026-12-13T19:00:00+01:00", "2", "5.0",
-             "Service Pack 1, \"beta\"", "", "2"],
-            ["Pc-C", "not-target", "1", "2026-12-13T19:00:00+01:00", "2", "5.0",
-             "Service Pack 1", "PlatformId = 2 Version = 5.0 szCSDVersion = Service Pack 2",
+             SERVICE_PACK_BETA, "", "2"],
+            ["Pc-C", "not-target", "1", "2026-12-13T19:00:00+01:00",
+             *log_line.SERVICE_PACK_2, log_line.not_target_message(log_line.SERVICE_PACK_2),
              "1"],
             ["PC-D", "error", "1", "2026-12-13T19:00:01+01:00", "2", "5.0", "Service Pack 1",
              COMMA_ONLY, "1"],

@@ -12,14 +12,17 @@ import subprocess
 import sys
 import tempfile
 
-from log_line import line
 from html.parser import HTMLParser
 
-HOSTILE_MESSAGE = "<script>alert(1)</script>"
+import log_line
+from log_line import line
+
+# Words typed on a command line come back in the message.
+HOSTILE_MESSAGE = log_line.not_understood("<script>alert(1)</script>")
 # Within what a computer name can hold: an apostrophe and entities.
 HOSTILE_NAME = "PC-'&lt;i&gt;"
 HOSTILE_PACK = "Service Pack 1' onmouseover='alert(3)"
-MESSAGE_1252 = "Zugriff verweigert: caf\u00e9 \u20ac"
+MESSAGE_1252 = log_line.not_understood("/caf\u00e9-\u20ac & &amp;")
 
 
 class Page(HTMLParser):
@@ -65,13 +68,14 @@ def main(argv):
     with tempfile.TemporaryDirectory() as folder:
         log = os.path.join(folder, "fleet.log")
         with open(log, "w", newline="", encoding="cp1252") as out:
-            out.write(line("2026-12-13T12:20:53-05:00", "PC-A", "error", "1", HOSTILE_MESSAGE))
-            out.write(line("2026-12-13T18:20:48+01:00", HOSTILE_NAME, "created", "0", "",
-                           service_pack=HOSTILE_PACK))
-            out.write(line("2026-12-13T18:20:48+01:00", "PC-C", "error", "1", MESSAGE_1252))
-            out.write(line("2026-12-01T18:20:48+01:00", "PC-D", "present", "0", "& &amp;"))
-            out.write(line("2026-12-13T18:20:48+01:00", "PC-E", "partial", "2",
-                           "partial catalog of 0 bytes"))
+            out.write(line("2026-12-13T12:20:53-05:00", "PC-A", "usage", HOSTILE_MESSAGE))
+            out.write(line("2026-12-13T18:20:48+01:00", HOSTILE_NAME, "created",
+                           platform=("2", "5.0", HOSTILE_PACK)))
+            out.write(line("2026-12-13T18:20:48+01:00", "PC-C", "usage", MESSAGE_1252))
+            out.write(line("2026-12-01T18:20:48+01:00", "PC-D", "present",
+                           log_line.CATALOG_FILE_PRESENT))
+            out.write(line("2026-12-13T18:20:48+01:00", "PC-E", "partial",
+                           log_line.partial_catalog(0)))
         expect = os.path.join(folder, "expected.txt")
         with open(expect, "w") as out:
             out.write("PC-A\nPC-Z\n")

@@ -1,25 +1,34 @@
 """Generated fleet logs for the growth test and the benchmark: MACHINES
-machines x RUNS runs, one line per run in the form catalog-restore writes,
-round after round, in five time zones, with a line not understood every
-EVERY_BAD lines when asked."""
+machines x RUNS runs, one line per run as catalog-restore writes it
+(log_line.py), round after round, in five time zones, with a line not
+understood every EVERY_BAD lines when asked."""
 
+import datetime
+import os
 import random
 
-ZONES = ["+01:00", "-05:00", "+05:30", "+00:00", ""]
-OUTCOMES = [("created", "0", ""), ("present", "0", ""), ("present", "0", ""),
-            ("present", "0", ""), ("completed", "0", "partial catalog of 8192 bytes completed"),
-            ("not-target", "1", "PlatformId = 2 Version = 5.0 szCSDVersion = Service Pack 2"),
-            ("error", "1", "CreateFile: Access is denied."),
-            ("error", "1", "MoveFileEx: The process cannot access the file because it is being used by another process.")]
+import log_line
+
+ZONES = [datetime.timezone(datetime.timedelta(hours=1)),
+         datetime.timezone(datetime.timedelta(hours=-5)),
+         datetime.timezone(datetime.timedelta(hours=5, minutes=30)),
+         datetime.timezone.utc, None]
+OUTCOMES = [("created", ""), ("present", ""), ("present", ""), ("present", ""),
+            ("completed", log_line.completed_catalog(8192)),
+            ("not-target", log_line.not_target_message(log_line.SERVICE_PACK_2)),
+            ("error", log_line.CREATE_FILE_ACCESS_DENIED),
+            ("error", log_line.MOVE_FILE_EX_SHARING_VIOLATION)]
 
 
-def line(machine, run, rng):
+def line(machine, run, rng, computer=None):
     zone = ZONES[machine % len(ZONES)]
-    outcome, status, message = OUTCOMES[rng.randrange(len(OUTCOMES))]
-    day = 1 + run
-    hour = 6 + machine % 12
-    return "2026-12-%02dT%02d:%02d:%02d%s\tPC-%06d\t2\t5.0\tService Pack 1\t%s\t%s\t%s\r\n" % (
-        day, hour, machine % 60, run % 60, zone, machine, outcome, status, message)
+    outcome, message = OUTCOMES[rng.randrange(len(OUTCOMES))]
+    moment = datetime.datetime(2026, 12, 1, 6 + machine % 12, machine % 60, run % 60,
+                               tzinfo=zone) + datetime.timedelta(days=run)
+    # Every line with the target's platform fields, not-target too: the files
+    # stay those that the figures in the README were measured on.
+    return log_line.line(moment, computer or "PC-%06d" % machine, outcome, message,
+                         log_line.TARGET)
 
 
 def write_single(path, machines, runs, every_bad=0, seed=1):
@@ -40,7 +49,6 @@ def write_single(path, machines, runs, every_bad=0, seed=1):
 
 def write_folder(folder, machines, runs, seed=1):
     """A log folder: one PC-nnnnnn.log per machine."""
-    import os
     rng = random.Random(seed)
     os.makedirs(folder, exist_ok=True)
     for machine in range(machines):
@@ -87,8 +95,7 @@ def write_named(path, names, runs, seed=1):
     rng = random.Random(seed)
     with open(path, "w", newline="") as out:
         for run in range(runs):
-            out.write("".join(line(i, run, rng).replace("PC-%06d" % i, name, 1)
-                              for i, name in enumerate(names)))
+            out.write("".join(line(i, run, rng, name) for i, name in enumerate(names)))
 
 
 if __name__ == "__main__":

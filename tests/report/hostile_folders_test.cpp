@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "log_format/tool_log_line.h"
 #include "report/report_main.h"
 #include "test_case_name.h"
 
@@ -21,13 +22,6 @@ namespace fs = std::filesystem;
 
 // 2026-12-13T18:00:00Z
 constexpr std::int64_t Now = 1797184800;
-
-std::string Line(const std::string& time, const std::string& computer, const std::string& outcome,
-                 const std::string& message = "") {
-  const std::string status = outcome == "error" || outcome == "not-target" ? "1" : "0";
-  return time + "\t" + computer + "\t2\t5.0\tService Pack 1\t" + outcome + "\t" + status + "\t" +
-         message + "\r\n";
-}
 
 std::string Repeated(const std::string& text, int times) {
   std::string out;
@@ -54,12 +48,17 @@ void PrintTo(const HostileCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-const std::string Error = Line("2026-12-13T10:00:00+00:00", "PC-0001", "error", "CreateFile: x");
+// Lines as the tool writes them; what only a hostile machine writes (a name no
+// computer has, control bytes, a formula) is such a line with one field
+// replaced.
+const std::string Error = ToolLogLine("2026-12-13T10:00:00+00:00", "PC-0001", RunOutcome::Error);
 
 const HostileCase HostileCases[] = {
     {.name = "a_line_for_another_machine_is_no_run",
-     .entries = {{"PC-0001.log", Error + Line("9999-12-31T00:00:00+00:00", "PC-0002", "completed") +
-                                     Line("9999-12-31T00:00:00+00:00", "pc-0001", "completed")}},
+     .entries = {{"PC-0001.log",
+                  Error +
+                      ToolLogLine("9999-12-31T00:00:00+00:00", "PC-0002", RunOutcome::Completed) +
+                      ToolLogLine("9999-12-31T00:00:00+00:00", "pc-0001", RunOutcome::Completed)}},
      .arguments = {"--expect", "DIR/expected.txt", "DIR"},
      .status = 1,
      .says = {"PC-0001.log:2: a line of PC-0002 in the log of PC-0001: no machine's run",
@@ -68,26 +67,30 @@ const HostileCase HostileCases[] = {
      .never = {}},
     {.name = "a_clock_once_ahead_hides_no_later_error",
      .entries = {{"PC-0001.log",
-                  Line("2099-01-01T00:00:00+00:00", "PC-0001", "completed") + Error}},
+                  ToolLogLine("2099-01-01T00:00:00+00:00", "PC-0001", RunOutcome::Completed) +
+                      Error}},
      .arguments = {"DIR"},
      .status = 1,
      .says = {"error, by message (1 machine)"},
      .never = {"clock ahead"}},
     {.name = "a_clock_ahead_needs_attention",
-     .entries = {{"PC-0001.log", Line("2026-12-13T18:05:01+00:00", "PC-0001", "created")}},
+     .entries = {{"PC-0001.log",
+                  ToolLogLine("2026-12-13T18:05:01+00:00", "PC-0001", RunOutcome::Created)}},
      .arguments = {"DIR"},
      .status = 1,
      .says = {"clock ahead: latest run dated more than 5 minutes after 2026-12-13T18:00:00Z (1)"},
      .never = {}},
     {.name = "a_clock_within_the_skew_is_in_order",
-     .entries = {{"PC-0001.log", Line("2026-12-13T19:05:00+01:00", "PC-0001", "created")}},
+     .entries = {{"PC-0001.log",
+                  ToolLogLine("2026-12-13T19:05:00+01:00", "PC-0001", RunOutcome::Created)}},
      .arguments = {"DIR"},
      .status = 0,
      .says = {"1 machine seen"},
      .never = {"clock ahead"}},
     {.name = "junk_is_named_a_few_times_then_counted",
-     .entries = {{"PC-0001.log", Line("2026-12-13T10:00:00", "PC-0001", "present") +
-                                     Repeated("junk\n", 2999) + Repeated("\n", 1000)}},
+     .entries = {{"PC-0001.log",
+                  ToolLogLine("2026-12-13T10:00:00", "PC-0001", RunOutcome::Present) +
+                      Repeated("junk\n", 2999) + Repeated("\n", 1000)}},
      .arguments = {"DIR"},
      .status = 0,
      .says = {"PC-0001.log:11: 1 field", "... and 3,989 more lines not understood in ",
@@ -106,7 +109,8 @@ const HostileCase HostileCases[] = {
      .says = {"0 machines seen", "no machine seen"},
      .never = {}},
     {.name = "a_pipe_is_named_and_not_read",
-     .entries = {{"PC-0001.log", Line("2026-12-13T10:00:00", "PC-0001", "present")},
+     .entries = {{"PC-0001.log",
+                  ToolLogLine("2026-12-13T10:00:00", "PC-0001", RunOutcome::Present)},
                  {"PC-0002.log", "", Entry::Pipe}},
      .arguments = {"DIR"},
      .status = 2,
@@ -131,50 +135,62 @@ const HostileCase HostileCases[] = {
      .says = {"PC-0002.log is not a regular file; skipped"},
      .never = {}},
     {.name = "a_name_longer_than_a_computer_can_have",
-     .entries = {{"shared.log", Line("2026-12-13T10:00:00", std::string(16, 'P'), "present")}},
+     .entries = {{"shared.log",
+                  WithField(ToolLogLine("2026-12-13T10:00:00", "P", RunOutcome::Present),
+                            ComputerField, std::string(16, 'P'))}},
      .arguments = {"DIR/shared.log"},
      .status = 1,
      .says = {"shared.log:1: computer name longer than 15 characters"},
      .never = {}},
     {.name = "a_name_with_a_character_no_computer_can_have",
-     .entries = {{"shared.log", Line("2026-12-13T10:00:00", "PC<1>", "present")}},
+     .entries = {{"shared.log",
+                  WithField(ToolLogLine("2026-12-13T10:00:00", "P", RunOutcome::Present),
+                            ComputerField, "PC<1>")}},
      .arguments = {"DIR/shared.log"},
      .status = 1,
      .says = {"shared.log:1: computer name holds a character no computer name can hold"},
      .never = {}},
     {.name = "control_bytes_reach_no_terminal",
      .entries = {{"PC-0001.log",
-                  Line("2026-12-13T10:00:00", "PC-0001", "error", "\x1b]0;owned\x07\x1b[2J")},
-                 {"PC\x1b[31m.log", Line("2026-12-13T10:00:00", "PC-0003", "present")}},
+                  WithField(ToolLogLine("2026-12-13T10:00:00", "PC-0001", RunOutcome::Error),
+                            MessageField, "\x1b]0;owned\x07\x1b[2J")},
+                 {"PC\x1b[31m.log",
+                  ToolLogLine("2026-12-13T10:00:00", "PC-0003", RunOutcome::Present)}},
      .arguments = {"--csv", "-", "DIR"},
      .status = 1,
      .says = {"\\x1b]0;owned\\x07\\x1b[2J", "PC\\x1b[31m.log:1: a line of PC-0003"},
      .never = {"\x1b", "\x07"}},
     {.name = "a_file_name_with_a_line_break_forges_no_line",
      .entries = {{"X\ncatalog-report: all fine.log",
-                  Line("2026-12-13T10:00:00", "PC-1", "present")}},
+                  ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Present)}},
      .arguments = {"DIR"},
      .status = 1,
      .says = {"X\\x0acatalog-report: all fine.log:1: a line of PC-1"},
      .never = {"\ncatalog-report: all fine"}},
     {.name = "the_csv_runs_no_formula",
-     .entries = {{"PC-0001.log", Line("2026-12-13T10:00:00", "PC-0001", "error",
-                                      "=HYPERLINK(\"http://x/?\"&A1,\"details\")")},
-                 {"-PC.log", Line("2026-12-13T10:00:00", "-PC", "error", "@SUM(1)")},
-                 {"PC-0003.log", Line("2026-12-13T10:00:00", "PC-0003", "error", "+1 -1")}},
+     .entries = {{"PC-0001.log",
+                  WithField(ToolLogLine("2026-12-13T10:00:00", "PC-0001", RunOutcome::Error),
+                            MessageField, "=HYPERLINK(\"http://x/?\"&A1,\"details\")")},
+                 {"-PC.log", WithField(ToolLogLine("2026-12-13T10:00:00", "-PC", RunOutcome::Error),
+                                       MessageField, "@SUM(1)")},
+                 {"PC-0003.log",
+                  WithField(ToolLogLine("2026-12-13T10:00:00", "PC-0003", RunOutcome::Error),
+                            MessageField, "+1 -1")}},
      .arguments = {"--csv", "-", "DIR"},
      .status = 1,
      .says = {"\"'=HYPERLINK(\"\"http://x/?\"\"&A1,\"\"details\"\")\"", "'-PC,error", ",'@SUM(1),",
               ",'+1 -1,"},
      .never = {",=HYPERLINK", ",@SUM", ",+1"}},
     {.name = "a_folder_named_twice_is_read_once",
-     .entries = {{"PC-0001.log", Line("2026-12-13T10:00:00", "PC-0001", "present")}},
+     .entries = {{"PC-0001.log",
+                  ToolLogLine("2026-12-13T10:00:00", "PC-0001", RunOutcome::Present)}},
      .arguments = {"DIR", "DIR/"},
      .status = 0,
      .says = {"1 machine seen in 1 line of 1 file"},
      .never = {}},
     {.name = "a_file_and_its_folder_are_read_once",
-     .entries = {{"PC-0001.log", Line("2026-12-13T10:00:00", "PC-0001", "present")}},
+     .entries = {{"PC-0001.log",
+                  ToolLogLine("2026-12-13T10:00:00", "PC-0001", RunOutcome::Present)}},
      .arguments = {"DIR/PC-0001.log", "DIR"},
      .status = 0,
      .says = {"1 machine seen in 1 line of 1 file"},
@@ -215,7 +231,8 @@ TEST_P(HostileFolder, TheReportSaysWhatItFound) {
         break;
       case Entry::Folder:
         fs::create_directories(path);
-        std::ofstream(path / "PC-9.log") << Line("2026-12-13T10:00:00", "PC-9", "present");
+        std::ofstream(path / "PC-9.log")
+            << ToolLogLine("2026-12-13T10:00:00", "PC-9", RunOutcome::Present);
         break;
     }
   }
@@ -282,9 +299,9 @@ const ExpectCase ExpectCases[] = {
 TEST_P(ExpectFile, EveryExpectedMachineIsSeen) {
   const ExpectCase& c = GetParam();
   std::ofstream(folder / "logs" / "PC-0001.log", std::ios::binary)
-      << Line("2026-12-13T10:00:00", "PC-0001", "present");
+      << ToolLogLine("2026-12-13T10:00:00", "PC-0001", RunOutcome::Present);
   std::ofstream(folder / "logs" / "PC-0002.log", std::ios::binary)
-      << Line("2026-12-13T10:00:00", "PC-0002", "created");
+      << ToolLogLine("2026-12-13T10:00:00", "PC-0002", RunOutcome::Created);
   std::ofstream(folder / "expected.txt", std::ios::binary) << c.bytes;
   ReportStreams streams;
   const std::vector<std::string> arguments = {"--expect", (folder / "expected.txt").string(),

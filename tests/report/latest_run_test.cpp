@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "log_format/tool_log_line.h"
 #include "report/fleet_report.h"
 #include "report/fleet_state.h"
 #include "test_case_name.h"
@@ -48,9 +49,8 @@ TEST_P(LatestRun, OneRowWithTheLatestLine) {
   FleetState fleet;
   for (const std::string& entry : c.times_and_names) {
     const std::size_t blank = entry.find(' ');
-    // The message tells the lines apart.
-    const std::string line = entry.substr(0, blank) + "\t" + entry.substr(blank + 1) +
-                             "\t2\t5.0\tService Pack 1\tcreated\t0\t" + entry;
+    const std::string line = WithoutLineEnd(
+        ToolLogLine(entry.substr(0, blank), entry.substr(blank + 1), RunOutcome::Created));
     // Each line in a file of its own: the moments decide.
     ASSERT_TRUE(AddInAFileOfItsOwn(fleet, line));
   }
@@ -138,7 +138,7 @@ TEST_P(FileOrder, TheLastLineOfAFileIsItsLatestRun) {
   for (const std::vector<std::string>& times : c.files) {
     FleetState file;
     for (const std::string& time : times) {
-      const std::string line = time + "\tPC-1\t2\t5.0\tService Pack 1\tpresent\t0\t";
+      const std::string line = WithoutLineEnd(ToolLogLine(time, "PC-1", RunOutcome::Present));
       LogRecord record;
       ASSERT_EQ(ParseLogLine(line, record), "") << line;
       AddRunInFileOrder(file, record, line);
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
 // understood (usage, status 1) is a state that needs attention.
 struct UsageCase {
   const char* name;
-  std::vector<std::string> runs;  // "OUTCOME STATUS", an hour apart, in reading order
+  std::vector<RunOutcome> runs;  // an hour apart, in reading order
   RunOutcome latest;
   bool needs_attention;
 };
@@ -188,10 +188,9 @@ TEST_P(UsageRun, AskedForUsageKeepsTheMachinesState) {
   const UsageCase& c = GetParam();
   FleetState fleet;
   int hour = 10;
-  for (const std::string& run : c.runs) {
-    const std::size_t blank = run.find(' ');
-    const std::string line = "2026-12-13T" + std::to_string(hour++) + ":00:00+00:00\tPC-1\t\t\t\t" +
-                             run.substr(0, blank) + "\t" + run.substr(blank + 1) + "\t";
+  for (const RunOutcome run : c.runs) {
+    const std::string line = WithoutLineEnd(
+        ToolLogLine("2026-12-13T" + std::to_string(hour++) + ":00:00+00:00", "PC-1", run));
     ASSERT_TRUE(AddInAFileOfItsOwn(fleet, line));
   }
   const FleetReport report = BuildFleetReport(fleet, {}, false, std::nullopt, Now, ReadTally{});
@@ -205,15 +204,29 @@ TEST_P(UsageRun, AskedForUsageKeepsTheMachinesState) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageRun,
     ::testing::Values(
-        UsageCase{"only_asked", {"usage 0"}, RunOutcome::UsageAsked, false},
-        UsageCase{"asked_after_an_error", {"error 1", "usage 0"}, RunOutcome::Error, true},
+        UsageCase{"only_asked", {RunOutcome::UsageAsked}, RunOutcome::UsageAsked, false},
+        UsageCase{"asked_after_an_error",
+                  {RunOutcome::Error, RunOutcome::UsageAsked},
+                  RunOutcome::Error,
+                  true},
+        UsageCase{"asked_after_created",
+                  {RunOutcome::Created, RunOutcome::UsageAsked, RunOutcome::UsageAsked},
+                  RunOutcome::Created,
+                  false},
+        UsageCase{"asked_before_present",
+                  {RunOutcome::UsageAsked, RunOutcome::Present},
+                  RunOutcome::Present,
+                  false},
         UsageCase{
-            "asked_after_created", {"created 0", "usage 0", "usage 0"}, RunOutcome::Created, false},
-        UsageCase{"asked_before_present", {"usage 0", "present 0"}, RunOutcome::Present, false},
-        UsageCase{"not_understood", {"created 0", "usage 1"}, RunOutcome::Usage, true},
-        UsageCase{"not_understood_then_asked", {"usage 1", "usage 0"}, RunOutcome::Usage, true},
-        UsageCase{
-            "error_then_created", {"error 1", "usage 0", "created 0"}, RunOutcome::Created, false}),
+            "not_understood", {RunOutcome::Created, RunOutcome::Usage}, RunOutcome::Usage, true},
+        UsageCase{"not_understood_then_asked",
+                  {RunOutcome::Usage, RunOutcome::UsageAsked},
+                  RunOutcome::Usage,
+                  true},
+        UsageCase{"error_then_created",
+                  {RunOutcome::Error, RunOutcome::UsageAsked, RunOutcome::Created},
+                  RunOutcome::Created,
+                  false}),
     CaseName{});
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "log_format/log_line.h"
+#include "log_format/tool_log_line.h"
 #include "test_case_name.h"
 
 namespace {
@@ -19,15 +20,6 @@ namespace fs = std::filesystem;
 
 // 2026-12-13T18:00:00Z
 constexpr std::int64_t Now = 1797184800;
-
-std::string Line(const std::string& time, const std::string& computer, const std::string& outcome,
-                 const std::string& message = "") {
-  const std::string status = outcome == "error" || outcome == "not-target"  ? "1"
-                             : outcome == "missing" || outcome == "partial" ? "2"
-                                                                            : "0";
-  return time + "\t" + computer + "\t2\t5.0\tService Pack 1\t" + outcome + "\t" + status + "\t" +
-         message + "\r\n";
-}
 
 class ReportRun : public ::testing::Test {
  protected:
@@ -59,10 +51,10 @@ class ReportRun : public ::testing::Test {
 };
 
 TEST_F(ReportRun, AllRepairedIsStatus0) {
-  const std::string log =
-      Write("fleet.log", Line("2026-12-13T18:20:48+01:00", "PC-1", "created") +
-                             Line("2026-12-13T18:21:00+01:00", "PC-2", "present") +
-                             Line("2026-12-13T18:22:00+01:00", "PC-3", "not-target"));
+  const std::string log = Write(
+      "fleet.log", ToolLogLine("2026-12-13T18:20:48+01:00", "PC-1", RunOutcome::Created) +
+                       ToolLogLine("2026-12-13T18:21:00+01:00", "PC-2", RunOutcome::Present) +
+                       ToolLogLine("2026-12-13T18:22:00+01:00", "PC-3", RunOutcome::NotTarget));
   EXPECT_EQ(Run({log}), 0) << streams.err.text;
   EXPECT_NE(streams.out.find("created            1"), std::string::npos) << streams.out;
   EXPECT_NE(streams.out.find("not-target         1"), std::string::npos) << streams.out;
@@ -72,31 +64,37 @@ TEST_F(ReportRun, AllRepairedIsStatus0) {
 TEST_F(ReportRun, ALatestErrorIsStatus1AndGroupedByMessage) {
   const std::string log = Write(
       "fleet.log",
-      Line("2026-12-13T10:00:00+00:00", "PC-1", "error", "CreateFile: Access is denied.") +
-          Line("2026-12-13T10:00:00+00:00", "PC-2", "error", "CreateFile: Access is denied.") +
-          Line("2026-12-13T10:00:00+00:00", "PC-3", "error", "image damaged") +
+      ToolLogLine("2026-12-13T10:00:00+00:00", "PC-1", RunOutcome::Error, CreateFileAccessDenied) +
+          ToolLogLine("2026-12-13T10:00:00+00:00", "PC-2", RunOutcome::Error,
+                      CreateFileAccessDenied) +
+          ToolLogLine("2026-12-13T10:00:00+00:00", "PC-3", RunOutcome::Error, DamagedImage) +
           // PC-4 failed once, then was repaired: not in error.
-          Line("2026-12-13T09:00:00+00:00", "PC-4", "error", "earlier failure") +
-          Line("2026-12-13T11:00:00+00:00", "PC-4", "created"));
+          ToolLogLine("2026-12-13T09:00:00+00:00", "PC-4", RunOutcome::Error,
+                      MoveFileExSharingViolation) +
+          ToolLogLine("2026-12-13T11:00:00+00:00", "PC-4", RunOutcome::Created));
   EXPECT_EQ(Run({log}), 1);
   const std::string& out = streams.out;
-  EXPECT_NE(out.find("error, by message (3 machines):\n"
-                     "       2  CreateFile: Access is denied.\n"
+  EXPECT_NE(out.find(std::string("error, by message (3 machines):\n"
+                                 "       2  ") +
+                     CreateFileAccessDenied +
+                     "\n"
                      "          PC-1, PC-2\n"
-                     "       1  image damaged\n"
+                     "       1  " +
+                     DamagedImage +
+                     "\n"
                      "          PC-3\n"),
             std::string::npos)
       << out;
-  EXPECT_EQ(out.find("earlier failure"), std::string::npos) << out;
+  EXPECT_EQ(out.find(MoveFileExSharingViolation), std::string::npos) << out;
 }
 
 // An audit that found a repair due needs attention until a later run says
 // otherwise; a repair after the audit is the machine's state.
 TEST_F(ReportRun, AnAuditThatFoundARepairDueIsStatus1UntilTheRepair) {
   const std::string audit =
-      Line("2026-12-13T10:00:00+00:00", "PC-1", "missing", "catalog file missing") +
-      Line("2026-12-13T10:00:00+00:00", "PC-2", "partial", "partial catalog of 8192 bytes") +
-      Line("2026-12-13T10:00:00+00:00", "PC-3", "present", "catalog file present");
+      ToolLogLine("2026-12-13T10:00:00+00:00", "PC-1", RunOutcome::Missing, CatalogFileMissing) +
+      ToolLogLine("2026-12-13T10:00:00+00:00", "PC-2", RunOutcome::Partial, PartialCatalog(8192)) +
+      ToolLogLine("2026-12-13T10:00:00+00:00", "PC-3", RunOutcome::Present, CatalogFilePresent);
   const std::string log = Write("fleet.log", audit);
   EXPECT_EQ(Run({log}), 1) << streams.err.text;
   EXPECT_NE(streams.out.find("  present            1\n"
@@ -111,37 +109,39 @@ TEST_F(ReportRun, AnAuditThatFoundARepairDueIsStatus1UntilTheRepair) {
       << streams.out;
   EXPECT_EQ(streams.err.text, "");
 
-  Write("fleet.log", audit + Line("2026-12-13T11:00:00+00:00", "PC-1", "created") +
-                         Line("2026-12-13T11:00:00+00:00", "PC-2", "completed") +
-                         Line("2026-12-13T11:00:00+00:00", "PC-3", "present"));
+  Write("fleet.log", audit + ToolLogLine("2026-12-13T11:00:00+00:00", "PC-1", RunOutcome::Created) +
+                         ToolLogLine("2026-12-13T11:00:00+00:00", "PC-2", RunOutcome::Completed) +
+                         ToolLogLine("2026-12-13T11:00:00+00:00", "PC-3", RunOutcome::Present));
   EXPECT_EQ(Run({log}), 0) << streams.out;
   EXPECT_NE(streams.out.find("  missing            0  a repair is due\n"), std::string::npos)
       << streams.out;
 
   // An audit after the repair is the latest state again: either word alone
   // needs attention.
-  const std::string repaired = audit + Line("2026-12-13T11:00:00+00:00", "PC-1", "created") +
-                               Line("2026-12-13T11:00:00+00:00", "PC-2", "completed");
-  for (const char* word : {"missing", "partial"}) {
-    SCOPED_TRACE(word);
-    Write("fleet.log", repaired + Line("2026-12-13T12:00:00+00:00", "PC-1", word));
+  const std::string repaired =
+      audit + ToolLogLine("2026-12-13T11:00:00+00:00", "PC-1", RunOutcome::Created) +
+      ToolLogLine("2026-12-13T11:00:00+00:00", "PC-2", RunOutcome::Completed);
+  for (const RunOutcome found : {RunOutcome::Missing, RunOutcome::Partial}) {
+    SCOPED_TRACE(OutcomeWord(found));
+    Write("fleet.log", repaired + ToolLogLine("2026-12-13T12:00:00+00:00", "PC-1", found));
     EXPECT_EQ(Run({log}), 1) << streams.out;
   }
 }
 
 TEST_F(ReportRun, ALatestUsageIsStatus1) {
-  const std::string log =
-      Write("a.log", "2026-12-13T10:00:00\tPC-1\t\t\t\tusage\t1\tunknown option /x\r\n");
+  const std::string log = Write(
+      "a.log", ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Usage, NotUnderstood("/x")));
   EXPECT_EQ(Run({log}), 1);
-  EXPECT_NE(
-      streams.out.find("usage errors, by message (1 machine):\n       1  unknown option /x\n"),
-      std::string::npos)
+  EXPECT_NE(streams.out.find("usage errors, by message (1 machine):\n       1  " +
+                             NotUnderstood("/x") + "\n"),
+            std::string::npos)
       << streams.out;
 }
 
 TEST_F(ReportRun, ExpectedButUnseenIsStatus1) {
-  const std::string log = Write("a.log", Line("2026-12-13T10:00:00", "PC-1", "created") +
-                                             Line("2026-12-13T10:00:00", "pc-2", "created"));
+  const std::string log =
+      Write("a.log", ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Created) +
+                         ToolLogLine("2026-12-13T10:00:00", "pc-2", RunOutcome::Created));
   const std::string expect =
       Write("expected.txt", "# the machines\r\nPC-1\r\n\r\n  PC-2  \nPC-9\n#PC-8\nPC-10");
   EXPECT_EQ(Run({"--expect", expect, log}), 1) << streams.err.text;
@@ -153,8 +153,9 @@ TEST_F(ReportRun, ExpectedButUnseenIsStatus1) {
 
 TEST_F(ReportRun, StaleAgainstNow) {
   // PC-1 last ran 3 days and 1 second before --now, PC-2 exactly 3 days before.
-  const std::string log = Write("a.log", Line("2026-12-10T17:59:59", "PC-1", "created") +
-                                             Line("2026-12-10T19:00:00+01:00", "PC-2", "created"));
+  const std::string log =
+      Write("a.log", ToolLogLine("2026-12-10T17:59:59", "PC-1", RunOutcome::Created) +
+                         ToolLogLine("2026-12-10T19:00:00+01:00", "PC-2", RunOutcome::Created));
   EXPECT_EQ(Run({"--stale", "3", "--now", "2026-12-13T19:00:00+01:00", log}), 1);
   EXPECT_NE(streams.out.find("(1):\n  PC-1  last run 2026-12-10T17:59:59  created\n"),
             std::string::npos)
@@ -165,26 +166,34 @@ TEST_F(ReportRun, StaleAgainstNow) {
 }
 
 TEST_F(ReportRun, AFolderReadsItsLogFilesInNameOrderAndNothingElse) {
-  Write("logs/PC-1.log", Line("2026-12-13T10:00:00", "PC-1", "error", "from its own file"));
-  Write("logs/c.txt", Line("2026-12-13T10:00:00", "PC-2", "error", "not a log"));
-  Write("logs/PC-3.LOG", Line("2026-12-13T09:00:00", "PC-3", "created"));
+  Write("logs/PC-1.log",
+        ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Error, CreateFileAccessDenied));
+  Write("logs/c.txt",
+        ToolLogLine("2026-12-13T10:00:00", "PC-2", RunOutcome::Error, WriteFileDiskFull));
+  Write("logs/PC-3.LOG", ToolLogLine("2026-12-13T09:00:00", "PC-3", RunOutcome::Created));
   EXPECT_EQ(Run({PathOf("logs")}), 1);
   EXPECT_NE(streams.out.find("2 machines seen in 2 lines of 2 files"), std::string::npos)
       << streams.out;
-  EXPECT_NE(streams.out.find("from its own file"), std::string::npos) << streams.out;
+  EXPECT_NE(streams.out.find(CreateFileAccessDenied), std::string::npos) << streams.out;
+  EXPECT_EQ(streams.out.find(WriteFileDiskFull), std::string::npos) << streams.out;
   // The paths in the order given: on equal moments the shared log given last
   // is read last.
-  const std::string shared = Write("shared.log", Line("2026-12-13T10:00:00", "PC-1", "created"));
+  const std::string shared =
+      Write("shared.log", ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Created));
   EXPECT_EQ(Run({PathOf("logs"), shared}), 0) << streams.out;
 }
 
 TEST_F(ReportRun, LinesNotUnderstoodAreNamedAndSkipped) {
-  const std::string log =
-      Write("a.log", Line("2026-12-13T10:00:00", "PC-1", "created") + "garbage\n" +
-                         "2026-02-30T10:00:00\tPC-2\t2\t5.0\tSP1\terror\t1\tx\n" +
-                         // LF only, and a last line without a line end.
-                         "2026-12-13T10:00:00\tPC-3\t2\t5.0\tSP1\tpresent\t0\t\n" +
-                         "2026-12-13T10:00:00\tPC-4\t2\t5.0\tSP1\tpresent\t0\tlast");
+  const std::string log = Write(
+      "a.log",
+      ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Created) + "garbage\n" +
+          WithField(WithoutLineEnd(ToolLogLine("2026-12-13T10:00:00", "PC-2", RunOutcome::Error)),
+                    TimeField, "2026-02-30T10:00:00") +
+          "\n" +
+          // LF only, and a last line without a line end.
+          WithoutLineEnd(ToolLogLine("2026-12-13T10:00:00", "PC-3", RunOutcome::Present)) + "\n" +
+          WithoutLineEnd(
+              ToolLogLine("2026-12-13T10:00:00", "PC-4", RunOutcome::Present, CatalogFilePresent)));
   EXPECT_EQ(Run({log}), 0);
   EXPECT_EQ(streams.err.text, log + ":2: 1 field (tab-separated), not 8\n" + log +
                                   ":3: time is not a real date and time\n");
@@ -193,8 +202,9 @@ TEST_F(ReportRun, LinesNotUnderstoodAreNamedAndSkipped) {
 }
 
 TEST_F(ReportRun, AnOverlongLineIsNotUnderstoodAndTheNextIs) {
-  const std::string log = Write(
-      "a.log", std::string(200000, 'x') + "\n" + Line("2026-12-13T10:00:00", "PC-1", "created"));
+  const std::string log =
+      Write("a.log", std::string(200000, 'x') + "\n" +
+                         ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Created));
   EXPECT_EQ(Run({log}), 0);
   EXPECT_EQ(streams.err.text,
             log + ":1: line longer than " + std::to_string(LongestLogLine) + " bytes\n");
@@ -202,7 +212,8 @@ TEST_F(ReportRun, AnOverlongLineIsNotUnderstoodAndTheNextIs) {
 }
 
 TEST_F(ReportRun, AMissingPathIsStatus2AndTheRestIsReported) {
-  const std::string log = Write("a.log", Line("2026-12-13T10:00:00", "PC-1", "created"));
+  const std::string log =
+      Write("a.log", ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Created));
   EXPECT_EQ(Run({PathOf("missing.log"), log}), 2);
   EXPECT_NE(streams.err.text.find("catalog-report: cannot read " + PathOf("missing.log") + ": "),
             std::string::npos)
