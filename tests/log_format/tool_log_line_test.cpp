@@ -10,7 +10,7 @@
 #include <string>
 
 #include "image/image_checksum.h"
-#include "restore/simulated_run.h"
+#include "simulated_run.h"
 #include "test_case_name.h"
 
 namespace {
