@@ -46,31 +46,3 @@ FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::str
   for (const auto& entry : keyed) report.rows.push_back(entry.second);
   return report;
 }
-
-bool NeedsAttention(const MachineRow& row) {
-  return !row.seen || row.stale || row.clock_ahead || OutcomeOf(row.outcome).needs_attention;
-}
-
-std::string_view RowOutcomeWord(const MachineRow& row) {
-  return row.seen ? OutcomeWord(row.outcome) : "unseen";
-}
-
-int FleetExitStatus(const FleetReport& report) {
-  const bool none_seen = report.rows.size() == report.unseen;
-  return none_seen || report.tally.lines_in_wrong_file != 0 ||
-                 std::any_of(report.rows.begin(), report.rows.end(), NeedsAttention)
-             ? 1
-             : 0;
-}
-
-std::string Counted(std::size_t count, std::string_view noun) {
-  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
-}
-
-std::string ReadFacts(const FleetReport& report) {
-  std::string facts = Counted(report.rows.size() - report.unseen, "machine") + " seen in " +
-                      Counted(report.tally.lines_understood, "line") + " of " +
-                      Counted(report.tally.files, "file");
-  if (report.expect_given) facts += ", " + std::to_string(report.unseen) + " expected but unseen";
-  return facts;
-}

@@ -1,8 +1,8 @@
 #pragma once
 
 // The fleet at a glance: one row per machine, seen or expected, sorted by
-// name without letter case, with the counts of the latest outcomes and the
-// machines that need attention (error, usage, unseen, stale).
+// name without letter case, with what the reading counted. How the rows are
+// judged is exit_policy.h's, how they are put in words wording.h's.
 
 #include <array>
 #include <cstddef>
@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "report/fleet_state.h"
-#include "report/log_reader.h"
+#include "report/log_record.h"
+#include "report/read_tally.h"
 
 struct MachineRow {
   std::string_view name;  // as the latest line wrote it, or as expected
@@ -52,19 +53,3 @@ struct FleetReport {
 FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::string>& expected,
                              bool expect_given, const std::optional<StaleRule>& stale_rule,
                              std::int64_t now, const ReadTally& tally);
-
-bool NeedsAttention(const MachineRow& row);
-
-// unseen, or the outcome's word
-std::string_view RowOutcomeWord(const MachineRow& row);
-
-// "1 machine", "2 machines"
-std::string Counted(std::size_t count, std::string_view noun);
-
-// "40 machines seen in 139 lines of 40 files, 3 expected but unseen"
-std::string ReadFacts(const FleetReport& report);
-
-// 0: some machine seen, every one expected seen, none stale or with its clock
-// ahead, no latest outcome that needs attention, no line in the wrong file; 1
-// otherwise.
-int FleetExitStatus(const FleetReport& report);

@@ -4,6 +4,9 @@
 #include <map>
 #include <vector>
 
+#include "report/exit_policy.h"
+#include "report/wording.h"
+
 namespace {
 
 struct Segment {

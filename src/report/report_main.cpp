@@ -7,6 +7,7 @@
 
 #include "report/command_line.h"
 #include "report/csv_report.h"
+#include "report/exit_policy.h"
 #include "report/expected_machines.h"
 #include "report/fleet_report.h"
 #include "report/html_report.h"

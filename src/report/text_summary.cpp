@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "report/warnings.h"
+#include "report/wording.h"
 
 namespace {
 

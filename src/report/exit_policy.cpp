@@ -1,0 +1,15 @@
+#include "report/exit_policy.h"
+
+#include <algorithm>
+
+bool NeedsAttention(const MachineRow& row) {
+  return !row.seen || row.stale || row.clock_ahead || OutcomeOf(row.outcome).needs_attention;
+}
+
+int FleetExitStatus(const FleetReport& report) {
+  const bool none_seen = report.rows.size() == report.unseen;
+  return none_seen || report.tally.lines_in_wrong_file != 0 ||
+                 std::any_of(report.rows.begin(), report.rows.end(), NeedsAttention)
+             ? 1
+             : 0;
+}
