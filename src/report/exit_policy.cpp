@@ -7,8 +7,7 @@ bool NeedsAttention(const MachineRow& row) {
 }
 
 int FleetExitStatus(const FleetReport& report) {
-  const bool none_seen = report.rows.size() == report.unseen;
-  return none_seen || report.tally.lines_in_wrong_file != 0 ||
+  return CountRows(report.rows).seen == 0 || report.tally.lines_in_wrong_file != 0 ||
                  std::any_of(report.rows.begin(), report.rows.end(), NeedsAttention)
              ? 1
              : 0;

@@ -1,7 +1,27 @@
 #include "report/fleet_report.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_set>
+
+namespace {
+
+std::vector<MessageGroup> GroupedByMessage(const std::vector<MachineRow>& rows) {
+  std::map<std::pair<RunOutcome, std::string_view>, std::vector<std::string_view>> groups;
+  for (const MachineRow& row : rows) {
+    if (row.seen && (row.outcome == RunOutcome::Error || row.outcome == RunOutcome::Usage)) {
+      groups[{row.outcome, row.fields[MessageField]}].push_back(row.name);
+    }
+  }
+  std::vector<MessageGroup> ordered;
+  ordered.reserve(groups.size());
+  for (auto& [key, names] : groups) ordered.push_back({key.first, key.second, std::move(names)});
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& a, const auto& b) { return a.names.size() > b.names.size(); });
+  return ordered;
+}
+
+}  // namespace
 
 FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::string>& expected,
                              bool expect_given, const std::optional<StaleRule>& stale_rule,
@@ -22,10 +42,7 @@ FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::str
     row.outcome = machine.outcome;
     row.runs = machine.runs;
     row.stale = stale_rule && machine.moment < stale_rule->now - stale_rule->days * 86400;
-    ++report.outcome_counts[static_cast<std::size_t>(OutcomeOfWord(row.outcome))];
-    if (row.stale) ++report.stale;
     row.clock_ahead = machine.moment > now + ClockSkewAllowed;
-    if (row.clock_ahead) ++report.clock_ahead;
     keyed.emplace_back(machine.key, row);
   }
   std::vector<std::string> unseen_keys;
@@ -37,12 +54,27 @@ FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::str
     if (!listed.insert(unseen_keys.back()).second) continue;
     MachineRow row;
     row.name = name;
-    ++report.unseen;
     keyed.emplace_back(unseen_keys.back(), row);
   }
   std::sort(keyed.begin(), keyed.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   report.rows.reserve(keyed.size());
   for (const auto& entry : keyed) report.rows.push_back(entry.second);
+  report.message_groups = GroupedByMessage(report.rows);
   return report;
+}
+
+RowCounts CountRows(std::span<const MachineRow> rows) {
+  RowCounts counts;
+  for (const MachineRow& row : rows) {
+    if (!row.seen) {
+      ++counts.unseen;
+      continue;
+    }
+    ++counts.seen;
+    ++counts.outcomes[static_cast<std::size_t>(OutcomeOfWord(row.outcome))];
+    if (row.stale) ++counts.stale;
+    if (row.clock_ahead) ++counts.clock_ahead;
+  }
+  return counts;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,13 +36,18 @@ struct StaleRule {
   std::int64_t now = 0;  // the moment, seconds since 1970 UTC
 };
 
+// The seen machines whose latest outcome is an error or a usage error, of one
+// message.
+struct MessageGroup {
+  RunOutcome outcome = RunOutcome::Error;
+  std::string_view message;
+  std::vector<std::string_view> names;  // in the rows' order
+};
+
 struct FleetReport {
   std::vector<MachineRow> rows;
-  // By the first outcome of each word (OutcomeOfWord).
-  std::array<std::size_t, OutcomeCount> outcome_counts{};
-  std::size_t unseen = 0;
-  std::size_t stale = 0;
-  std::size_t clock_ahead = 0;
+  // The largest group first; groups of one size by outcome, then by message.
+  std::vector<MessageGroup> message_groups;
   std::int64_t now = 0;  // the report's moment, seconds since 1970 UTC
   std::optional<StaleRule> stale_rule;
   bool expect_given = false;
@@ -53,3 +59,15 @@ struct FleetReport {
 FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::string>& expected,
                              bool expect_given, const std::optional<StaleRule>& stale_rule,
                              std::int64_t now, const ReadTally& tally);
+
+// What the rows add up to.
+struct RowCounts {
+  // By the first outcome of each word (OutcomeOfWord); the seen rows only.
+  std::array<std::size_t, OutcomeCount> outcomes{};
+  std::size_t seen = 0;
+  std::size_t unseen = 0;
+  std::size_t stale = 0;
+  std::size_t clock_ahead = 0;
+};
+
+RowCounts CountRows(std::span<const MachineRow> rows);
