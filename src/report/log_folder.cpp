@@ -26,11 +26,6 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + Separator + name;
 }
 
-void NotAFile(Warnings& warnings, const std::string& path, std::string_view kind) {
-  Warn(warnings, "catalog-report: " + Printable(path) + " is " + std::string(kind) +
-                     ", not a regular file; skipped\n");
-}
-
 // The listing's names, sorted, as the logs of the machines they name.
 void AddLogs(const std::string& folder, std::vector<std::string>& names,
              std::vector<LogSource>& logs) {
@@ -95,8 +90,7 @@ bool ListLogFiles(const std::string& folder, std::vector<LogSource>& logs, Warni
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     if (code == ERROR_FILE_NOT_FOUND) return true;
-    Warn(warnings, "catalog-report: cannot list the folder " + Printable(folder) + ": " +
-                       SystemMessage(code) + "\n");
+    WarnCannot(warnings, "list the folder", folder, SystemMessage(code));
     return false;
   }
   bool all_files = true;
@@ -104,8 +98,9 @@ bool ListLogFiles(const std::string& folder, std::vector<LogSource>& logs, Warni
     const std::string name = found.cFileName;
     if (!HasLogSuffix(name)) continue;
     if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
-      NotAFile(warnings, JoinPath(folder, name),
-               (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "a folder" : "a device");
+      WarnNotAFile(
+          warnings, JoinPath(folder, name),
+          (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "a folder" : "a device");
       all_files = false;
       continue;
     }
@@ -114,8 +109,7 @@ bool ListLogFiles(const std::string& folder, std::vector<LogSource>& logs, Warni
   const DWORD code = GetLastError();
   FindClose(search);
   if (code != ERROR_NO_MORE_FILES) {
-    Warn(warnings, "catalog-report: cannot list the folder " + Printable(folder) + ": " +
-                       SystemMessage(code) + "\n");
+    WarnCannot(warnings, "list the folder", folder, SystemMessage(code));
     return false;
   }
   AddLogs(folder, names, logs);
@@ -134,8 +128,7 @@ PathKind KindOfPath(const std::string& path) {
 bool ListLogFiles(const std::string& folder, std::vector<LogSource>& logs, Warnings& warnings) {
   DIR* const directory = opendir(folder.c_str());
   if (directory == nullptr) {
-    Warn(warnings, "catalog-report: cannot list the folder " + Printable(folder) + ": " +
-                       std::strerror(errno) + "\n");
+    WarnCannot(warnings, "list the folder", folder, std::strerror(errno));
     return false;
   }
   std::vector<std::string> names;
@@ -148,13 +141,12 @@ bool ListLogFiles(const std::string& folder, std::vector<LogSource>& logs, Warni
       struct stat status {};
       const std::string path = JoinPath(folder, name);
       if (stat(path.c_str(), &status) != 0) {
-        Warn(warnings,
-             "catalog-report: cannot read " + Printable(path) + ": " + std::strerror(errno) + "\n");
+        WarnCannot(warnings, "read", path, std::strerror(errno));
         all_files = false;
         continue;
       }
       if (!S_ISREG(status.st_mode)) {
-        NotAFile(warnings, path, KindName(status.st_mode));
+        WarnNotAFile(warnings, path, KindName(status.st_mode));
         all_files = false;
         continue;
       }
