@@ -186,6 +186,8 @@ BAD_COMMAND_LINES = [
     [], ["--help"], ["-h"], ["--version"], ["--bogus", "x"], ["--stale"], ["--stale", "x", "x"],
     ["--stale", "1234567", "x"], ["--now", "2026-12-13T18:00:00", "x"], ["--now=yesterday", "x"],
     ["--charset", "utf 8", "x"], ["--csv", "-", "--html", "-", "x"], ["-"], ["--", "-"],
+    ["--help=1", "x"], ["--version=2"], ["-h", "--bogus"], ["--charset"], ["--csv=", "x"],
+    ["-x", "x"], ["--expect"], ["--now", "2026-12-13T18:00:00Z", "--help"], ["--", "--help"],
 ]
 
 MOMENT = re.compile(rb"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ")
