@@ -4,6 +4,8 @@
 #include <map>
 #include <unordered_set>
 
+#include "report/letter_case.h"
+
 namespace {
 
 std::vector<MessageGroup> GroupedByMessage(const std::vector<MachineRow>& rows) {
@@ -37,7 +39,7 @@ FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::str
   for (const MachineState& machine : fleet.machines) {
     MachineRow row;
     row.seen = true;
-    SplitLogFields(machine.line, row.fields);
+    SplitLogFields(machine.line, row.fields);  // kept whole until now: fleet_state.h
     row.name = row.fields[ComputerField];
     row.outcome = machine.outcome;
     row.runs = machine.runs;

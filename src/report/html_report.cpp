@@ -198,7 +198,7 @@ std::string HtmlReport(const FleetReport& report, std::string_view charset) {
   out += Style;
   out += "</style>\n</head>\n<body>\n<h1>Catalog fleet report</h1>\n<p class=\"facts\">";
   const RowCounts counts = CountRows(report.rows);
-  out += ReadFacts(report) + "; " + Counted(report.tally.lines_not_understood, "line") +
+  out += SeenAndReadSentence(report) + "; " + Counted(report.tally.lines_not_understood, "line") +
          " not understood";
   if (report.tally.lines_in_wrong_file != 0) {
     out += "; " + Counted(report.tally.lines_in_wrong_file, "line") +

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "report/letter_case.h"
+
 namespace {
 
 constexpr std::string_view LogSuffix = ".log";
@@ -25,12 +27,7 @@ std::string_view KindName(EntryKind kind) {
 
 bool HasLogSuffix(const std::string& name) {
   if (name.size() <= LogSuffix.size()) return false;
-  for (std::size_t i = 0; i < LogSuffix.size(); ++i) {
-    char c = name[name.size() - LogSuffix.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != LogSuffix[i]) return false;
-  }
-  return true;
+  return SameIgnoringCase(std::string_view(name).substr(name.size() - LogSuffix.size()), LogSuffix);
 }
 
 bool LogFilesOfListing(const std::string& folder, const FolderListing& listing,

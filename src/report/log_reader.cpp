@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "report/file_reader.h"
+#include "report/letter_case.h"
 
 namespace {
 
@@ -15,10 +16,6 @@ std::string Grouped(std::size_t count) {
     digits.insert(static_cast<std::size_t>(at), 1, ',');
   }
   return digits;
-}
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && LowerCaseName(a) == LowerCaseName(b);
 }
 
 // One file's lines, as they come: split, parsed, gathered in file order, and
@@ -65,7 +62,7 @@ struct LineFeeder {
       return;
     }
     const std::string_view computer = record.fields[ComputerField];
-    if (!source.machine.empty() && !SameNameIgnoringCase(computer, source.machine)) {
+    if (!source.machine.empty() && !SameIgnoringCase(computer, source.machine)) {
       ++tally.lines_in_wrong_file;
       Name(++in_wrong_file, "a line of " + std::string(computer) + " in the log of " +
                                 source.machine + ": no machine's run");

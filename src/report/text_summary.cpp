@@ -80,7 +80,7 @@ std::string TextSummary(const FleetReport& report) {
   std::string out;
   const ReadTally& tally = report.tally;
   const RowCounts counts = CountRows(report.rows);
-  out += "catalog-report: " + ReadFacts(report);
+  out += "catalog-report: " + SeenAndReadSentence(report);
   out += "\n\nlatest outcome:\n";
   for (const OutcomeEntry& entry : Outcomes) {
     if (OutcomeOfWord(entry.outcome) != entry.outcome) continue;

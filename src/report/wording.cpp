@@ -8,7 +8,7 @@ std::string Counted(std::size_t count, std::string_view noun) {
   return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
-std::string ReadFacts(const FleetReport& report) {
+std::string SeenAndReadSentence(const FleetReport& report) {
   const RowCounts counts = CountRows(report.rows);
   std::string facts = Counted(counts.seen, "machine") + " seen in " +
                       Counted(report.tally.lines_understood, "line") + " of " +

@@ -17,7 +17,7 @@ std::string_view RowOutcomeWord(const MachineRow& row);
 std::string Counted(std::size_t count, std::string_view noun);
 
 // "40 machines seen in 139 lines of 40 files, 3 expected but unseen"
-std::string ReadFacts(const FleetReport& report);
+std::string SeenAndReadSentence(const FleetReport& report);
 
 // "stale: latest run more than 30 days before 2026-12-13T17:00:00Z"
 std::string StaleTitle(const StaleRule& rule);
