@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "report/log_folder.h"
+#include "report/folder_entries.h"
 
 #ifdef _WIN32
 #include <io.h>
