@@ -1,6 +1,7 @@
 #include "report/command_line.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "report/log_moment.h"
 
@@ -60,6 +61,78 @@ bool ParseDays(const std::string& text, std::int64_t& days) {
   return true;
 }
 
+// Each option takes its value, or says why it cannot.
+std::string SetExpect(const std::string& value, ReportOptions& options) {
+  options.expect_file = value;
+  return {};
+}
+
+std::string SetStale(const std::string& value, ReportOptions& options) {
+  std::int64_t days = 0;
+  if (!ParseDays(value, days)) {
+    return "--stale takes a whole number of days (0 to 999999), not '" + value + "'";
+  }
+  options.stale_days = days;
+  return {};
+}
+
+std::string SetNow(const std::string& value, ReportOptions& options) {
+  LogMoment moment;
+  if (!ParseLogMoment(value, moment, true).empty() || !moment.has_offset) {
+    return "--now takes a time with its offset, 2026-12-13T18:00:00+01:00, not '" + value + "'";
+  }
+  options.now = moment.seconds;
+  return {};
+}
+
+std::string SetCsv(const std::string& value, ReportOptions& options) {
+  options.csv_file = value;
+  return {};
+}
+
+std::string SetHtml(const std::string& value, ReportOptions& options) {
+  options.html_file = value;
+  return {};
+}
+
+std::string SetCharset(const std::string& value, ReportOptions& options) {
+  if (!IsCharsetName(value)) {
+    return "--charset takes a name such as windows-1252 (letters, digits, - _ . :), not '" + value +
+           "'";
+  }
+  options.charset = value;
+  return {};
+}
+
+std::string SetHelp(const std::string&, ReportOptions& options) {
+  options.help = true;
+  return {};
+}
+
+std::string SetVersion(const std::string&, ReportOptions& options) {
+  options.version = true;
+  return {};
+}
+
+struct OptionEntry {
+  std::string_view name;
+  bool takes_value;  // as --name VALUE or --name=VALUE; otherwise the name alone
+  std::string (*set)(const std::string& value, ReportOptions& options);
+};
+
+constexpr OptionEntry Options[] = {
+    {"--expect", true, SetExpect}, {"--stale", true, SetStale}, {"--now", true, SetNow},
+    {"--csv", true, SetCsv},       {"--html", true, SetHtml},   {"--charset", true, SetCharset},
+    {"--help", false, SetHelp},    {"-h", false, SetHelp},      {"--version", false, SetVersion},
+};
+
+const OptionEntry* FindOption(std::string_view name) {
+  for (const OptionEntry& option : Options) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string ParseReportOptions(std::span<const std::string> arguments, ReportOptions& options) {
@@ -74,12 +147,8 @@ std::string ParseReportOptions(std::span<const std::string> arguments, ReportOpt
       only_paths = true;
       continue;
     }
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-      continue;
-    }
-    if (argument == "--version") {
-      options.version = true;
+    if (const OptionEntry* flag = FindOption(argument); flag != nullptr && !flag->takes_value) {
+      (void)flag->set({}, options);
       continue;
     }
     std::string name = argument;
@@ -88,39 +157,13 @@ std::string ParseReportOptions(std::span<const std::string> arguments, ReportOpt
       name = argument.substr(0, equals);
       value = argument.substr(equals + 1);
     }
-    const bool takes_value = name == "--expect" || name == "--stale" || name == "--now" ||
-                             name == "--csv" || name == "--html" || name == "--charset";
-    if (!takes_value) return "unknown option " + name;
+    const OptionEntry* const option = FindOption(name);
+    if (option == nullptr || !option->takes_value) return "unknown option " + name;
     if (!value) {
       if (i + 1 == arguments.size()) return name + " needs a value";
       value = arguments[++i];
     }
-    if (name == "--expect") {
-      options.expect_file = *value;
-    } else if (name == "--stale") {
-      std::int64_t days = 0;
-      if (!ParseDays(*value, days)) {
-        return "--stale takes a whole number of days (0 to 999999), not '" + *value + "'";
-      }
-      options.stale_days = days;
-    } else if (name == "--now") {
-      LogMoment moment;
-      if (!ParseLogMoment(*value, moment, true).empty() || !moment.has_offset) {
-        return "--now takes a time with its offset, 2026-12-13T18:00:00+01:00, not '" + *value +
-               "'";
-      }
-      options.now = moment.seconds;
-    } else if (name == "--csv") {
-      options.csv_file = *value;
-    } else if (name == "--html") {
-      options.html_file = *value;
-    } else {
-      if (!IsCharsetName(*value)) {
-        return "--charset takes a name such as windows-1252 (letters, digits, - _ . :), not '" +
-               *value + "'";
-      }
-      options.charset = *value;
-    }
+    if (std::string problem = option->set(*value, options); !problem.empty()) return problem;
   }
   if (options.help || options.version) return {};
   if (options.paths.empty()) return "no PATH given: name log files or folders";

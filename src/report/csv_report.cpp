@@ -1,6 +1,7 @@
 #include "report/csv_report.h"
 
 #include "report/warnings.h"
+#include "report/wording.h"
 
 namespace {
 

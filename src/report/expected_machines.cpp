@@ -1,12 +1,5 @@
 #include "report/expected_machines.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-
-#include "report/log_folder.h"
-
 namespace {
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -91,29 +84,4 @@ std::vector<std::string> ParseExpectedMachines(std::string_view text) {
     if (!name.empty()) names.emplace_back(name);
   }
   return names;
-}
-
-bool ReadTextFile(const std::string& path, std::string& text, Warnings& warnings) {
-  if (KindOfPath(path) == PathKind::Other) {
-    Warn(warnings, "catalog-report: " + Printable(path) + " is not a regular file; skipped\n");
-    return false;
-  }
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    Warn(warnings,
-         "catalog-report: cannot read " + Printable(path) + ": " + std::strerror(errno) + "\n");
-    return false;
-  }
-  char buffer[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
-  if (std::ferror(file.get()) != 0) {
-    Warn(warnings, "catalog-report: cannot read " + Printable(path) +
-                       " to its end: " + std::strerror(errno) + "\n");
-    return false;
-  }
-  return true;
 }

@@ -11,10 +11,4 @@
 #include <string_view>
 #include <vector>
 
-#include "report/warnings.h"
-
 std::vector<std::string> ParseExpectedMachines(std::string_view text);
-
-// False, with a message naming the path, when the file cannot be read or is
-// not a regular file.
-bool ReadTextFile(const std::string& path, std::string& text, Warnings& warnings);

@@ -1,7 +1,29 @@
 #include "report/fleet_report.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_set>
+
+#include "report/letter_case.h"
+
+namespace {
+
+std::vector<MessageGroup> GroupedByMessage(const std::vector<MachineRow>& rows) {
+  std::map<std::pair<RunOutcome, std::string_view>, std::vector<std::string_view>> groups;
+  for (const MachineRow& row : rows) {
+    if (row.seen && (row.outcome == RunOutcome::Error || row.outcome == RunOutcome::Usage)) {
+      groups[{row.outcome, row.fields[MessageField]}].push_back(row.name);
+    }
+  }
+  std::vector<MessageGroup> ordered;
+  ordered.reserve(groups.size());
+  for (auto& [key, names] : groups) ordered.push_back({key.first, key.second, std::move(names)});
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& a, const auto& b) { return a.names.size() > b.names.size(); });
+  return ordered;
+}
+
+}  // namespace
 
 FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::string>& expected,
                              bool expect_given, const std::optional<StaleRule>& stale_rule,
@@ -17,15 +39,12 @@ FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::str
   for (const MachineState& machine : fleet.machines) {
     MachineRow row;
     row.seen = true;
-    SplitLogFields(machine.line, row.fields);
+    SplitLogFields(machine.line, row.fields);  // kept whole until now: fleet_state.h
     row.name = row.fields[ComputerField];
     row.outcome = machine.outcome;
     row.runs = machine.runs;
     row.stale = stale_rule && machine.moment < stale_rule->now - stale_rule->days * 86400;
-    ++report.outcome_counts[static_cast<std::size_t>(OutcomeOfWord(row.outcome))];
-    if (row.stale) ++report.stale;
     row.clock_ahead = machine.moment > now + ClockSkewAllowed;
-    if (row.clock_ahead) ++report.clock_ahead;
     keyed.emplace_back(machine.key, row);
   }
   std::vector<std::string> unseen_keys;
@@ -37,40 +56,27 @@ FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::str
     if (!listed.insert(unseen_keys.back()).second) continue;
     MachineRow row;
     row.name = name;
-    ++report.unseen;
     keyed.emplace_back(unseen_keys.back(), row);
   }
   std::sort(keyed.begin(), keyed.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   report.rows.reserve(keyed.size());
   for (const auto& entry : keyed) report.rows.push_back(entry.second);
+  report.message_groups = GroupedByMessage(report.rows);
   return report;
 }
 
-bool NeedsAttention(const MachineRow& row) {
-  return !row.seen || row.stale || row.clock_ahead || OutcomeOf(row.outcome).needs_attention;
-}
-
-std::string_view RowOutcomeWord(const MachineRow& row) {
-  return row.seen ? OutcomeWord(row.outcome) : "unseen";
-}
-
-int FleetExitStatus(const FleetReport& report) {
-  const bool none_seen = report.rows.size() == report.unseen;
-  return none_seen || report.tally.lines_in_wrong_file != 0 ||
-                 std::any_of(report.rows.begin(), report.rows.end(), NeedsAttention)
-             ? 1
-             : 0;
-}
-
-std::string Counted(std::size_t count, std::string_view noun) {
-  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
-}
-
-std::string ReadFacts(const FleetReport& report) {
-  std::string facts = Counted(report.rows.size() - report.unseen, "machine") + " seen in " +
-                      Counted(report.tally.lines_understood, "line") + " of " +
-                      Counted(report.tally.files, "file");
-  if (report.expect_given) facts += ", " + std::to_string(report.unseen) + " expected but unseen";
-  return facts;
+RowCounts CountRows(std::span<const MachineRow> rows) {
+  RowCounts counts;
+  for (const MachineRow& row : rows) {
+    if (!row.seen) {
+      ++counts.unseen;
+      continue;
+    }
+    ++counts.seen;
+    ++counts.outcomes[static_cast<std::size_t>(OutcomeOfWord(row.outcome))];
+    if (row.stale) ++counts.stale;
+    if (row.clock_ahead) ++counts.clock_ahead;
+  }
+  return counts;
 }

@@ -1,19 +1,21 @@
 #pragma once
 
 // The fleet at a glance: one row per machine, seen or expected, sorted by
-// name without letter case, with the counts of the latest outcomes and the
-// machines that need attention (error, usage, unseen, stale).
+// name without letter case, with what the reading counted. How the rows are
+// judged is exit_policy.h's, how they are put in words wording.h's.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "report/fleet_state.h"
-#include "report/log_reader.h"
+#include "report/log_record.h"
+#include "report/read_tally.h"
 
 struct MachineRow {
   std::string_view name;  // as the latest line wrote it, or as expected
@@ -34,13 +36,18 @@ struct StaleRule {
   std::int64_t now = 0;  // the moment, seconds since 1970 UTC
 };
 
+// The seen machines whose latest outcome is an error or a usage error, of one
+// message.
+struct MessageGroup {
+  RunOutcome outcome = RunOutcome::Error;
+  std::string_view message;
+  std::vector<std::string_view> names;  // in the rows' order
+};
+
 struct FleetReport {
   std::vector<MachineRow> rows;
-  // By the first outcome of each word (OutcomeOfWord).
-  std::array<std::size_t, OutcomeCount> outcome_counts{};
-  std::size_t unseen = 0;
-  std::size_t stale = 0;
-  std::size_t clock_ahead = 0;
+  // The largest group first; groups of one size by outcome, then by message.
+  std::vector<MessageGroup> message_groups;
   std::int64_t now = 0;  // the report's moment, seconds since 1970 UTC
   std::optional<StaleRule> stale_rule;
   bool expect_given = false;
@@ -53,18 +60,14 @@ FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::str
                              bool expect_given, const std::optional<StaleRule>& stale_rule,
                              std::int64_t now, const ReadTally& tally);
 
-bool NeedsAttention(const MachineRow& row);
+// What the rows add up to.
+struct RowCounts {
+  // By the first outcome of each word (OutcomeOfWord); the seen rows only.
+  std::array<std::size_t, OutcomeCount> outcomes{};
+  std::size_t seen = 0;
+  std::size_t unseen = 0;
+  std::size_t stale = 0;
+  std::size_t clock_ahead = 0;
+};
 
-// unseen, or the outcome's word
-std::string_view RowOutcomeWord(const MachineRow& row);
-
-// "1 machine", "2 machines"
-std::string Counted(std::size_t count, std::string_view noun);
-
-// "40 machines seen in 139 lines of 40 files, 3 expected but unseen"
-std::string ReadFacts(const FleetReport& report);
-
-// 0: some machine seen, every one expected seen, none stale or with its clock
-// ahead, no latest outcome that needs attention, no line in the wrong file; 1
-// otherwise.
-int FleetExitStatus(const FleetReport& report);
+RowCounts CountRows(std::span<const MachineRow> rows);

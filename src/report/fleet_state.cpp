@@ -2,11 +2,9 @@
 
 #include <random>
 
-namespace {
+#include "report/letter_case.h"
 
-char LowerCase(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+namespace {
 
 struct HashKey {
   std::uint64_t k0;
@@ -124,12 +122,6 @@ bool Replaces(RunOutcome run, RunOutcome kept, bool later) {
 }
 
 }  // namespace
-
-std::string LowerCaseName(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) c = LowerCase(c);
-  return lower;
-}
 
 void AddRunInFileOrder(FleetState& file, const LogRecord& record, std::string_view line) {
   const std::string_view name = record.fields[ComputerField];

@@ -9,7 +9,7 @@
 // read later (MergeFileRuns). A run that tells nothing of the machine's state
 // (one that only showed the usage) is its latest run only while it has no
 // other. Computer names are compared without letter case (ASCII letters: the
-// names Windows allows for computers).
+// names Windows allows for computers: letter_case.h).
 //
 // The machines sit in one vector, found through an open-addressing table of
 // their names' hashes: one lookup per line, over a hundred thousand machines,
@@ -24,9 +24,13 @@
 
 #include "report/log_record.h"
 
+// A machine's latest line is kept whole, and split into its fields again only
+// when the report is built (BuildFleetReport): its eight fields kept beside
+// it as views would add 128 bytes a machine, 12 MiB more at the peak of 72 MiB
+// that scripts/bench-report.sh's one log of 100,000 machines takes.
 struct MachineState {
   std::string key;   // the name in lower case
-  std::string line;  // the latest understood line, without its line end, split again when shown
+  std::string line;  // the latest understood line, without its line end
   std::int64_t moment = 0;
   RunOutcome outcome = RunOutcome::Created;
   std::size_t runs = 0;  // understood lines for this machine
@@ -41,8 +45,6 @@ struct FleetState {
   std::vector<MachineState> machines;  // in the order first seen
   std::vector<MachineSlot> slots;      // a power of two, at most half full
 };
-
-std::string LowerCaseName(std::string_view name);
 
 // Counts the run and keeps its line: within one file, a later line is a later
 // run.

@@ -1,8 +1,9 @@
 #include "report/html_report.h"
 
-#include <algorithm>
-#include <map>
 #include <vector>
+
+#include "report/exit_policy.h"
+#include "report/wording.h"
 
 namespace {
 
@@ -62,15 +63,15 @@ void AppendCell(std::string& out, std::string_view text, std::string_view cell_c
   out += "</td>";
 }
 
-void AppendBar(std::string& out, const FleetReport& report) {
+void AppendBar(std::string& out, const FleetReport& report, const RowCounts& counts) {
   std::vector<Segment> segments;
   for (const OutcomeEntry& entry : Outcomes) {
     if (OutcomeOfWord(entry.outcome) != entry.outcome) continue;
     const auto i = static_cast<std::size_t>(entry.outcome);
-    segments.push_back({entry.word, report.outcome_counts[i], OutcomeColors[i],
+    segments.push_back({entry.word, counts.outcomes[i], OutcomeColors[i],
                         RepairDue(entry.outcome) ? RepairDueText : ""});
   }
-  if (report.expect_given) segments.push_back({"unseen", report.unseen, UnseenColor});
+  if (report.expect_given) segments.push_back({"unseen", counts.unseen, UnseenColor});
   const std::size_t total = report.rows.size();
   out += "<div class=\"bar\">";
   for (const Segment& segment : segments) {
@@ -122,27 +123,17 @@ void AppendAttention(std::string& out, const FleetReport& report) {
 }
 
 void AppendErrorGroups(std::string& out, const FleetReport& report) {
-  std::map<std::pair<RunOutcome, std::string_view>, std::size_t> groups;
-  for (const MachineRow& row : report.rows) {
-    if (row.seen && (row.outcome == RunOutcome::Error || row.outcome == RunOutcome::Usage)) {
-      ++groups[{row.outcome, row.fields[MessageField]}];
-    }
-  }
-  if (groups.empty()) return;
-  std::vector<std::pair<std::pair<RunOutcome, std::string_view>, std::size_t>> ordered(
-      groups.begin(), groups.end());
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  if (report.message_groups.empty()) return;
   out +=
       "<h2>Errors by message</h2>\n<table class=\"groups\">\n"
       "<tr><th>machines</th><th>outcome</th><th>message</th></tr>\n";
-  for (const auto& [key, count] : ordered) {
-    out += "<tr><td class=\"n\">" + std::to_string(count) + "</td><td class=\"o o-";
-    out += OutcomeWord(key.first);
+  for (const MessageGroup& group : report.message_groups) {
+    out += "<tr><td class=\"n\">" + std::to_string(group.names.size()) + "</td><td class=\"o o-";
+    out += OutcomeWord(group.outcome);
     out += "\">";
-    out += OutcomeWord(key.first);
+    out += OutcomeWord(group.outcome);
     out += "</td>";
-    AppendCell(out, key.second, "m");
+    AppendCell(out, group.message, "m");
     out += "</tr>\n";
   }
   out += "</table>\n";
@@ -206,23 +197,21 @@ std::string HtmlReport(const FleetReport& report, std::string_view charset) {
   out += "\">\n<title>Catalog fleet report</title>\n<style>";
   out += Style;
   out += "</style>\n</head>\n<body>\n<h1>Catalog fleet report</h1>\n<p class=\"facts\">";
-  out += ReadFacts(report) + "; " + Counted(report.tally.lines_not_understood, "line") +
+  const RowCounts counts = CountRows(report.rows);
+  out += SeenAndReadSentence(report) + "; " + Counted(report.tally.lines_not_understood, "line") +
          " not understood";
   if (report.tally.lines_in_wrong_file != 0) {
     out += "; " + Counted(report.tally.lines_in_wrong_file, "line") +
            " in the wrong file (naming another computer than the log's own: no machine's run)";
   }
-  if (report.clock_ahead != 0) {
-    out += "; clock ahead: latest run dated more than 5 minutes after " + UtcText(report.now) +
-           " (" + Counted(report.clock_ahead, "machine") + ")";
+  if (counts.clock_ahead != 0) {
+    out += "; " + ClockAheadTitle(report.now) + " (" + Counted(counts.clock_ahead, "machine") + ")";
   }
   if (report.stale_rule) {
-    out += "; stale: latest run more than " +
-           Counted(static_cast<std::size_t>(report.stale_rule->days), "day") + " before " +
-           UtcText(report.stale_rule->now) + " (" + Counted(report.stale, "machine") + ")";
+    out += "; " + StaleTitle(*report.stale_rule) + " (" + Counted(counts.stale, "machine") + ")";
   }
   out += ".</p>\n";
-  AppendBar(out, report);
+  AppendBar(out, report, counts);
   AppendAttention(out, report);
   AppendErrorGroups(out, report);
   AppendFullTable(out, report);

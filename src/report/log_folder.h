@@ -1,27 +1,26 @@
 #pragma once
 
-// What a PATH on the command line names, and the logs of a folder: every
-// file directly in it whose name ends in .log (any letter case), in name
-// order, each the log of the computer its name names (<NAME>.log). Only
-// regular files are logs: anything else so named (a pipe, a device, a socket,
-// a folder) is named and skipped, never opened. On Windows through
-// FindFirstFileA (std::filesystem in MinGW calls functions that Windows 2000
-// lacks); elsewhere through opendir.
+// The logs of a folder: every entry directly in it whose name ends in .log
+// (any letter case), in name order, each the log of the computer its name
+// names (<NAME>.log). Only regular files are logs: anything else so named (a
+// pipe, a device, a socket, a folder) is named and skipped, never opened. The
+// same on every platform, over the listing that folder_entries.h gives.
 
 #include <string>
 #include <vector>
 
+#include "report/folder_entries.h"
 #include "report/log_reader.h"
 #include "report/warnings.h"
 
-enum class PathKind { Folder, RegularFile, Missing, Other };
+// The logs among the listing's entries (the folder's path, a separator, the
+// name; the machine the name names), sorted by name, every other *.log named
+// on `warnings`. False when the listing failed (then with no logs, after the
+// message naming the folder) or held a *.log that is not a regular file.
+bool LogFilesOfListing(const std::string& folder, const FolderListing& listing,
+                       std::vector<LogSource>& logs, Warnings& warnings);
 
-PathKind KindOfPath(const std::string& path);
-
-// The logs (the folder's path, a separator, the name; the machine the name
-// names), sorted by name. False, with a message naming the folder or the
-// entry, when the folder cannot be listed or holds a .log that is not a
-// regular file.
+// The same for the folder as the system lists it.
 bool ListLogFiles(const std::string& folder, std::vector<LogSource>& logs, Warnings& warnings);
 
 // True when the name ends in ".log" in any letter case and is more than that.

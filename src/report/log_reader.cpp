@@ -1,25 +1,13 @@
 #include "report/log_reader.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "report/file_reader.h"
+#include "report/letter_case.h"
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // 2,999,990
 std::string Grouped(std::size_t count) {
@@ -28,10 +16,6 @@ std::string Grouped(std::size_t count) {
     digits.insert(static_cast<std::size_t>(at), 1, ',');
   }
   return digits;
-}
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && LowerCaseName(a) == LowerCaseName(b);
 }
 
 // One file's lines, as they come: split, parsed, gathered in file order, and
@@ -78,7 +62,7 @@ struct LineFeeder {
       return;
     }
     const std::string_view computer = record.fields[ComputerField];
-    if (!source.machine.empty() && !SameNameIgnoringCase(computer, source.machine)) {
+    if (!source.machine.empty() && !SameIgnoringCase(computer, source.machine)) {
       ++tally.lines_in_wrong_file;
       Name(++in_wrong_file, "a line of " + std::string(computer) + " in the log of " +
                                 source.machine + ": no machine's run");
@@ -127,11 +111,6 @@ struct LineFeeder {
   }
 };
 
-void CannotRead(Warnings& warnings, const std::string& path, std::string_view what) {
-  Warn(warnings, "catalog-report: cannot read " + Printable(path) + std::string(what) + ": " +
-                     std::strerror(errno) + "\n");
-}
-
 }  // namespace
 
 void ReadLogBytes(const LogSource& source, std::string_view bytes, std::size_t piece_size,
@@ -144,70 +123,28 @@ void ReadLogBytes(const LogSource& source, std::string_view bytes, std::size_t p
   feeder.Finish();
 }
 
-namespace {
-
-// Opens the file for reading, with what tells it from every other file: its
-// volume and file number. Null with errno set when it cannot be opened; on
-// POSIX systems also when it is not a regular file (a pipe is opened without
-// waiting for a writer, and not read).
-std::FILE* OpenLog(const std::string& path, std::string& identity, bool& regular) {
-  regular = true;
-#ifdef _WIN32
-  std::FILE* const file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return nullptr;
-  BY_HANDLE_FILE_INFORMATION information;
-  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-  identity = GetFileInformationByHandle(handle, &information)
-                 ? std::to_string(information.dwVolumeSerialNumber) + ":" +
-                       std::to_string(information.nFileIndexHigh) + ":" +
-                       std::to_string(information.nFileIndexLow)
-                 : path;
-  return file;
-#else
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return nullptr;
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    regular = false;
-    close(descriptor);
-    return nullptr;
-  }
-  identity = std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
-  std::FILE* const file = fdopen(descriptor, "rb");
-  if (file == nullptr) close(descriptor);
-  return file;
-#endif
-}
-
-}  // namespace
-
 bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
                  std::unordered_set<std::string>& files_read, Warnings& warnings) {
   std::string identity;
   bool regular = true;
-  const std::unique_ptr<std::FILE, FileCloser> file(OpenLog(source.path, identity, regular));
+  const UniqueFile file = OpenFileForReading(source.path, identity, regular);
   if (!regular) {
-    Warn(warnings,
-         "catalog-report: " + Printable(source.path) + " is not a regular file; skipped\n");
+    WarnNotAFile(warnings, source.path);
     return false;
   }
   if (!file) {
-    CannotRead(warnings, source.path, "");
+    WarnCannot(warnings, "read", source.path, std::strerror(errno));
     return false;
   }
   if (!files_read.insert(identity).second) return true;  // read once, through another path
   ++tally.files;
   LineFeeder feeder{source, fleet, tally, warnings, {}};
   std::vector<char> chunk(LogChunkSize);
-  for (;;) {
-    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
-    feeder.Feed(std::string_view(chunk.data(), got));
-    if (got < chunk.size()) break;
-  }
-  const bool read_error = std::ferror(file.get()) != 0;
+  const bool read_whole =
+      ReadInPieces(file.get(), chunk, [&feeder](std::string_view piece) { feeder.Feed(piece); });
   feeder.Finish();
-  if (read_error) {
-    CannotRead(warnings, source.path, " to its end");
+  if (!read_whole) {
+    WarnCannot(warnings, "read", source.path, std::strerror(errno), true);
     return false;
   }
   return true;

@@ -21,6 +21,7 @@
 #include <unordered_set>
 
 #include "report/fleet_state.h"
+#include "report/read_tally.h"
 #include "report/warnings.h"
 
 // A line longer than the writer can write (LongestLogLine, with its line end)
@@ -29,13 +30,6 @@ inline constexpr std::size_t LongestLineRead = LongestLogLine - 1;  // without i
 
 // The lines named on standard error per file, of each kind.
 inline constexpr std::size_t NamedLinesPerFile = 10;
-
-struct ReadTally {
-  std::size_t files = 0;
-  std::size_t lines_understood = 0;
-  std::size_t lines_not_understood = 0;
-  std::size_t lines_in_wrong_file = 0;
-};
 
 // One log: its path, and its machine's name when it is a folder's file of one
 // machine (empty for a shared log).

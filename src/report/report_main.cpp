@@ -7,7 +7,9 @@
 
 #include "report/command_line.h"
 #include "report/csv_report.h"
+#include "report/exit_policy.h"
 #include "report/expected_machines.h"
+#include "report/file_reader.h"
 #include "report/fleet_report.h"
 #include "report/html_report.h"
 #include "report/log_folder.h"
@@ -29,15 +31,13 @@ bool WriteOutput(const std::string& path, const std::string& text, ReportStreams
   }
   std::FILE* const file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
-    Warn(streams.err,
-         "catalog-report: cannot write " + Printable(path) + ": " + std::strerror(errno) + "\n");
+    WarnCannot(streams.err, "write", path, std::strerror(errno));
     return false;
   }
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) {
-    Warn(streams.err, "catalog-report: cannot write " + Printable(path) +
-                          " to its end: " + std::strerror(errno) + "\n");
+    WarnCannot(streams.err, "write", path, std::strerror(errno), true);
     return false;
   }
   return true;
@@ -83,8 +83,7 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
         if (!ListLogFiles(path, logs, streams.err)) all_read = false;
         break;
       case PathKind::Other:
-        Warn(streams.err,
-             "catalog-report: " + Printable(path) + " is not a regular file; skipped\n");
+        WarnNotAFile(streams.err, path);
         all_read = false;
         break;
       default:

@@ -1,10 +1,9 @@
 #include "report/text_summary.h"
 
-#include <algorithm>
-#include <map>
 #include <vector>
 
 #include "report/warnings.h"
+#include "report/wording.h"
 
 namespace {
 
@@ -19,25 +18,21 @@ void AppendCount(std::string& out, std::size_t count, std::size_t width) {
   out += digits;
 }
 
-// Machines grouped by message, the largest group first, then by message.
+// The outcome's machines grouped by message, in the report's order of groups.
 void AppendGroupedByMessage(std::string& out, const FleetReport& report, RunOutcome outcome,
                             std::string_view title) {
-  std::map<std::string_view, std::vector<std::string_view>> groups;
   std::size_t machines = 0;
-  for (const MachineRow& row : report.rows) {
-    if (!row.seen || row.outcome != outcome) continue;
-    groups[row.fields[MessageField]].push_back(row.name);
-    ++machines;
+  for (const MessageGroup& group : report.message_groups) {
+    if (group.outcome == outcome) machines += group.names.size();
   }
   if (machines == 0) return;
-  std::vector<std::pair<std::string_view, std::vector<std::string_view>>> ordered(groups.begin(),
-                                                                                  groups.end());
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
   out += '\n';
   out += title;
   out += " (" + Counted(machines, "machine") + "):\n";
-  for (const auto& [message, names] : ordered) {
+  for (const MessageGroup& group : report.message_groups) {
+    if (group.outcome != outcome) continue;
+    const std::string_view message = group.message;
+    const std::vector<std::string_view>& names = group.names;
     out += "  ";
     AppendCount(out, names.size(), 6);
     out += "  ";
@@ -84,20 +79,21 @@ void AppendNameList(std::string& out, const FleetReport& report,
 std::string TextSummary(const FleetReport& report) {
   std::string out;
   const ReadTally& tally = report.tally;
-  out += "catalog-report: " + ReadFacts(report);
+  const RowCounts counts = CountRows(report.rows);
+  out += "catalog-report: " + SeenAndReadSentence(report);
   out += "\n\nlatest outcome:\n";
   for (const OutcomeEntry& entry : Outcomes) {
     if (OutcomeOfWord(entry.outcome) != entry.outcome) continue;
     out += "  ";
     AppendPadded(out, entry.word, 12);
-    AppendCount(out, report.outcome_counts[static_cast<std::size_t>(entry.outcome)], 8);
+    AppendCount(out, counts.outcomes[static_cast<std::size_t>(entry.outcome)], 8);
     if (RepairDue(entry.outcome)) out += std::string("  ") + RepairDueText;
     out += '\n';
   }
   if (report.expect_given) {
     out += "  ";
     AppendPadded(out, "unseen", 12);
-    AppendCount(out, report.unseen, 8);
+    AppendCount(out, counts.unseen, 8);
     out += '\n';
   }
   AppendGroupedByMessage(out, report, RunOutcome::Error, "error, by message");
@@ -109,20 +105,18 @@ std::string TextSummary(const FleetReport& report) {
       out, report, [](const MachineRow& row) { return !row.seen; },
       "unseen: expected, never reported");
   if (report.stale_rule) {
-    const std::string title = "stale: latest run more than " +
-                              Counted(static_cast<std::size_t>(report.stale_rule->days), "day") +
-                              " before " + UtcText(report.stale_rule->now);
     AppendNameList(
-        out, report, [](const MachineRow& row) { return row.stale; }, title);
+        out, report, [](const MachineRow& row) { return row.stale; },
+        StaleTitle(*report.stale_rule));
   }
   AppendNameList(
       out, report, [](const MachineRow& row) { return row.clock_ahead; },
-      "clock ahead: latest run dated more than 5 minutes after " + UtcText(report.now));
+      ClockAheadTitle(report.now));
   out += "\nlines not understood: " + std::to_string(tally.lines_not_understood) + "\n";
   if (tally.lines_in_wrong_file != 0) {
     out += "lines in the wrong file: " + std::to_string(tally.lines_in_wrong_file) +
            " (lines naming another computer than the log's own: no machine's run)\n";
   }
-  if (report.rows.size() == report.unseen) out += "no machine seen: nothing to vouch for\n";
+  if (counts.seen == 0) out += "no machine seen: nothing to vouch for\n";
   return out;
 }

@@ -9,6 +9,31 @@ void Warn(Warnings& warnings, std::string_view message) {
   std::fflush(warnings.file);
 }
 
+void WarnCannot(Warnings& warnings, std::string_view verb, std::string_view path,
+                std::string_view reason, bool part_way) {
+  std::string message = "catalog-report: cannot ";
+  message += verb;
+  message += ' ';
+  AppendPrintable(message, path);
+  if (part_way) message += " to its end";
+  message += ": ";
+  message += reason;
+  message += '\n';
+  Warn(warnings, message);
+}
+
+void WarnNotAFile(Warnings& warnings, std::string_view path, std::string_view kind) {
+  std::string message = "catalog-report: ";
+  AppendPrintable(message, path);
+  message += " is ";
+  if (!kind.empty()) {
+    message += kind;
+    message += ", ";
+  }
+  message += "not a regular file; skipped\n";
+  Warn(warnings, message);
+}
+
 void AppendPrintable(std::string& out, std::string_view text) {
   constexpr char Hex[] = "0123456789abcdef";
   for (const char c : text) {

@@ -16,6 +16,15 @@ struct Warnings {
 
 void Warn(Warnings& warnings, std::string_view message);
 
+// "catalog-report: cannot VERB PATH: REASON", or "... VERB PATH to its end:
+// REASON" when the work stopped part way; the path shown printable.
+void WarnCannot(Warnings& warnings, std::string_view verb, std::string_view path,
+                std::string_view reason, bool part_way = false);
+
+// "catalog-report: PATH is not a regular file; skipped", or "... is KIND, not
+// a regular file; skipped" when the kind is known ("a pipe").
+void WarnNotAFile(Warnings& warnings, std::string_view path, std::string_view kind = {});
+
 // The text with every control byte (below 0x20, and 0x7F) as \xHH.
 void AppendPrintable(std::string& out, std::string_view text);
 std::string Printable(std::string_view text);

@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> none;
   const FleetReport report = BuildFleetReport(whole.fleet, expect_given ? expected : none,
                                               expect_given, stale_rule, Now, whole.tally);
-  Check(report.rows.size() == whole.fleet.machines.size() + report.unseen);
+  Check(report.rows.size() == whole.fleet.machines.size() + CountRows(report.rows).unseen);
 
   CheckPrintable(TextSummary(report));
   CheckCsv(CsvReport(report), report.rows.size());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "log_format/tool_log_line.h"
+#include "report/exit_policy.h"
 #include "report/fleet_report.h"
 #include "report/fleet_state.h"
 #include "test_case_name.h"

@@ -1,0 +1,52 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "report/folder_entries.h"
+
+namespace {
+
+EntryKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::RegularFile;
+  if (S_ISDIR(mode)) return EntryKind::Folder;
+  if (S_ISFIFO(mode)) return EntryKind::Pipe;
+  if (S_ISSOCK(mode)) return EntryKind::Socket;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return EntryKind::Device;
+  return EntryKind::Other;
+}
+
+}  // namespace
+
+PathKind KindOfPath(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return PathKind::Missing;
+  if (S_ISDIR(status.st_mode)) return PathKind::Folder;
+  return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
+}
+
+FolderListing ListFolder(const std::string& folder) {
+  FolderListing listing;
+  DIR* const directory = opendir(folder.c_str());
+  if (directory == nullptr) {
+    listing.problem = std::strerror(errno);
+    return listing;
+  }
+  while (const dirent* entry = readdir(directory)) {
+    FolderEntry& found =
+        listing.entries.emplace_back(FolderEntry{entry->d_name, EntryKind::RegularFile, {}});
+    if (entry->d_type == DT_REG) continue;
+    // A link, or a file system that does not say: what it leads to decides.
+    struct stat status {};
+    if (fstatat(dirfd(directory), entry->d_name, &status, 0) != 0) {
+      found.kind = EntryKind::Unknown;
+      found.problem = std::strerror(errno);
+      continue;
+    }
+    found.kind = KindOfMode(status.st_mode);
+  }
+  closedir(directory);
+  return listing;
+}

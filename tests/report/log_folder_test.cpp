@@ -1,0 +1,173 @@
+// The logs of a folder, from its listing: what is a log, in what order, what
+// each other *.log is called, and a listing that failed. The listings are
+// made up here, so the Windows seam's kinds (a device, a listing that fails
+// part way) are tested on the host as well; the POSIX seam is checked on a
+// real folder.
+
+#include "report/log_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "test_case_name.h"
+
+namespace {
+
+struct ListingCase {
+  const char* name;
+  const char* folder;
+  FolderListing listing;
+  bool all_read;
+  std::vector<std::string> logs;  // "PATH for MACHINE"
+  std::string says;               // all that goes to standard error
+};
+
+void PrintTo(const ListingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+FolderEntry File(const char* name) {
+  return FolderEntry{name, EntryKind::RegularFile, {}};
+}
+
+FolderEntry Of(const char* name, EntryKind kind, const char* problem = "") {
+  return FolderEntry{name, kind, problem};
+}
+
+class LogsOfAListing : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(LogsOfAListing, TheLogsInNameOrderAndEveryOtherLogNamed) {
+  const ListingCase& c = GetParam();
+  std::vector<LogSource> logs;
+  Warnings warnings;
+  EXPECT_EQ(LogFilesOfListing(c.folder, c.listing, logs, warnings), c.all_read);
+  std::vector<std::string> found;
+  for (const LogSource& log : logs) found.push_back(log.path + " for " + log.machine);
+  EXPECT_EQ(found, c.logs);
+  EXPECT_EQ(warnings.text, c.says);
+}
+
+const std::string S(1, PathSeparator);
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, LogsOfAListing,
+    ::testing::Values(
+        ListingCase{"only_names_ending_in_log_in_any_case",
+                    "logs",
+                    {{File("."), File(".."), File(".log"), File("a.logs"), File("notes.txt"),
+                      File("PC-1.log"), File("PC-2.LOG"), File("pc-3.Log"), File("x.log.txt")},
+                     ""},
+                    true,
+                    {"logs" + S + "PC-1.log for PC-1", "logs" + S + "PC-2.LOG for PC-2",
+                     "logs" + S + "pc-3.Log for pc-3"},
+                    ""},
+        // Byte order, capitals first: the same on every system, whatever
+        // order it lists in.
+        ListingCase{
+            "sorted_by_bytes",
+            "logs/",
+            {{File("b.log"), File("a.log"), File("B.log"), File("A.log"), File("\xe9.log")}, ""},
+            true,
+            {"logs/A.log for A", "logs/B.log for B", "logs/a.log for a", "logs/b.log for b",
+             "logs/\xe9.log for \xe9"},
+            ""},
+        ListingCase{"a_folder_ending_in_a_backslash_gets_no_other",
+                    "C:\\logs\\",
+                    {{File("PC-1.log")}, ""},
+                    true,
+                    {"C:\\logs\\PC-1.log for PC-1"},
+                    ""},
+        ListingCase{
+            "every_kind_that_is_no_file_named_and_skipped",
+            "d",
+            {{Of("1.log", EntryKind::Folder), Of("2.log", EntryKind::Pipe),
+              Of("3.log", EntryKind::Socket), Of("4.log", EntryKind::Device),
+              Of("5.log", EntryKind::Other), File("6.log"), Of("folder", EntryKind::Folder)},
+             ""},
+            false,
+            {"d" + S + "6.log for 6"},
+            "catalog-report: d" + S + "1.log is a folder, not a regular file; skipped\n" +
+                "catalog-report: d" + S + "2.log is a pipe, not a regular file; skipped\n" +
+                "catalog-report: d" + S + "3.log is a socket, not a regular file; skipped\n" +
+                "catalog-report: d" + S + "4.log is a device, not a regular file; skipped\n" +
+                "catalog-report: d" + S + "5.log is not a file, not a regular file; skipped\n"},
+        ListingCase{
+            "an_entry_whose_kind_cannot_be_had",
+            "d",
+            {{Of("gone.log", EntryKind::Unknown, "No such file or directory"),
+              Of("gone.txt", EntryKind::Unknown, "No such file or directory"), File("1.log")},
+             ""},
+            false,
+            {"d" + S + "1.log for 1"},
+            "catalog-report: cannot read d" + S + "gone.log: No such file or directory\n"},
+        ListingCase{
+            "control_bytes_in_a_name_shown_escaped",
+            "d",
+            {{Of("\x1b[2J.log", EntryKind::Pipe)}, ""},
+            false,
+            {},
+            "catalog-report: d" + S + "\\x1b[2J.log is a pipe, not a regular file; skipped\n"},
+        ListingCase{"a_listing_that_cannot_start",
+                    "missing",
+                    {{}, "No such file or directory"},
+                    false,
+                    {},
+                    "catalog-report: cannot list the folder missing: No such file or directory\n"},
+        // What was named before the failure stays said; no log is read from
+        // a part of a listing.
+        ListingCase{"a_listing_that_fails_part_way_reads_nothing",
+                    "share",
+                    {{File("PC-1.log"), Of("PC-2.log", EntryKind::Folder)},
+                     "The specified network name is no longer available"},
+                    false,
+                    {},
+                    "catalog-report: share" + S +
+                        "PC-2.log is a folder, not a regular file; skipped\n"
+                        "catalog-report: cannot list the folder share: The specified network name "
+                        "is no longer available\n"},
+        ListingCase{"an_empty_folder_holds_no_log", "empty", {{}, ""}, true, {}, ""}),
+    CaseName{});
+
+// The POSIX seam on a real folder: each entry's kind, links by what they lead
+// to.
+TEST(FolderEntries, KindsOfARealFolder) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::temp_directory_path() / ("log_folder_test." + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  std::ofstream(folder / "file.log") << "x";
+  fs::create_directory(folder / "folder.log");
+  ASSERT_EQ(mkfifo((folder / "pipe.log").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", folder / "device.log");
+  fs::create_symlink("file.log", folder / "link.log");
+  fs::create_symlink("/nonexistent/target", folder / "nowhere.log");
+
+  const FolderListing listing = ListFolder(folder.string());
+  EXPECT_EQ(listing.problem, "");
+  std::map<std::string, EntryKind> kinds;
+  for (const FolderEntry& entry : listing.entries) {
+    kinds[entry.name] = entry.kind;
+    EXPECT_EQ(entry.problem.empty(), entry.kind != EntryKind::Unknown) << entry.name;
+  }
+  const std::map<std::string, EntryKind> expected = {{".", EntryKind::Folder},
+                                                     {"..", EntryKind::Folder},
+                                                     {"file.log", EntryKind::RegularFile},
+                                                     {"folder.log", EntryKind::Folder},
+                                                     {"pipe.log", EntryKind::Pipe},
+                                                     {"device.log", EntryKind::Device},
+                                                     {"link.log", EntryKind::RegularFile},
+                                                     {"nowhere.log", EntryKind::Unknown}};
+  EXPECT_EQ(kinds, expected);
+  EXPECT_NE(ListFolder((folder / "no-such-folder").string()).problem, "");
+  fs::remove_all(folder);
+}
+
+}  // namespace
