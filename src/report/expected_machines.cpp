@@ -51,13 +51,16 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(Blanks) + 1 - first);
 }
 
-// The computer name a line gives, or "".
+// The computer name a line gives, or "". A name in quotes is taken whole; a
+// quote that is never closed quotes nothing, and the rest of the line is read
+// as an unquoted one, up to its comment.
 std::string_view NameOnLine(std::string_view line) {
   line = Trimmed(line);
-  if (!line.empty() && line[0] == '"') {
-    const std::size_t closing = line.find('"', 1);
-    line = line.substr(1, closing == std::string_view::npos ? closing : closing - 1);
+  const std::size_t closing = line.starts_with('"') ? line.find('"', 1) : std::string_view::npos;
+  if (closing != std::string_view::npos) {
+    line = line.substr(1, closing - 1);
   } else {
+    if (line.starts_with('"')) line.remove_prefix(1);
     line = line.substr(0, line.find('#'));
   }
   line = Trimmed(line);

@@ -291,6 +291,7 @@ const ExpectCase ExpectCases[] = {
     {"utf16_little_endian", Utf16(Names, false)},
     {"utf16_big_endian", Utf16(Names, true)},
     {"quoted_names", "\"PC-0001\"\n\"PC-0002\"\n"},
+    {"quote_never_closed", "\"# the lab\n\"PC-0001 # by the door\nPC-0002\n"},
     {"comments_and_blanks", "# the lab\n  PC-0001   # by the door\n\tPC-0002\t\n\n"},
     {"dns_names", "pc-0001.corp.example\nPC-0002.corp.example.\n"},
     {"dns_names_with_blanks_before_the_dot", "pc-0001 .corp.example\nPC-0002\t.corp\n"},
