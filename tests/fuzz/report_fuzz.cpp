@@ -75,10 +75,10 @@ void CheckSameReading(const ReadLog& whole, const ReadLog& pieces) {
 }
 
 // Names as the --expect file gives them: never empty, no blank around them,
-// never a comment, one line each.
+// one line each. (A name may begin with '#' where the file quotes it so.)
 void CheckExpected(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
-    Check(!name.empty() && name.front() != '#' && name.find('\n') == std::string::npos);
+    Check(!name.empty() && name.find('\n') == std::string::npos);
     Check(name.find_first_of(" \t\r") != 0 && name.find_last_of(" \t\r") != name.size() - 1);
   }
 }
