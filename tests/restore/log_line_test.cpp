@@ -1,11 +1,10 @@
-#include "restore/log_line.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "restore/log_time_of.h"
 #include "test_case_name.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "restore/log_line.h"
+#include "restore/log_time_of.h"
 
 LogTime LogTimeOf(const SYSTEMTIME& local, const TIME_ZONE_INFORMATION& zone, DWORD zone_id) {
   LogTime time;
