@@ -63,6 +63,7 @@ import collections
 import concurrent.futures
 import contextlib
 import csv
+import ctypes
 import dataclasses
 import datetime
 import fcntl
@@ -70,6 +71,7 @@ import io
 import os
 import pathlib
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -280,11 +282,54 @@ def run_script(node: Node, script: str, start: threading.Barrier) -> Outcome:
 LOCK_OFFSET = 1 << 32
 
 
-# How often the holder of the log looks at the machines' traces (seconds), and
-# how long it holds the log at most: a guard against a fleet that never
-# pauses, far beyond what a round takes.
-TRACE_LOOK_INTERVAL = 0.2
+# How long the holder of the log holds it at most: a guard against a fleet
+# that never pauses, far beyond what a round takes.
 LONGEST_HOLD = 600
+
+# The inotify events of a file written to, or closed after writing.
+IN_MODIFY = 0x2
+IN_CLOSE_WRITE = 0x8
+
+
+class TraceWatch:
+    """Wakes its waiter when a trace file in the watched folders is written to
+    or closed, or when one of the runs ends: the moments at which what the
+    traces show can have changed."""
+
+    def __init__(self, folders: set[pathlib.Path], runs: list[concurrent.futures.Future]):
+        libc = ctypes.CDLL(None, use_errno=True)
+        self.inotify = libc.inotify_init1(os.O_CLOEXEC)
+        if self.inotify < 0:
+            raise OSError(ctypes.get_errno(), "inotify_init1 failed")
+        for folder in folders:
+            if libc.inotify_add_watch(self.inotify, bytes(folder),
+                                      IN_MODIFY | IN_CLOSE_WRITE) < 0:
+                raise OSError(ctypes.get_errno(), f"cannot watch {folder}")
+        self.ended, self.end_signal = os.pipe()
+        # A run may end after the watch is closed: its signal then goes
+        # nowhere, never to a descriptor that has been reused meanwhile.
+        self.lock = threading.Lock()
+        self.closed = False
+        for run in runs:
+            run.add_done_callback(self._signal_end)
+
+    def _signal_end(self, _: concurrent.futures.Future) -> None:
+        with self.lock:
+            if not self.closed:
+                os.write(self.end_signal, b".")
+
+    def wait(self, timeout: float) -> None:
+        """Waits for a change, at most timeout seconds, and takes in what
+        came meanwhile."""
+        ready, _, _ = select.select([self.inotify, self.ended], [], [], max(timeout, 0))
+        for fd in ready:
+            os.read(fd, 1 << 16)
+
+    def close(self) -> None:
+        with self.lock:
+            self.closed = True
+            for fd in (self.inotify, self.ended, self.end_signal):
+                os.close(fd)
 
 
 def paused_so_far(node: Node) -> list[int]:
@@ -298,21 +343,26 @@ def hold_log(file, nodes: list[Node], runs: list[concurrent.futures.Future]) -> 
     (their tools' relay traces show the pauses begun), then all go for the
     log at about the same moment. It lets go sooner only when every script
     has ended or after LONGEST_HOLD; the backoff's check then finds too few
-    long waits. Returns how long it held the log and why it let go."""
+    long waits. It looks at the traces again each time one is written or a
+    script ends. Returns how long it held the log and why it let go."""
     began = time.monotonic()
     wanted = len(nodes) // 2
-    while True:
-        long_waits = sum(sum(paused_so_far(n)) >= LONG_WAIT for n in nodes)
-        if long_waits >= wanted:
-            why = f"{long_waits} machines had paused {LONG_WAIT / 1000:.0f} s or more"
-            break
-        if all(r.done() for r in runs):
-            why = f"every script ended, {long_waits} machines having paused long"
-            break
-        if time.monotonic() - began > LONGEST_HOLD:
-            why = f"it was held {LONGEST_HOLD} s, {long_waits} machines having paused long"
-            break
-        time.sleep(TRACE_LOOK_INTERVAL)
+    watch = TraceWatch({n.trace.parent for n in nodes}, runs)
+    try:
+        while True:
+            long_waits = sum(sum(paused_so_far(n)) >= LONG_WAIT for n in nodes)
+            if long_waits >= wanted:
+                why = f"{long_waits} machines had paused {LONG_WAIT / 1000:.0f} s or more"
+                break
+            if all(r.done() for r in runs):
+                why = f"every script ended, {long_waits} machines having paused long"
+                break
+            if time.monotonic() - began > LONGEST_HOLD:
+                why = f"it was held {LONGEST_HOLD} s, {long_waits} machines having paused long"
+                break
+            watch.wait(LONGEST_HOLD - (time.monotonic() - began))
+    finally:
+        watch.close()
     fcntl.lockf(file, fcntl.LOCK_UN, 1, LOCK_OFFSET)
     return f"{time.monotonic() - began:.0f} s from the start, until {why}"
 
