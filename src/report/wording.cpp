@@ -39,3 +39,25 @@ std::string ClockAheadTitle(std::int64_t now) {
          Counted(static_cast<std::size_t>(ClockSkewAllowed / 60), "minute") + " after " +
          UtcText(now);
 }
+
+std::string Wrapped(std::string_view text, std::size_t width) {
+  std::string out;
+  std::size_t line_start = 0;
+  std::size_t start = text.find_first_not_of(' ');
+  while (start != std::string_view::npos) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (out.size() != line_start) {
+      if (out.size() - line_start + 1 + (end - start) > width) {
+        out += '\n';
+        line_start = out.size();
+      } else {
+        out += ' ';
+      }
+    }
+    out += text.substr(start, end - start);
+    start = text.find_first_not_of(' ', end);
+  }
+  if (!out.empty()) out += '\n';
+  return out;
+}

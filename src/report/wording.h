@@ -97,3 +97,7 @@ std::string StaleTitle(const StaleRule& rule);
 
 // "clock ahead: latest run dated more than 5 minutes after 2026-12-13T17:00:00Z"
 std::string ClockAheadTitle(std::int64_t now);
+
+// The text in lines of at most `width` columns, broken at blanks (a word
+// longer than that on a line of its own), each ended by a line feed.
+std::string Wrapped(std::string_view text, std::size_t width);
