@@ -2,6 +2,7 @@
 
 // The command line of catalog-report.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -20,7 +21,11 @@ struct ReportOptions {
   bool version = false;
 };
 
-extern const char* const ReportUsage;
+// The help's lines are under 80 columns.
+inline constexpr std::size_t HelpWidth = 79;
+
+// What --help prints.
+std::string ReportUsage();
 
 // Returns "" and fills `options`, or the message for a bad command line.
 std::string ParseReportOptions(std::span<const std::string> arguments, ReportOptions& options);

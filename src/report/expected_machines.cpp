@@ -1,5 +1,8 @@
 #include "report/expected_machines.h"
 
+#include <algorithm>
+#include <span>
+
 namespace {
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -67,6 +70,85 @@ std::string_view NameOnLine(std::string_view line) {
   return Trimmed(line.substr(0, line.find('.')));
 }
 
+// A line of dashes only, blanks around them aside: what stands between a
+// group listing's header and its members.
+bool IsDashedLine(std::string_view line) {
+  line = Trimmed(line);
+  return !line.empty() && line.find_first_not_of('-') == std::string_view::npos;
+}
+
+// The words of a line, between blanks.
+std::vector<std::string_view> WordsOf(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t start = line.find_first_not_of(Blanks);
+  while (start != std::string_view::npos) {
+    const std::size_t end = std::min(line.find_first_of(Blanks, start), line.size());
+    words.push_back(line.substr(start, end - start));
+    start = line.find_first_not_of(Blanks, end);
+  }
+  return words;
+}
+
+// NAME$, a machine account's name: "" for any other word.
+std::string_view AccountName(std::string_view word) {
+  return word.size() > 1 && word.ends_with('$') ? word.substr(0, word.size() - 1)
+                                                : std::string_view();
+}
+
+// A line of members: words, each a machine account's name.
+bool IsMemberLine(std::string_view line) {
+  const std::vector<std::string_view> words = WordsOf(line);
+  return !words.empty() && std::all_of(words.begin(), words.end(), [](std::string_view word) {
+    return !AccountName(word).empty();
+  });
+}
+
+std::vector<std::string_view> LinesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Where a group listing's members begin: the line after its dashed line, the
+// first dashed line followed (blank lines aside) by a line of members; the
+// number of lines when the text is no group listing.
+std::size_t MembersStart(std::span<const std::string_view> lines) {
+  for (std::size_t dashed = 0; dashed < lines.size(); ++dashed) {
+    if (!IsDashedLine(lines[dashed])) continue;
+    std::size_t next = dashed + 1;
+    while (next < lines.size() && Trimmed(lines[next]).empty()) ++next;
+    if (next < lines.size() && IsMemberLine(lines[next])) return dashed + 1;
+  }
+  return lines.size();
+}
+
+std::vector<std::string> NamesOneALine(std::span<const std::string_view> lines) {
+  std::vector<std::string> names;
+  for (const std::string_view line : lines) {
+    const std::string_view name = NameOnLine(line);
+    if (!name.empty()) names.emplace_back(name);
+  }
+  return names;
+}
+
+// Each NAME$ as NAME; every other word is no name.
+std::vector<std::string> MachineAccountNames(std::span<const std::string_view> lines) {
+  std::vector<std::string> names;
+  for (const std::string_view line : lines) {
+    for (const std::string_view word : WordsOf(line)) {
+      const std::string_view name = AccountName(word);
+      if (!name.empty()) names.emplace_back(name);
+    }
+  }
+  return names;
+}
+
 }  // namespace
 
 std::vector<std::string> ParseExpectedMachines(std::string_view text) {
@@ -77,14 +159,8 @@ std::vector<std::string> ParseExpectedMachines(std::string_view text) {
     decoded = FromUtf16(text.substr(2), text[0] == '\xFE');
     text = decoded;
   }
-  std::vector<std::string> names;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view name = NameOnLine(text.substr(start, end - start));
-    start = end + 1;
-    if (!name.empty()) names.emplace_back(name);
-  }
-  return names;
+  const std::vector<std::string_view> lines = LinesOf(text);
+  const std::size_t members = MembersStart(lines);
+  return members == lines.size() ? NamesOneALine(lines)
+                                 : MachineAccountNames(std::span(lines).subspan(members));
 }

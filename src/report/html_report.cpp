@@ -105,7 +105,9 @@ void AppendAttention(std::string& out, const FleetReport& report) {
   for (const MachineRow& row : report.rows) {
     if (NeedsAttention(row)) rows.push_back(&row);
   }
-  out += "<h2>Needs attention (" + std::to_string(rows.size()) + ")</h2>\n";
+  out += "<h2>";
+  out += TitleOf(Attention::PageAttention);
+  out += " (" + std::to_string(rows.size()) + ")</h2>\n";
   if (rows.empty()) {
     out += "<p class=\"none\">Every machine reported, and none is in error.</p>\n";
     return;
@@ -124,8 +126,10 @@ void AppendAttention(std::string& out, const FleetReport& report) {
 
 void AppendErrorGroups(std::string& out, const FleetReport& report) {
   if (report.message_groups.empty()) return;
+  out += "<h2>";
+  out += TitleOf(Attention::PageMessageGroups);
   out +=
-      "<h2>Errors by message</h2>\n<table class=\"groups\">\n"
+      "</h2>\n<table class=\"groups\">\n"
       "<tr><th>machines</th><th>outcome</th><th>message</th></tr>\n";
   for (const MessageGroup& group : report.message_groups) {
     out += "<tr><td class=\"n\">" + std::to_string(group.names.size()) + "</td><td class=\"o o-";
@@ -198,11 +202,14 @@ std::string HtmlReport(const FleetReport& report, std::string_view charset) {
   out += Style;
   out += "</style>\n</head>\n<body>\n<h1>Catalog fleet report</h1>\n<p class=\"facts\">";
   const RowCounts counts = CountRows(report.rows);
-  out += SeenAndReadSentence(report) + "; " + Counted(report.tally.lines_not_understood, "line") +
-         " not understood";
+  out += SeenAndReadSentence(report) + "; " +
+         CountedPhrase(report.tally.lines_not_understood, TitleOf(Attention::LinesNotUnderstood));
   if (report.tally.lines_in_wrong_file != 0) {
-    out += "; " + Counted(report.tally.lines_in_wrong_file, "line") +
-           " in the wrong file (naming another computer than the log's own: no machine's run)";
+    out += "; " +
+           CountedPhrase(report.tally.lines_in_wrong_file, TitleOf(Attention::LinesInWrongFile)) +
+           " (";
+    out += WrongFileNote;
+    out += ")";
   }
   if (counts.clock_ahead != 0) {
     out += "; " + ClockAheadTitle(report.now) + " (" + Counted(counts.clock_ahead, "machine") + ")";

@@ -54,7 +54,7 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
     return 2;
   }
   if (options.help) {
-    streams.out += ReportUsage;
+    streams.out += ReportUsage();
     return 0;
   }
   if (options.version) {

@@ -96,14 +96,13 @@ std::string TextSummary(const FleetReport& report) {
     AppendCount(out, counts.unseen, 8);
     out += '\n';
   }
-  AppendGroupedByMessage(out, report, RunOutcome::Error, "error, by message");
-  AppendGroupedByMessage(out, report, RunOutcome::Usage, "usage errors, by message");
+  AppendGroupedByMessage(out, report, RunOutcome::Error, TitleOf(Attention::ErrorMessages));
+  AppendGroupedByMessage(out, report, RunOutcome::Usage, TitleOf(Attention::UsageMessages));
   AppendNameList(
       out, report, [](const MachineRow& row) { return row.seen && RepairDue(row.outcome); },
-      std::string(RepairDueText) + ": an audit found the catalog missing or partial");
+      TitleOf(Attention::RepairDue));
   AppendNameList(
-      out, report, [](const MachineRow& row) { return !row.seen; },
-      "unseen: expected, never reported");
+      out, report, [](const MachineRow& row) { return !row.seen; }, TitleOf(Attention::Unseen));
   if (report.stale_rule) {
     AppendNameList(
         out, report, [](const MachineRow& row) { return row.stale; },
@@ -112,11 +111,18 @@ std::string TextSummary(const FleetReport& report) {
   AppendNameList(
       out, report, [](const MachineRow& row) { return row.clock_ahead; },
       ClockAheadTitle(report.now));
-  out += "\nlines not understood: " + std::to_string(tally.lines_not_understood) + "\n";
+  out += "\n";
+  out += TitleOf(Attention::LinesNotUnderstood);
+  out += ": " + std::to_string(tally.lines_not_understood) + "\n";
   if (tally.lines_in_wrong_file != 0) {
-    out += "lines in the wrong file: " + std::to_string(tally.lines_in_wrong_file) +
-           " (lines naming another computer than the log's own: no machine's run)\n";
+    out += TitleOf(Attention::LinesInWrongFile);
+    out += ": " + std::to_string(tally.lines_in_wrong_file) + " (lines ";
+    out += WrongFileNote;
+    out += ")\n";
   }
-  if (counts.seen == 0) out += "no machine seen: nothing to vouch for\n";
+  if (counts.seen == 0) {
+    out += TitleOf(Attention::NoMachineSeen);
+    out += '\n';
+  }
   return out;
 }

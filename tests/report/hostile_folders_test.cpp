@@ -295,6 +295,9 @@ const ExpectCase ExpectCases[] = {
     {"comments_and_blanks", "# the lab\n  PC-0001   # by the door\n\tPC-0002\t\n\n"},
     {"dns_names", "pc-0001.corp.example\nPC-0002.corp.example.\n"},
     {"dns_names_with_blanks_before_the_dot", "pc-0001 .corp.example\nPC-0002\t.corp\n"},
+    {"net_group_listing",
+     "Group name     Domain Computers\r\n\r\nMembers\r\n\r\n" + std::string(79, '-') +
+         "\r\nPC-0001$                 PC-0002$\r\nThe command completed successfully.\r\n"},
 };
 
 TEST_P(ExpectFile, EveryExpectedMachineIsSeen) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "log_format/log_line.h"
 #include "log_format/tool_log_line.h"
+#include "report/command_line.h"
+#include "report/exit_policy.h"
 #include "test_case_name.h"
 
 namespace {
@@ -276,6 +279,56 @@ TEST(ReportHelp, HelpAndVersionAreStatus0) {
   streams = {};
   EXPECT_EQ(RunCatalogReport(std::vector<std::string>{"--version"}, Now, streams), 0);
   EXPECT_EQ(streams.out, "catalog-report " PROJECT_VERSION_TEXT "\n");
+}
+
+TEST(ReportHelp, LinesAreUnder80Columns) {
+  const std::string help = ReportUsage();
+  std::size_t start = 0;
+  for (std::size_t end = help.find('\n'); end != std::string::npos;
+       start = end + 1, end = help.find('\n', start)) {
+    EXPECT_LT(end - start, 80u) << help.substr(start, end - start);
+  }
+  EXPECT_EQ(start, help.size()) << "the help ends with a line feed";
+}
+
+bool IsWordCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+// Each place where `word` stands alone in the text: the status said right after
+// it ("usage with status 1"), or -1 where none is.
+std::vector<int> StatusesSaidAfter(const std::string& text, const std::string& word) {
+  constexpr std::string_view WithStatus = " with status ";
+  std::vector<int> statuses;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at != 0 && IsWordCharacter(text[at - 1])) ||
+        (end < text.size() && IsWordCharacter(text[end]))) {
+      continue;
+    }
+    const bool said = text.compare(end, WithStatus.size(), WithStatus) == 0;
+    statuses.push_back(said ? text[end + WithStatus.size()] - '0' : -1);
+  }
+  return statuses;
+}
+
+// The help's exit statuses name, of the outcomes, those of which a latest run
+// makes the report's status 1, as the report decides it: an outcome added to
+// the table, or judged otherwise, cannot be left out or named wrongly.
+TEST(ReportHelp, ExitStatusNamesTheOutcomesThatNeedAttention) {
+  std::string help = ReportUsage();
+  std::replace(help.begin(), help.end(), '\n', ' ');
+  const std::string rule = help.substr(help.find("Exit status:"));
+  for (const OutcomeEntry& entry : Outcomes) {
+    FleetReport report;
+    report.rows.push_back(MachineRow{.name = "PC-1", .seen = true, .outcome = entry.outcome});
+    const int status = FleetExitStatus(report);
+    ASSERT_TRUE(status == 0 || status == 1);
+    const std::vector<int> said = StatusesSaidAfter(rule, entry.word);
+    const bool named =
+        std::any_of(said.begin(), said.end(), [&](int s) { return s == -1 || s == entry.status; });
+    EXPECT_EQ(named, status == 1) << entry.word << " (status " << entry.status << ") in\n" << rule;
+  }
 }
 
 }  // namespace

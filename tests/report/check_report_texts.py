@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""report_texts prints catalog-report's texts as the program shows them: its
+exit-status rule is the end of catalog-report --help, and each attention title
+it prints stands in the summary or the page of a fleet that needs every kind of
+attention (or, for "no machine seen", of a folder with no log). Anything but
+one known word is a usage error.
+
+Usage: check_report_texts.py CATALOG_REPORT REPORT_TEXTS
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+from log_line import line
+
+NOW = "2026-12-13T18:00:00+01:00"
+
+
+def main(argv):
+    program, texts = argv[1], argv[2]
+    failures = []
+
+    def check(condition, what):
+        if not condition:
+            failures.append(what)
+
+    help_text = subprocess.run([program, "--help"], capture_output=True, check=True).stdout
+    rule = subprocess.run([texts, "statuses"], capture_output=True, check=True).stdout
+    check(rule.startswith(b"Exit status:") and help_text.endswith(b"\n" + rule),
+          "the status rule ends the help:\n%s\n%s" % (rule.decode(), help_text.decode()))
+
+    titles = subprocess.run([texts, "attention"], capture_output=True,
+                            check=True).stdout.decode().splitlines()
+    check(len(titles) > 0 and all(titles), "one title a line: %r" % titles)
+    with tempfile.TemporaryDirectory() as folder:
+        logs = os.path.join(folder, "logs")
+        os.makedirs(logs)
+        machines = {
+            "PC-A": [line("2026-12-13T17:00:00+01:00", "PC-A", "error")],
+            "PC-B": [line("2026-12-13T17:00:00+01:00", "PC-B", "usage")],
+            "PC-C": [line("2026-12-13T17:00:00+01:00", "PC-C", "missing")],
+            "PC-D": [line("2026-11-01T17:00:00+01:00", "PC-D", "present")],
+            "PC-E": [line("2026-12-13T19:00:00+01:00", "PC-E", "created")],
+            # Two lines of another machine, two not understood.
+            "PC-F": [line("2026-12-13T17:00:00+01:00", "PC-F", "present"),
+                     line("2026-12-13T17:00:00+01:00", "PC-Z", "present"),
+                     line("2026-12-13T17:00:00+01:00", "PC-Z", "present"),
+                     "junk\r\n", "more junk\r\n"],
+        }
+        for name, lines in machines.items():
+            with open(os.path.join(logs, name + ".log"), "w", newline="") as out:
+                out.write("".join(lines))
+        expect = os.path.join(folder, "expected.txt")
+        with open(expect, "w") as out:
+            out.write("\n".join(list(machines) + ["PC-U"]) + "\n")
+        page = os.path.join(folder, "fleet.html")
+        run = subprocess.run([program, "--expect", expect, "--stale", "30", "--now", NOW,
+                              "--html", page, logs], capture_output=True)
+        check(run.returncode == 1, "status %d, not 1: %s" % (run.returncode, run.stderr))
+        with open(page, "rb") as data:
+            shown = run.stdout.decode() + data.read().decode()
+        empty = os.path.join(folder, "empty")
+        os.makedirs(empty)
+        shown += subprocess.run([program, empty], capture_output=True).stdout.decode()
+        for title in titles:
+            check(title in shown, "%r is shown" % title)
+
+    for arguments in ([], ["titles"], ["attention", "statuses"]):
+        run = subprocess.run([texts] + arguments, capture_output=True)
+        check(run.returncode == 2 and run.stdout == b"" and run.stderr.startswith(b"usage: "),
+              "%s: status %d, %r" % (arguments, run.returncode, run.stderr))
+
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
