@@ -1,7 +1,8 @@
 // Writes the seeds of the report's fuzz run into a folder: small logs whose
 // lines the restore tool's own writer composed (every outcome with its status
 // and a message the tool writes, with and without the time's offset, texts at
-// their longest), logs with the lines the reader refuses, and an --expect file.
+// their longest), logs with the lines the reader refuses, and --expect files
+// (a list of names, a saved net group listing).
 
 #include <string>
 #include <utility>
@@ -59,6 +60,12 @@ int main(int argc, char** argv) {
       std::string(LongestLogLine, 'x') + LogLineEnd + good;
 
   const std::string expect = "# the fleet\r\n  WS-0  \r\nws-9\n\n\t# not a name\nGOOD\nunseen";
+  // What net group "Domain Computers" /domain > FILE saves: members after the
+  // dashed line, machine accounts ending in $.
+  const std::string net_group = "Group name     Domain Computers\r\n\r\nMembers\r\n\r\n" +
+                                std::string(79, '-') +
+                                "\r\nWS-0$                    ws-9$                    GOOD$\r\n"
+                                "The command completed successfully.\r\n";
 
   const std::vector<std::pair<std::string, std::string>> seeds = {
       {"one-line", WithoutLineEnd(good)},
@@ -66,6 +73,7 @@ int main(int argc, char** argv) {
       {"lf-ends", lf_ends},
       {"refused", refused},
       {"expect", expect},
+      {"expect-net-group", net_group},
   };
   for (const auto& [name, bytes] : seeds) {
     if (!WriteSeedFile(folder, name, bytes.data(), bytes.size())) return 2;
