@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Makes a release from the commit checked out, which must have no uncommitted
-# change: builds the win32 and win64 presets in a fresh export of the commit
-# and writes
-#   dist/catalog-restore-VERSION/              catalog-restore.exe, catalog-inspect.exe
-#                                              (i686), x86_64/ (the same for x64),
-#                                              README.md, BUILDINFO, SHA256SUMS
+# change: builds the win32 and win64 presets in a fresh export of the commit,
+# writes its BUILDINFO, and has scripts/release/assemble.py write
+#   dist/catalog-restore-VERSION/              catalog-restore.exe, catalog-report.exe,
+#                                              catalog-inspect.exe (i686), x86_64/ (the
+#                                              same for x64), deploy/startup.cmd and
+#                                              audit.cmd, README.md, docs/ (its pages and
+#                                              pictures), BUILDINFO, SHA256SUMS
 #   dist/catalog-restore-VERSION-windows.zip   that folder, packed reproducibly
-# Every file is the same bytes on every run from the same commit with the same
-# toolchain. Usage: scripts/release.sh
+# (assemble.py holds the list). Every file is the same bytes on every run from
+# the same commit with the same toolchain. Usage: scripts/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -41,18 +43,8 @@ for preset in win32 win64; do
 done
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$source/build/win32/CMakeCache.txt")
-name=catalog-restore-$version
-out="$root/dist/$name"
-rm -rf "$out" "$out-windows.zip"
-mkdir -p "$out/x86_64"
-for program in restore/catalog-restore inspect/catalog-inspect; do
-  cp "$source/build/win32/src/$program.exe" "$out/"
-  cp "$source/build/win64/src/$program.exe" "$out/x86_64/"
-done
-cp "$source/README.md" "$out/"
-
 {
-  echo "$name"
+  echo "catalog-restore-$version"
   echo "source commit: $commit ($commit_date)"
   echo
   echo "toolchain for i686 (the files at the top):"
@@ -69,14 +61,8 @@ cp "$source/README.md" "$out/"
     echo "  $preset:"
     (cd "$source/build/$preset" && ninja -t commands) | sed "s|$source|.|g; s/^/    /"
   done
-} >"$out/BUILDINFO"
+} >"$work/BUILDINFO"
 
-(cd "$out" && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort |
-  xargs sha256sum >SHA256SUMS)
-(cd "$out" && sha256sum --quiet -c SHA256SUMS)
-(cd "$root/dist" && python3 "$root/scripts/release/zip_folder.py" "$name" "$name-windows.zip" "$commit_time")
-
-echo "release: $out"
-sed 's/^/  /' "$out/SHA256SUMS"
-echo "release: $out-windows.zip"
-echo "  $(sha256sum "$out-windows.zip" | cut -d' ' -f1)"
+python3 scripts/release/assemble.py "$source" "$source/build/win32" "$source/build/win64" \
+  "$root/dist" --commit-time "$commit_time" --buildinfo "$work/BUILDINFO"
+(cd "$root/dist/catalog-restore-$version" && sha256sum --quiet -c SHA256SUMS)

@@ -1,16 +1,12 @@
-#!/usr/bin/env python3
 """Packs a folder into a zip that is the same bytes on every run: members in
 sorted order under the folder's name, each with the one given time, Unix
 permissions 644 (755 for .exe files), no extra fields, no directory entries,
 and stored uncompressed, so that the bytes do not depend on the zlib at hand.
-
-usage: zip_folder.py FOLDER ZIP UNIX_TIME
-"""
+Used by assemble.py."""
 
 from __future__ import annotations
 
 import pathlib
-import sys
 import time
 import zipfile
 
@@ -19,11 +15,8 @@ REGULAR_FILE = 0o100000
 ZIP_EARLIEST = 315532800  # 1980-01-01, the earliest time a zip member can carry
 
 
-def main() -> int:
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    folder, archive, unix_time = pathlib.Path(sys.argv[1]), sys.argv[2], int(sys.argv[3])
+def pack(folder: pathlib.Path, archive: pathlib.Path | str, unix_time: int) -> int:
+    """Writes the zip of the folder; returns how many files it holds."""
     stamp = time.gmtime(max(unix_time, ZIP_EARLIEST))[:6]
     files = sorted(p for p in folder.rglob("*") if p.is_file())
     with zipfile.ZipFile(archive, "w", zipfile.ZIP_STORED) as output:
@@ -34,9 +27,5 @@ def main() -> int:
             member.external_attr = (REGULAR_FILE | mode) << 16
             member.compress_type = zipfile.ZIP_STORED
             output.writestr(member, path.read_bytes())
-    print(f"{archive}: {len(files)} files")
-    return 0
+    return len(files)
 
-
-if __name__ == "__main__":
-    sys.exit(main())

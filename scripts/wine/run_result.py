@@ -1,6 +1,7 @@
 """What one run of a Windows program under Wine showed: its exit status, the
 calls its own code made (from Wine's relay trace, see relay.py) and the
-message boxes among them."""
+message boxes among them; or, for a console program run without the trace,
+its status and output."""
 
 from __future__ import annotations
 
@@ -67,6 +68,15 @@ class RunResult:
         lines.append("calls (from Wine's relay trace):")
         lines += [f"  {line}" for line in self.call_lines()]
         return "\n".join(lines)
+
+
+@dataclasses.dataclass
+class ConsoleResult:
+    """A console program's run, untraced: its exit status and what it wrote
+    to standard output and standard error (bytes as Latin-1 characters)."""
+    status: int
+    out: str
+    err: str
 
 
 def image_size(exe: pathlib.Path) -> int:

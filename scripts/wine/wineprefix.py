@@ -282,16 +282,21 @@ def stop(prefix: pathlib.Path) -> None:
     subprocess.run([WINESERVER, "-w"], env=env, capture_output=True, timeout=60)
 
 
+def _loader(prefix: pathlib.Path, arch: str) -> str:
+    """The wine that runs a program of the arch in the prefix."""
+    check_installed(arch)
+    if arch == "i686" and not (windows_dir(prefix) / "syswow64").is_dir():
+        raise WineError(f"{prefix} was made without wine32:i386 (it has no syswow64 folder) "
+                        f"and cannot run i686 programs: make it again")
+    return WINE32 if arch == "i686" else WINE64
+
+
 def run(prefix: pathlib.Path, exe: pathlib.Path, arch: str,
         timeout: float | None = None, arguments: tuple[str, ...] = ()) -> run_result.RunResult:
     """Runs exe, with its command-line arguments, in the prefix with no
     display (a message box returns at once) and returns its exit status and
     the calls it made."""
-    check_installed(arch)
-    if arch == "i686" and not (windows_dir(prefix) / "syswow64").is_dir():
-        raise WineError(f"{prefix} was made without wine32:i386 (it has no syswow64 folder) "
-                        f"and cannot run i686 programs: make it again")
-    loader = WINE32 if arch == "i686" else WINE64
+    loader = _loader(prefix, arch)
     timeout = timeout or (600 if arch == "i686" else 120)
     start(prefix)
     try:
@@ -301,6 +306,30 @@ def run(prefix: pathlib.Path, exe: pathlib.Path, arch: str,
         raise WineError(f"{exe.name} did not end within {timeout:.0f} s "
                         f"(a message box waiting on a display?)") from None
     return run_result.from_trace(status, trace, exe)
+
+
+def run_console(prefix: pathlib.Path, exe: pathlib.Path, arch: str,
+                arguments: tuple[str, ...] = (),
+                timeout: float | None = None) -> run_result.ConsoleResult:
+    """Runs a console program, with its command-line arguments, in the prefix
+    without the relay trace and returns its exit status and output. Standard
+    output and standard error go to files of their own, for the reason
+    _run_to_file gives."""
+    loader = _loader(prefix, arch)
+    timeout = timeout or (600 if arch == "i686" else 120)
+    start(prefix)
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        try:
+            status = subprocess.run([loader, str(exe), *arguments], env=environment(prefix),
+                                    stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                    timeout=timeout).returncode
+        except subprocess.TimeoutExpired:
+            stop(prefix)
+            raise WineError(f"{exe.name} did not end within {timeout:.0f} s") from None
+        out.seek(0)
+        err.seek(0)
+        return run_result.ConsoleResult(status, out.read().decode("latin-1"),
+                                        err.read().decode("latin-1"))
 
 
 def run_script(prefix: pathlib.Path, script: str, exe: pathlib.Path, timeout: float = 900,

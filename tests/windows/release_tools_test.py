@@ -103,10 +103,8 @@ class ZipFolder(unittest.TestCase):
             archives = []
             for run in range(2):
                 archive = pathlib.Path(work) / f"{run}.zip"
-                sys.argv = ["zip_folder.py", str(folder), str(archive), "1700000000"]
                 (folder / "a.txt").touch()  # a new file time must not matter
-                with contextlib.redirect_stdout(io.StringIO()):
-                    self.assertEqual(zip_folder.main(), 0)
+                self.assertEqual(zip_folder.pack(folder, archive, 1700000000), 3)
                 archives.append(archive.read_bytes())
             self.assertEqual(archives[0], archives[1])
             with zipfile.ZipFile(pathlib.Path(work) / "0.zip") as archive:
