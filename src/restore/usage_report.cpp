@@ -2,6 +2,13 @@
 
 #include "restore/tool_texts.h"
 
+// The usage text's exit statuses are those of the run log's outcomes.
+static_assert(ExitStatus(RunOutcome::Created) == 0 && ExitStatus(RunOutcome::Present) == 0 &&
+              ExitStatus(RunOutcome::UsageAsked) == 0);
+static_assert(ExitStatus(RunOutcome::NotTarget) == 1 && ExitStatus(RunOutcome::Error) == 1 &&
+              ExitStatus(RunOutcome::Usage) == 1);
+static_assert(RepairDueStatus == 2);
+
 namespace {
 
 constexpr const char* ProblemFormats[] = {
