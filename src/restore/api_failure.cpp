@@ -1,5 +1,7 @@
 #include "restore/api_failure.h"
 
+#include "restore/tool_texts.h"
+
 void ComposeApiFailure(LPCSTR api_name, DWORD error_code, Message& text) {
   // A system text may hold insert sequences (%1, %2, ...) meant for arguments
   // that a failure report does not have: the lookup must leave them as they
@@ -24,11 +26,11 @@ void ComposeApiFailure(LPCSTR api_name, DWORD error_code, Message& text) {
 }
 
 ApiFailure WriteFailure(BOOL wrote) {
-  return {"WriteFile", wrote ? ERROR_WRITE_FAULT : GetLastError()};
+  return {TextOf(ToolText::WriteFileFailed), wrote ? ERROR_WRITE_FAULT : GetLastError()};
 }
 
 RunOutcome ReportApiFailure(LPCSTR api_name, DWORD error_code, RunReport& report) {
   ComposeApiFailure(api_name, error_code, report.message);
-  SetMessageBox(report, "Error", MB_ICONERROR);
+  SetMessageBox(report, TextOf(ToolText::ErrorCaption), MB_ICONERROR);
   return RunOutcome::Error;
 }

@@ -41,6 +41,7 @@
 #include "image/image_checksum.h"
 #include "restore/api_failure.h"
 #include "restore/platform/built_in_image.h"
+#include "restore/tool_texts.h"
 
 namespace {
 
@@ -53,27 +54,24 @@ static_assert(LongestWindowsDirectory == 228);
 // page that would need a stack probe).
 constexpr DWORD ReadPieceSize = 2048;
 
-constexpr char DamagedImageText[] =
-    "Image: the built-in catalog image is damaged; use a fresh copy of catalog-restore.exe";
-
 // Puts the Windows directory into path, ended by one backslash. False, with
 // the failure, when there is none, or when it leaves no room for the
 // catalog's relative path.
 bool ReadWindowsDirectory(CHAR (&path)[MAX_PATH], ApiFailure& failure) {
   const UINT queried = GetWindowsDirectoryA(path, MAX_PATH);
   if (queried == 0) {
-    failure = {"GetWindowsDirectory", GetLastError()};
+    failure = {TextOf(ToolText::GetWindowsDirectoryFailed), GetLastError()};
     return false;
   }
   if (queried >= MAX_PATH) {
-    failure = {"GetWindowsDirectory", ERROR_INSUFFICIENT_BUFFER};
+    failure = {TextOf(ToolText::GetWindowsDirectoryFailed), ERROR_INSUFFICIENT_BUFFER};
     return false;
   }
 
   const int length = lstrlenA(path);
   const bool ends_in_backslash = length > 0 && path[length - 1] == '\\';
   if (length > LongestWindowsDirectory + (ends_in_backslash ? 1 : 0)) {
-    failure = {"GetWindowsDirectory", ERROR_FILENAME_EXCED_RANGE};
+    failure = {TextOf(ToolText::GetWindowsDirectoryFailed), ERROR_FILENAME_EXCED_RANGE};
     return false;
   }
   if (!ends_in_backslash) {
@@ -125,7 +123,7 @@ bool FillWorkFile(HANDLE file, ApiFailure& failure) {
     return false;
   }
   if (!FlushFileBuffers(file)) {
-    failure = {"FlushFileBuffers", GetLastError()};
+    failure = {TextOf(ToolText::FlushFileBuffersFailed), GetLastError()};
     return false;
   }
   return true;
@@ -143,7 +141,7 @@ RunOutcome PutImage(LPCSTR work_path, LPCSTR catalog_path, HANDLE residue, ApiFa
   const HANDLE file = CreateFileA(work_path, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    failure = {"CreateFile", GetLastError()};
+    failure = {TextOf(ToolText::CreateFileFailed), GetLastError()};
     if (replacing) CloseHandle(residue);
     return RunOutcome::Error;
   }
@@ -155,7 +153,7 @@ RunOutcome PutImage(LPCSTR work_path, LPCSTR catalog_path, HANDLE residue, ApiFa
     if (MoveFileExA(work_path, catalog_path, MOVEFILE_WRITE_THROUGH | replace)) {
       return replacing ? RunOutcome::Completed : RunOutcome::Created;
     }
-    failure = {"MoveFileEx", GetLastError()};
+    failure = {TextOf(ToolText::MoveFileExFailed), GetLastError()};
   }
   // The catalog path is as it was. Should the delete fail too, the work file
   // stays behind and the next run replaces it.
@@ -163,12 +161,17 @@ RunOutcome PutImage(LPCSTR work_path, LPCSTR catalog_path, HANDLE residue, ApiFa
   return RunOutcome::Error;
 }
 
-// What an audit found at the catalog path, in a box named by that path: the
-// information icon for a catalog that is there, the warning icon for one that
-// a repair would write. The message of Partial is composed already.
-RunOutcome ReportFinding(RunOutcome found, LPCSTR catalog_path, RunReport& report) {
-  if (found != RunOutcome::Partial) {
-    wsprintfA(report.message, "catalog file %s", OutcomeWord(found));
+// What an audit found at the catalog path (a residue of residue_size bytes
+// for Partial), in a box named by that path: the information icon for a
+// catalog that is there, the warning icon for one that a repair would write.
+RunOutcome ReportFinding(RunOutcome found, DWORD residue_size, LPCSTR catalog_path,
+                         RunReport& report) {
+  if (found == RunOutcome::Partial) {
+    wsprintfA(report.message, TextOf(ToolText::PartialCatalog), residue_size);
+  } else {
+    CopyText(found == RunOutcome::Present ? TextOf(ToolText::CatalogFilePresent)
+                                          : TextOf(ToolText::CatalogFileMissing),
+             report.message, MessageCapacity);
   }
   SetMessageBox(report, catalog_path,
                 found == RunOutcome::Present ? MB_ICONINFORMATION : MB_ICONWARNING);
@@ -183,8 +186,8 @@ RunOutcome InstallCatalogFile(bool verify, RunReport& report) {
   // nothing is written: a copy damaged on a share, a disk or in transfer
   // must not put its damage into the catalog.
   if (Crc32(BuiltInImage().data(), DefaultCatalogImageSize) != BuiltInImageChecksum()) {
-    CopyText(DamagedImageText, report.message, MessageCapacity);
-    SetMessageBox(report, "Error", MB_ICONERROR);
+    CopyText(TextOf(ToolText::DamagedImage), report.message, MessageCapacity);
+    SetMessageBox(report, TextOf(ToolText::ErrorCaption), MB_ICONERROR);
     return RunOutcome::Error;
   }
 
@@ -217,21 +220,22 @@ RunOutcome InstallCatalogFile(bool verify, RunReport& report) {
     // at (access denied, no Registration folder) is an error, as the repair
     // would meet one.
     const DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND) return ReportApiFailure("GetFileAttributes", error, report);
-  }
-  if (found == RunOutcome::Partial) {
-    wsprintfA(report.message, "partial catalog of %lu bytes", residue_size);
+    if (error != ERROR_FILE_NOT_FOUND) {
+      return ReportApiFailure(TextOf(ToolText::GetFileAttributesFailed), error, report);
+    }
   }
 
   if (verify) {
     if (found == RunOutcome::Partial) CloseHandle(residue);
-    return ReportFinding(found, catalog_path, report);
+    return ReportFinding(found, residue_size, catalog_path, report);
   }
   if (found == RunOutcome::Present) return RunOutcome::Present;
   const RunOutcome put = PutImage(work_path, catalog_path, residue, failure);
   if (put == RunOutcome::Error) {
     return ReportApiFailure(failure.api_name, failure.error_code, report);
   }
-  if (put == RunOutcome::Completed) lstrcatA(report.message, " completed");
+  if (put == RunOutcome::Completed) {
+    wsprintfA(report.message, TextOf(ToolText::PartialCatalogCompleted), residue_size);
+  }
   return put;
 }

@@ -1,5 +1,7 @@
 #include "restore/platform_gate.h"
 
+#include "restore/tool_texts.h"
+
 bool IsTargetPlatform(DWORD platform_id, DWORD major_version, DWORD minor_version,
                       const CHAR (&service_pack)[128]) {
   if (platform_id != VER_PLATFORM_WIN32_NT || major_version != 5 || minor_version != 0) {
@@ -25,8 +27,8 @@ RunOutcome ReportOsVersion(DWORD platform_id, DWORD major_version, DWORD minor_v
   service_pack_text[length] = '\0';
 
   // The fields are unsigned: shown as such, no value turns negative.
-  wsprintfA(report.message, "PlatformId = %lu\r\nVersion = %lu.%lu\r\nszCSDVersion = %s",
-            platform_id, major_version, minor_version, service_pack_text);
-  SetMessageBox(report, "OS Version", MB_ICONERROR);
+  wsprintfA(report.message, TextOf(ToolText::OsVersion), platform_id, major_version, minor_version,
+            service_pack_text);
+  SetMessageBox(report, TextOf(ToolText::OsVersionCaption), MB_ICONERROR);
   return RunOutcome::NotTarget;
 }

@@ -16,6 +16,7 @@
 #include "restore/api_failure.h"
 #include "restore/log_backoff.h"
 #include "restore/log_name.h"
+#include "restore/tool_texts.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ bool LogFilePath(LPCSTR log_name, LPCSTR computer_name, const ApiFailure& name_f
   const int separator = ends_in_separator ? 0 : 1;
   if (length + separator + lstrlenA(computer_name) + lstrlenA(LogExtension) >=
       static_cast<int>(MAX_PATH)) {
-    failure = {"CreateFile", ERROR_FILENAME_EXCED_RANGE};
+    failure = {TextOf(ToolText::CreateFileFailed), ERROR_FILENAME_EXCED_RANGE};
     return false;
   }
   if (separator != 0) lstrcatA(path, "\\");
@@ -64,12 +65,12 @@ bool HoldLog(LPCSTR log_path, LPCSTR computer_name, HANDLE& file, ApiFailure& fa
     file = CreateFileA(log_path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-      failure = {"CreateFile", GetLastError()};
+      failure = {TextOf(ToolText::CreateFileFailed), GetLastError()};
       if (failure.error_code != ERROR_SHARING_VIOLATION) return false;
     } else if (LockFile(file, LockOffsetLow, LockOffsetHigh, 1, 0)) {
       return true;
     } else {
-      failure = {"LockFile", GetLastError()};
+      failure = {TextOf(ToolText::LockFileFailed), GetLastError()};
       // A file system without locks: the share mode alone keeps writers apart.
       if (failure.error_code != ERROR_LOCK_VIOLATION) return true;
       CloseHandle(file);
@@ -89,7 +90,7 @@ bool AppendLine(HANDLE file, LPCSTR line, DWORD length, ApiFailure& failure, boo
   SetLastError(NO_ERROR);
   const DWORD end_low = SetFilePointer(file, 0, &end_high, FILE_END);
   if (end_low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) {
-    failure = {"SetFilePointer", GetLastError()};
+    failure = {TextOf(ToolText::SetFilePointerFailed), GetLastError()};
     return false;
   }
   DWORD written = 0;
@@ -108,11 +109,9 @@ void ReportLogFailure(LPCSTR log_path, const ApiFailure& failure, bool cut_off, 
   Message api_failure;
   ComposeApiFailure(failure.api_name, failure.error_code, api_failure);
   wsprintfA(report.box_text,
-            cut_off ? "Log not written; the exit status stands.\r\n%s\r\n%s"
-                    : "Log not written, but a part of the line may be left at its end; the exit "
-                      "status stands.\r\n%s\r\n%s",
-            log_path, api_failure);
-  SetBox(report, "Log", MB_ICONERROR);
+            cut_off ? TextOf(ToolText::LogNotWritten) : TextOf(ToolText::LogPartLeft), log_path,
+            api_failure);
+  SetBox(report, TextOf(ToolText::LogCaption), MB_ICONERROR);
 }
 
 // The run's moment: local time, with its offset from UTC when the system
@@ -129,7 +128,7 @@ LogTime ReadLogTime() {
 // the system would not tell it.
 LPCSTR ReadComputerName(CHAR (&name)[LongestComputerName + 1], ApiFailure& failure) {
   DWORD size = sizeof name;
-  failure = {"GetComputerName", NO_ERROR};
+  failure = {TextOf(ToolText::GetComputerNameFailed), NO_ERROR};
   if (!GetComputerNameA(name, &size)) {
     failure.error_code = GetLastError();
     name[0] = '\0';

@@ -1,38 +1,63 @@
 #include "restore/usage_report.h"
 
+#include "restore/tool_texts.h"
+
+// The usage text's exit statuses are those of the run log's outcomes.
+static_assert(ExitStatus(RunOutcome::Created) == 0 && ExitStatus(RunOutcome::Present) == 0 &&
+              ExitStatus(RunOutcome::UsageAsked) == 0);
+static_assert(ExitStatus(RunOutcome::NotTarget) == 1 && ExitStatus(RunOutcome::Error) == 1 &&
+              ExitStatus(RunOutcome::Usage) == 1);
+static_assert(RepairDueStatus == 2);
+
 namespace {
 
-constexpr char UsageText[] =
-    "catalog-restore [/verify] [/quiet] [/log:FILE]\r\n"
-    "/verify\tonly look; status 2 if a repair is due\r\n"
-    "/quiet\tshow no box\r\n"
-    "/log:FILE\tappend a line for this run to FILE\r\n"
-    "/log:FOLDER\\\tappend it to FOLDER\\<computer name>.log";
+constexpr const char* ProblemFormats[] = {
+    TextOf(ToolText::NotUnderstood), TextOf(ToolText::NoFileName), TextOf(ToolText::NameTooLong),
+    TextOf(ToolText::SecondLog)};
+
+// A problem's message with the longest word that the command line keeps.
+constexpr int LongestProblemMessage() {
+  int longest = 0;
+  for (const char* format : ProblemFormats) {
+    const int length = TextLength(format) - 2 + ProblemWordCapacity - 1;
+    if (length > longest) longest = length;
+  }
+  return longest;
+}
+// The box of a problem: the message, "Nothing changed." and the usage, with
+// their line ends, and its NUL.
+static_assert(LongestProblemMessage() + 2 + TextLength(TextOf(ToolText::NothingChanged)) + 4 +
+                      TextLength(UsageText) + 1 <=
+                  BoxTextCapacity,
+              "the box of a usage problem fits its buffer");
 
 LPCSTR ProblemFormat(CommandLineProblem problem) {
   switch (problem) {
     case CommandLineProblem::LogWithoutName:
-      return "No file name: %s";
+      return TextOf(ToolText::NoFileName);
     case CommandLineProblem::LogNameTooLong:
-      return "Name too long: %s";
+      return TextOf(ToolText::NameTooLong);
     case CommandLineProblem::LogTwice:
-      return "Second log: %s";
+      return TextOf(ToolText::SecondLog);
     default:
-      return "Not understood: \"%s\"";
+      return TextOf(ToolText::NotUnderstood);
   }
 }
 
 }  // namespace
 
 RunOutcome UsageReport(const CommandLineOptions& options, RunReport& report) {
+  const LPCSTR usage = TextOf(ToolText::Usage);
+  const LPCSTR caption = TextOf(ToolText::UsageCaption);
   if (options.problem == CommandLineProblem::None) {
     report.message[0] = '\0';
-    CopyText(UsageText, report.box_text, BoxTextCapacity);
-    SetBox(report, "Usage", MB_ICONINFORMATION);
+    CopyText(usage, report.box_text, BoxTextCapacity);
+    SetBox(report, caption, MB_ICONINFORMATION);
     return RunOutcome::UsageAsked;
   }
   wsprintfA(report.message, ProblemFormat(options.problem), options.problem_word);
-  wsprintfA(report.box_text, "%s\r\nNothing changed.\r\n\r\n%s", report.message, UsageText);
-  SetBox(report, "Usage", MB_ICONERROR);
+  wsprintfA(report.box_text, "%s\r\n%s\r\n\r\n%s", report.message, TextOf(ToolText::NothingChanged),
+            usage);
+  SetBox(report, caption, MB_ICONERROR);
   return RunOutcome::Usage;
 }

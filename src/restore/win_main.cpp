@@ -10,6 +10,7 @@
 #include "restore/platform_gate.h"
 #include "restore/run_log.h"
 #include "restore/run_report.h"
+#include "restore/tool_texts.h"
 #include "restore/usage_report.h"
 
 // The ANSI version record, whose size the query is told.
@@ -28,7 +29,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     // A command line that was not understood leaves everything as it is.
     outcome = UsageReport(options, report);
   } else if (!GetVersionExA(&version)) {
-    outcome = ReportApiFailure("GetVersionEx", GetLastError(), report);
+    outcome = ReportApiFailure(TextOf(ToolText::GetVersionExFailed), GetLastError(), report);
   } else {
     platform = &version;
     outcome = IsTargetPlatform(version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion,

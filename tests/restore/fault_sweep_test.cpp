@@ -5,7 +5,8 @@
 // does not report. The catalog path never holds a part of the image that the
 // run wrote, and a file that was there is replaced only by the whole image.
 // Each scenario lists the calls it must sweep, so a sweep that skips a call,
-// or that sweeps nothing, fails.
+// or that sweeps nothing, fails. Every box's text begins with a row of the
+// tool's table of texts.
 
 #include <map>
 #include <set>
@@ -14,6 +15,7 @@
 
 #include "log_only_calls.h"
 #include "simulated_run.h"
+#include "tool_text_fixed_part.h"
 
 namespace {
 
@@ -219,6 +221,7 @@ class FaultSweepTest : public SimulatedRun, public ::testing::WithParamInterface
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].caption, "Error");
       EXPECT_EQ(boxes[0].text, expected.box);
+      EXPECT_TRUE(BeginsWithAToolText(boxes[0].text)) << "not in the table of texts";
       EXPECT_EQ(boxes[0].type, 0x10u);
       EXPECT_EQ(boxes[0].shown, expected.box_shown);
     }

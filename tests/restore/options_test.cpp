@@ -125,10 +125,19 @@ void PrintTo(const UsageCase& c, std::ostream* out) {
   *out << c.name;
 }
 
+// Every option with its short forms, then the exit statuses.
 const std::string Usage =
-    "catalog-restore [/verify] [/quiet] [/log:FILE]\r\n/verify\tonly look; status 2 if a repair "
-    "is due\r\n/quiet\tshow no box\r\n/log:FILE\tappend a line for "
-    "this run to FILE\r\n/log:FOLDER\\\tappend it to FOLDER\\<computer name>.log";
+    "catalog-restore [/verify] [/quiet] [/log:FILE]\r\n"
+    "/verify\tonly look, change nothing\r\n"
+    "/quiet, /q\tshow no box\r\n"
+    "/log:FILE, /log FILE\tappend a line for this run to FILE\r\n"
+    "/log:FOLDER\\\tappend it to FOLDER\\<computer name>.log\r\n"
+    "/?, /help, /h\tshow this, change nothing\r\n"
+    "Options start with / or -, in any letter case.\r\n"
+    "Exit status:\r\n"
+    "0\tdone or nothing to do, or the usage asked for\r\n"
+    "1\tnot Windows 2000 SP1, an error, or a command line not understood\r\n"
+    "2\tonly with /verify: a repair is due";
 
 const UsageCase UsageCases[] = {
     {.name = "help",
