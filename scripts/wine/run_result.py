@@ -17,6 +17,7 @@ class Box:
     text: str
     caption: str
     style: int
+    cut: bool = False  # the trace showed only the text's start
 
 
 @dataclasses.dataclass
@@ -30,12 +31,20 @@ class RunResult:
 
     @property
     def boxes(self) -> list[Box]:
+        """The boxes shown, each with its whole text."""
+        boxes = self.boxes_as_traced()
+        for box in boxes:
+            if box.cut:
+                raise relay.RelayError(f"the trace cut a box text short: {box.text!r}")
+        return boxes
+
+    def boxes_as_traced(self) -> list[Box]:
+        """The boxes shown; the trace shows a long text's start only (cut)."""
         boxes = []
         for call in self.named("MessageBoxA"):
             owner, text, caption, style = call.args
-            if text.truncated or caption.truncated:
-                raise relay.RelayError(f"the trace cut a box text short: {text.text!r}")
-            boxes.append(Box(owner.value, text.text or "", caption.text or "", style.u32))
+            boxes.append(Box(owner.value, text.text or "", caption.text or "", style.u32,
+                             text.truncated or caption.truncated))
         return boxes
 
     def call_lines(self) -> list[str]:
@@ -61,9 +70,11 @@ class RunResult:
 
     def report(self) -> str:
         """The boxes, each text line on its own, then the calls: for a person."""
-        lines = ["message boxes:" + ("" if self.boxes else " none")]
-        for box in self.boxes:
-            lines.append(f"  caption \"{box.caption}\", style {box.style:#x}, text:")
+        boxes = self.boxes_as_traced()
+        lines = ["message boxes:" + ("" if boxes else " none")]
+        for box in boxes:
+            lines.append(f"  caption \"{box.caption}\", style {box.style:#x}, text"
+                         + (" (its start, as the trace shows it):" if box.cut else ":"))
             lines += [f"    {line}" for line in box.text.split("\r\n")]
         lines.append("calls (from Wine's relay trace):")
         lines += [f"  {line}" for line in self.call_lines()]

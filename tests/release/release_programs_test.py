@@ -106,7 +106,8 @@ def show(prefix: pathlib.Path, exe: pathlib.Path, arch: str, run: Run) -> Shown:
     began = time.monotonic()
     if run.program in GUI_PROGRAMS:
         result = wineprefix.run(prefix, exe, arch, arguments=run.arguments)
-        boxes = result.boxes
+        # The usage box is longer than the trace shows a text: its start is enough.
+        boxes = result.boxes_as_traced()
         whole = result.report()
         usage = [box for box in boxes if box.caption == "Usage"
                  and box.style & MB_ICONMASK == MB_ICONINFORMATION]
