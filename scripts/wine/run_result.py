@@ -101,8 +101,18 @@ def image_size(exe: pathlib.Path) -> int:
     return int.from_bytes(head[pe + 24 + 56:pe + 24 + 60], "little")
 
 
-def from_trace(status: int, trace: str, exe: pathlib.Path) -> RunResult:
+def from_trace(status: int, trace: str, exe: pathlib.Path,
+               status_from_exit: bool = False) -> RunResult:
     """The run of exe that left this trace: only the calls made from the
     program's own code, since Wine makes some of the traced calls itself in
-    the program's process (a 9x version reads the version at start-up)."""
-    return RunResult(status, relay.program_calls(trace, exe.name, image_size(exe)), trace)
+    the program's process (a 9x version reads the version at start-up).
+    status is what the host saw end. With status_from_exit, a run whose code
+    called ExitProcess has the status it passed there: on a busy machine the
+    Wine server can kill the emulator of an i686 program that is slow to end
+    after its last call, and the host then sees -9 though the program had
+    ended with its own status."""
+    calls = relay.program_calls(trace, exe.name, image_size(exe))
+    exits = [call for call in calls if call.function == "ExitProcess"]
+    if status_from_exit and len(exits) == 1:
+        status = exits[0].args[0].u32
+    return RunResult(status, calls, trace)

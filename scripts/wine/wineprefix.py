@@ -305,7 +305,7 @@ def run(prefix: pathlib.Path, exe: pathlib.Path, arch: str,
         stop(prefix)
         raise WineError(f"{exe.name} did not end within {timeout:.0f} s "
                         f"(a message box waiting on a display?)") from None
-    return run_result.from_trace(status, trace, exe)
+    return run_result.from_trace(status, trace, exe, status_from_exit=True)
 
 
 def run_console(prefix: pathlib.Path, exe: pathlib.Path, arch: str,

@@ -9,6 +9,7 @@ import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts" / "wine"))
 import relay  # noqa: E402
+import run_result  # noqa: E402
 import wineprefix  # noqa: E402
 
 TRACE = r'''0028:002c:trace:loaddll:build_module Loaded L"C:\\windows\\system32\\services.exe" at 0000000140000000: builtin
@@ -63,6 +64,31 @@ class ProgramCalls(unittest.TestCase):
         self.assertEqual([(c.function, c.retval) for c in own],
                          [("CreateFileA", 0xFFFFFFFFFFFFFFFF), ("MessageBoxA", 0xFFFFFFFF),
                           ("MessageBoxA", None)])
+
+
+class ProgramStatus(unittest.TestCase):
+    """A run's status is what the program passed to ExitProcess, whatever the
+    host saw end (a killed emulator: -9); without that call, the host's."""
+
+    def test_the_status_the_program_passed_to_exit_process(self) -> None:
+        with tempfile.TemporaryDirectory() as folder:
+            exe = pathlib.Path(folder) / "catalog-restore.exe"
+            header = bytearray(512)
+            header[:2], header[0x3C] = b"MZ", 0x80
+            header[0x80:0x84] = b"PE\0\0"
+            header[0x80 + 24 + 56:0x80 + 24 + 60] = (0x2000).to_bytes(4, "little")
+            exe.write_bytes(header)
+            unfinished = TRACE[:TRACE.index("0020:0024:Call KERNEL32.ExitProcess")]
+            cases = [  # (trace, host status, status_from_exit, status of the run)
+                (TRACE, -9, True, 1),
+                (TRACE, 1, True, 1),
+                (TRACE, -9, False, -9),
+                (unfinished, -9, True, -9),
+            ]
+            for trace, host, from_exit, expected in cases:
+                with self.subTest(host=host, from_exit=from_exit, ends=trace is TRACE):
+                    run = run_result.from_trace(host, trace, exe, status_from_exit=from_exit)
+                    self.assertEqual(run.status, expected)
 
 
 class TraceStillWritten(unittest.TestCase):
