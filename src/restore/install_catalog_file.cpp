@@ -40,6 +40,7 @@
 
 #include "image/image_checksum.h"
 #include "restore/api_failure.h"
+#include "restore/copy_text.h"
 #include "restore/platform/built_in_image.h"
 #include "restore/tool_texts.h"
 

@@ -27,9 +27,6 @@ struct RunReport {
   CHAR box_text[BoxTextCapacity];
 };
 
-// Copies text into out, cut to capacity - 1 characters, NUL-ended.
-void CopyText(LPCSTR text, CHAR* out, int capacity);
-
 // No box, and an empty message: the report of a step that went as it should.
 void ClearReport(RunReport& report);
 

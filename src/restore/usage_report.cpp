@@ -1,5 +1,6 @@
 #include "restore/usage_report.h"
 
+#include "restore/copy_text.h"
 #include "restore/tool_texts.h"
 
 // The usage text's exit statuses are those of the run log's outcomes.
