@@ -198,8 +198,7 @@ RunOutcome InstallCatalogFile(bool verify, RunReport& report) {
     return ReportApiFailure(failure.api_name, failure.error_code, report);
   }
   CHAR work_path[MAX_PATH];
-  for (int i = 0; (work_path[i] = catalog_path[i]) != '\0'; ++i) {
-  }
+  CopyText(catalog_path, work_path, MAX_PATH);
   lstrcatA(catalog_path, CatalogRelativePath);
   lstrcatA(work_path, WorkRelativePath);
 

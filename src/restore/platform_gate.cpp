@@ -1,5 +1,6 @@
 #include "restore/platform_gate.h"
 
+#include "restore/copy_text.h"
 #include "restore/tool_texts.h"
 
 bool IsTargetPlatform(DWORD platform_id, DWORD major_version, DWORD minor_version,
@@ -18,13 +19,8 @@ bool IsTargetPlatform(DWORD platform_id, DWORD major_version, DWORD minor_versio
 RunOutcome ReportOsVersion(DWORD platform_id, DWORD major_version, DWORD minor_version,
                            const CHAR (&service_pack)[128], RunReport& report) {
   // The field may fill its 128 bytes without a NUL: show those bytes at most.
-  CHAR service_pack_text[260];
-  DWORD length = 0;
-  while (length < sizeof service_pack && service_pack[length] != '\0') {
-    service_pack_text[length] = service_pack[length];
-    ++length;
-  }
-  service_pack_text[length] = '\0';
+  CHAR service_pack_text[sizeof service_pack + 1];
+  CopyText(service_pack, service_pack_text, sizeof service_pack_text);
 
   // The fields are unsigned: shown as such, no value turns negative.
   wsprintfA(report.message, TextOf(ToolText::OsVersion), platform_id, major_version, minor_version,

@@ -14,6 +14,7 @@
 #include "restore/run_log.h"
 
 #include "restore/api_failure.h"
+#include "restore/copy_text.h"
 #include "restore/log_backoff.h"
 #include "restore/log_name.h"
 #include "restore/tool_texts.h"
@@ -30,9 +31,7 @@ constexpr char LogExtension[] = ".log";
 // command line holds log_name to MAX_PATH with its NUL.
 bool LogFilePath(LPCSTR log_name, LPCSTR computer_name, const ApiFailure& name_failure,
                  CHAR (&path)[MAX_PATH], ApiFailure& failure) {
-  int length = 0;
-  for (; (path[length] = log_name[length]) != '\0'; ++length) {
-  }
+  const int length = CopyText(log_name, path, MAX_PATH);
   const bool ends_in_separator = EndsInSeparator(log_name);
   if (!ends_in_separator) {
     const DWORD attributes = GetFileAttributesA(log_name);
