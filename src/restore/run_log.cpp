@@ -17,6 +17,7 @@
 #include "restore/copy_text.h"
 #include "restore/log_backoff.h"
 #include "restore/log_name.h"
+#include "restore/log_time_of.h"
 #include "restore/tool_texts.h"
 
 namespace {

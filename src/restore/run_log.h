@@ -1,6 +1,5 @@
 #pragma once
 
-#include "restore/log_time_of.h"
 #include "restore/platform/win32.h"
 #include "restore/run_report.h"
 
