@@ -195,7 +195,7 @@ RunOutcome InstallCatalogFile(bool verify, RunReport& report) {
   ApiFailure failure{};
   CHAR catalog_path[MAX_PATH];
   if (!ReadWindowsDirectory(catalog_path, failure)) {
-    return ReportApiFailure(failure.api_name, failure.error_code, report);
+    return ReportApiFailure(failure, report);
   }
   CHAR work_path[MAX_PATH];
   CopyText(catalog_path, work_path, MAX_PATH);
@@ -221,7 +221,7 @@ RunOutcome InstallCatalogFile(bool verify, RunReport& report) {
     // would meet one.
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_NOT_FOUND) {
-      return ReportApiFailure(TextOf(ToolText::GetFileAttributesFailed), error, report);
+      return ReportApiFailure({TextOf(ToolText::GetFileAttributesFailed), error}, report);
     }
   }
 
@@ -232,7 +232,7 @@ RunOutcome InstallCatalogFile(bool verify, RunReport& report) {
   if (found == RunOutcome::Present) return RunOutcome::Present;
   const RunOutcome put = PutImage(work_path, catalog_path, residue, failure);
   if (put == RunOutcome::Error) {
-    return ReportApiFailure(failure.api_name, failure.error_code, report);
+    return ReportApiFailure(failure, report);
   }
   if (put == RunOutcome::Completed) {
     wsprintfA(report.message, TextOf(ToolText::PartialCatalogCompleted), residue_size);

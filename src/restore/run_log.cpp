@@ -106,7 +106,7 @@ bool AppendLine(HANDLE file, LPCSTR line, DWORD length, ApiFailure& failure, boo
 
 void ReportLogFailure(LPCSTR log_path, const ApiFailure& failure, bool cut_off, RunReport& report) {
   Message api_failure;
-  ComposeApiFailure(failure.api_name, failure.error_code, api_failure);
+  ComposeApiFailure(failure, api_failure);
   wsprintfA(report.box_text,
             cut_off ? TextOf(ToolText::LogNotWritten) : TextOf(ToolText::LogPartLeft), log_path,
             api_failure);

@@ -29,7 +29,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     // A command line that was not understood leaves everything as it is.
     outcome = UsageReport(options, report);
   } else if (!GetVersionExA(&version)) {
-    outcome = ReportApiFailure(TextOf(ToolText::GetVersionExFailed), GetLastError(), report);
+    outcome = ReportApiFailure({TextOf(ToolText::GetVersionExFailed), GetLastError()}, report);
   } else {
     platform = &version;
     outcome = IsTargetPlatform(version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion,

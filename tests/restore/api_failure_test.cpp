@@ -13,7 +13,7 @@ using ReportTest = SimulatedRun;
 // the text that the log gets, and nothing is shown yet.
 RunReport Report(LPCSTR api_name, DWORD error_code) {
   RunReport report;
-  EXPECT_EQ(ReportApiFailure(api_name, error_code, report), RunOutcome::Error);
+  EXPECT_EQ(ReportApiFailure({api_name, error_code}, report), RunOutcome::Error);
   EXPECT_STREQ(report.caption, "Error");
   EXPECT_EQ(report.icon, 0x10u);
   EXPECT_STREQ(report.box_text, report.message);
@@ -33,10 +33,10 @@ TEST_F(ReportTest, ShowsTheNameAndTheSystemTextAsDeliveredAndReleasesItOnceCopie
   EXPECT_EQ(lookup.size, 0u);
   EXPECT_FALSE(lookup.arguments);
 
-  // Released once, right where it was copied into the message.
+  // Released once, right after it was copied into the message.
   using sim::Call;
-  EXPECT_EQ(sim::Calls(), (std::vector<Call>{Call::FormatMessageA, Call::lstrlenA, Call::lstrlenA,
-                                             Call::wsprintfA, Call::LocalFree}));
+  EXPECT_EQ(sim::Calls(),
+            (std::vector<Call>{Call::FormatMessageA, Call::wsprintfA, Call::LocalFree}));
 }
 
 TEST_F(ReportTest, CodeZeroIsLookedUpLikeAnyOther) {
