@@ -32,11 +32,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     outcome = ReportApiFailure({TextOf(ToolText::GetVersionExFailed), GetLastError()}, report);
   } else {
     platform = &version;
-    outcome = IsTargetPlatform(version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion,
-                               version.szCSDVersion)
-                  ? InstallCatalogFile(options.verify, report)
-                  : ReportOsVersion(version.dwPlatformId, version.dwMajorVersion,
-                                    version.dwMinorVersion, version.szCSDVersion, report);
+    outcome = IsTargetPlatform(version) ? InstallCatalogFile(options.verify, report)
+                                        : ReportOsVersion(version, report);
   }
   if (!options.quiet) ShowReport(report);
 
