@@ -182,7 +182,6 @@ RunOutcome ReportFinding(RunOutcome found, DWORD residue_size, LPCSTR catalog_pa
 }  // namespace
 
 RunOutcome InstallCatalogFile(bool verify, RunReport& report) {
-  ClearReport(report);
   // The bytes to be written are the ones the program was built with, or
   // nothing is written: a copy damaged on a share, a disk or in transfer
   // must not put its damage into the catalog.

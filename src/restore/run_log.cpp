@@ -139,7 +139,7 @@ LPCSTR ReadComputerName(CHAR (&name)[LongestComputerName + 1], ApiFailure& failu
 
 void LogRun(LPCSTR log_name, RunOutcome outcome, const OSVERSIONINFOA* version, LPCSTR message,
             RunReport& report) {
-  ClearReport(report);
+  report.caption[0] = '\0';  // no box, unless the line cannot be written
   CHAR computer_name[LongestComputerName + 1];
   ApiFailure name_failure;
   // The run's facts, all of them in one place: what the run learnt, then the

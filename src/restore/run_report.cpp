@@ -2,11 +2,6 @@
 
 #include "restore/copy_text.h"
 
-void ClearReport(RunReport& report) {
-  report.caption[0] = '\0';
-  report.message[0] = '\0';
-}
-
 void SetBox(RunReport& report, LPCSTR caption, UINT icon) {
   CopyText(caption, report.caption, MAX_PATH);
   report.icon = icon;

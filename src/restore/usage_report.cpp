@@ -51,7 +51,6 @@ RunOutcome UsageReport(const CommandLineOptions& options, RunReport& report) {
   const LPCSTR usage = TextOf(ToolText::Usage);
   const LPCSTR caption = TextOf(ToolText::UsageCaption);
   if (options.problem == CommandLineProblem::None) {
-    report.message[0] = '\0';
     CopyText(usage, report.box_text, BoxTextCapacity);
     SetBox(report, caption, MB_ICONINFORMATION);
     return RunOutcome::UsageAsked;

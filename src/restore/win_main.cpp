@@ -1,8 +1,9 @@
 // One run of the tool: the command line, then the step it asks for (the
 // usage, or the version query, the gate and the catalog file, repaired or,
-// with /verify, only looked at). The step returns the outcome and fills the
-// report; the run shows the report's box unless quiet, then logs the run when
-// asked to, and ends with the outcome's exit status.
+// with /verify, only looked at). The step returns the outcome and writes what
+// it has to tell into the run's report, which starts empty; the run shows the
+// report's box unless quiet, then logs the run when asked to, and ends with
+// the outcome's exit status.
 
 #include "restore/api_failure.h"
 #include "restore/command_line.h"
@@ -20,7 +21,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   CommandLineOptions options;
   ParseCommandLine(command_line, options);
 
-  RunReport report;
+  RunReport report{};
   OSVERSIONINFOA version;
   version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
   const OSVERSIONINFOA* platform = nullptr;  // the version, once the query answered
@@ -38,7 +39,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   if (!options.quiet) ShowReport(report);
 
   if (options.log_file[0] != '\0') {
-    RunReport log_report;
+    RunReport log_report;  // LogRun gives it the "Log" box, or none
     LogRun(options.log_file, outcome, platform, report.message, log_report);
     if (!options.quiet) ShowReport(log_report);
   }
