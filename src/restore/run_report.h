@@ -1,14 +1,14 @@
 #pragma once
 
 // What a step of the run has to tell. Each step (the platform gate, the
-// image's check and the catalog file, the usage, the log) returns the run's
-// outcome (the run log's table of outcomes, with the exit status that goes
-// with each) and writes into a report what it has to tell: the box it has to
-// show, if any, and the text that the run's log line gets. A report starts
-// empty, value-initialised (RunReport report{}): no box and no text, which is
-// what a step that went as it should leaves. The steps show nothing
-// themselves: WinMain shows the box, unless the run is quiet, and writes the
-// log.
+// image's check, the repair or the audit of the catalog file, the usage, the
+// log) returns the run's outcome (the run log's table of outcomes, with the
+// exit status that goes with each) and writes into a report what it has to
+// tell: the box it has to show, if any, and the text that the run's log line
+// gets. A report starts empty, value-initialised (RunReport report{}): no box
+// and no text, which is what a step that went as it should leaves. The steps
+// show nothing themselves: WinMain shows the box, unless the run is quiet, and
+// writes the log.
 
 #include "log_format/log_line.h"
 #include "restore/platform/win32.h"

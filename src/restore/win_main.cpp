@@ -1,12 +1,14 @@
 // One run of the tool: the command line, then the step it asks for (the
-// usage, or the version query, the gate and the catalog file, repaired or,
-// with /verify, only looked at). The step returns the outcome and writes what
-// it has to tell into the run's report, which starts empty; the run shows the
-// report's box unless quiet, then logs the run when asked to, and ends with
-// the outcome's exit status.
+// usage, or the version query, the gate, the image's check and the catalog
+// file, repaired or, with /verify, audited). The step returns the outcome and
+// writes what it has to tell into the run's report, which starts empty; the
+// run shows the report's box unless quiet, then logs the run when asked to,
+// and ends with the outcome's exit status.
 
 #include "restore/api_failure.h"
+#include "restore/audit_catalog_file.h"
 #include "restore/command_line.h"
+#include "restore/image_check.h"
 #include "restore/install_catalog_file.h"
 #include "restore/platform_gate.h"
 #include "restore/run_log.h"
@@ -33,8 +35,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     outcome = ReportApiFailure({TextOf(ToolText::GetVersionExFailed), GetLastError()}, report);
   } else {
     platform = &version;
-    outcome = IsTargetPlatform(version) ? InstallCatalogFile(options.verify, report)
-                                        : ReportOsVersion(version, report);
+    if (!IsTargetPlatform(version)) {
+      outcome = ReportOsVersion(version, report);
+    } else if (IsBuiltInImageDamaged()) {
+      outcome = ReportDamagedImage(report);
+    } else {
+      outcome = options.verify ? AuditCatalogFile(report) : InstallCatalogFile(report);
+    }
   }
   if (!options.quiet) ShowReport(report);
 
