@@ -50,7 +50,7 @@ struct InsertCase {
   const char* name;
   const char* api_name;
   DWORD code;
-  std::string system_text;  // empty: the built-in text
+  std::string system_text{};  // empty: the built-in text
   std::string text;
 };
 void PrintTo(const InsertCase& c, std::ostream* out) {
@@ -61,7 +61,6 @@ const InsertCase InsertCases[] = {
     {.name = "wrong_disk",
      .api_name = "WriteFile",
      .code = ERROR_WRONG_DISK,
-     .system_text = "",
      .text = "WriteFile: The wrong diskette is in the drive.\r\n"
              "Insert %2 (Volume Serial Number: %3) into drive %1.\r\n"},
     {.name = "insert_first",
@@ -90,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, InsertTextTest, ::testing::ValuesIn(InsertCases)
 struct NoTextCase {
   const char* name;
   DWORD code;
-  bool lookup_fails;
+  bool lookup_fails = false;
   const char* text;
 };
 void PrintTo(const NoTextCase& c, std::ostream* out) {
@@ -105,20 +104,16 @@ TEST_P(NoSystemTextTest, NamesTheCodeAndReleasesNothing) {
   EXPECT_EQ(sim::CallCount(sim::Call::LocalFree), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NoSystemTextTest,
-                         ::testing::Values(NoTextCase{.name = "unknown_code",
-                                                      .code = 1234,
-                                                      .lookup_fails = false,
-                                                      .text = "CreateFile: error 1234"},
-                                           NoTextCase{.name = "high_code",
-                                                      .code = 0xC0000005,
-                                                      .lookup_fails = false,
-                                                      .text = "CreateFile: error 3221225477"},
-                                           NoTextCase{.name = "lookup_fails",
-                                                      .code = ERROR_FILE_EXISTS,
-                                                      .lookup_fails = true,
-                                                      .text = "CreateFile: error 80"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoSystemTextTest,
+    ::testing::Values(
+        NoTextCase{.name = "unknown_code", .code = 1234, .text = "CreateFile: error 1234"},
+        NoTextCase{.name = "high_code", .code = 0xC0000005, .text = "CreateFile: error 3221225477"},
+        NoTextCase{.name = "lookup_fails",
+                   .code = ERROR_FILE_EXISTS,
+                   .lookup_fails = true,
+                   .text = "CreateFile: error 80"}),
+    CaseName());
 
 struct LongTextCase {
   const char* name;  // of the failed call
