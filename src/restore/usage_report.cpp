@@ -12,9 +12,14 @@ static_assert(RepairDueStatus == 2);
 
 namespace {
 
+// Each problem's format, in the order of CommandLineProblem from its first
+// problem on.
+constexpr CommandLineProblem FirstProblem = CommandLineProblem::UnknownWord;
 constexpr const char* ProblemFormats[] = {
     TextOf(ToolText::NotUnderstood), TextOf(ToolText::NoFileName), TextOf(ToolText::NameTooLong),
     TextOf(ToolText::SecondLog)};
+static_assert(static_cast<int>(CommandLineProblem::LogTwice) - static_cast<int>(FirstProblem) + 1 ==
+              sizeof ProblemFormats / sizeof ProblemFormats[0]);
 
 // A problem's message with the longest word that the command line keeps.
 constexpr int LongestProblemMessage() {
@@ -33,16 +38,7 @@ static_assert(LongestProblemMessage() + 2 + TextLength(TextOf(ToolText::NothingC
               "the box of a usage problem fits its buffer");
 
 LPCSTR ProblemFormat(CommandLineProblem problem) {
-  switch (problem) {
-    case CommandLineProblem::LogWithoutName:
-      return TextOf(ToolText::NoFileName);
-    case CommandLineProblem::LogNameTooLong:
-      return TextOf(ToolText::NameTooLong);
-    case CommandLineProblem::LogTwice:
-      return TextOf(ToolText::SecondLog);
-    default:
-      return TextOf(ToolText::NotUnderstood);
-  }
+  return ProblemFormats[static_cast<int>(problem) - static_cast<int>(FirstProblem)];
 }
 
 }  // namespace
