@@ -1,10 +1,12 @@
 #pragma once
 
-// What a log's name says by itself: a name that ends in a backslash or a
-// slash stands for a folder (the file <COMPUTERNAME>.log in it), and the
-// writer takes it so without asking the file system; any other name is looked
-// at (GetFileAttributes) to tell a file from a folder. Plain characters: the
-// restore tool has no C runtime.
+// What a log's name stands for. A name that ends in a backslash or a slash,
+// or that names an existing folder, stands for the file <COMPUTERNAME>.log in
+// that folder, so that every machine has a file of its own and nobody waits;
+// any other name is the log file itself. A closing separator says "folder"
+// by itself, and the writer takes it so without asking the file system; any
+// other name is looked at (GetFileAttributes) to tell a file from a folder
+// (run_log.cpp). Plain characters: the restore tool has no C runtime.
 
 #include "restore/platform/win32.h"
 

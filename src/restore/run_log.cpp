@@ -1,21 +1,22 @@
-// Appending a line to a log, often on a share. The log is a file or a folder:
-// a name that ends in a backslash or a slash, or that names a folder, stands
-// for the file <COMPUTERNAME>.log in that folder, so that every machine has a
-// file of its own and nobody waits. A file that many machines share is opened
-// for writing with writes not shared, so that one writer at a time holds it; a
-// writer that finds it held waits a while and tries again (log_backoff.h),
-// for about 30 seconds. While it holds the log it also locks one byte far past
-// any log's end (offset 4 GiB), which writers that the share mode does not see
-// (a file server without share modes between clients) wait on as well. The
-// line goes in one write at the end of the file; a write that fails or falls
-// short is cut off again, so the log only ever gains whole lines, and when
-// even the cut fails the "Log" box says that a part of the line may be left.
+// Appending a line to a log, often on a share: a file of each machine's own
+// in a folder, or one file that many machines share (log_name.h). A shared
+// file is opened for writing with writes not shared, so that one writer at a
+// time holds it; a writer that finds it held waits a while and tries again
+// (log_backoff.h), for about 30 seconds. While it holds the log it also locks
+// one byte far past any log's end (offset 4 GiB), which writers that the share
+// mode does not see (a file server without share modes between clients) wait
+// on as well. The line goes in one write at the end of the file; a write that
+// fails or falls short is cut off again, so the log only ever gains whole
+// lines, and when even the cut fails the "Log" box says that a part of the
+// line may be left.
 
 #include "restore/run_log.h"
 
 #include "restore/api_failure.h"
+#include "restore/copy_text.h"
 #include "restore/log_backoff.h"
 #include "restore/log_name.h"
+#include "restore/log_time_of.h"
 #include "restore/tool_texts.h"
 
 namespace {
@@ -24,15 +25,13 @@ constexpr DWORD LockOffsetLow = 0;
 constexpr DWORD LockOffsetHigh = 1;
 constexpr char LogExtension[] = ".log";
 
-// The file the line goes to: log_name itself, or <computer_name>.log in the
-// folder it names. False, with the failure, when a folder's file cannot be
-// named: no computer name (name_failure says why), or a path too long. The
-// command line holds log_name to MAX_PATH with its NUL.
+// The file that log_name stands for (log_name.h). False, with the failure,
+// when a folder's file cannot be named: no computer name (name_failure says
+// why), or a path too long. The command line holds log_name to MAX_PATH with
+// its NUL.
 bool LogFilePath(LPCSTR log_name, LPCSTR computer_name, const ApiFailure& name_failure,
                  CHAR (&path)[MAX_PATH], ApiFailure& failure) {
-  int length = 0;
-  for (; (path[length] = log_name[length]) != '\0'; ++length) {
-  }
+  const int length = CopyText(log_name, path, MAX_PATH);
   const bool ends_in_separator = EndsInSeparator(log_name);
   if (!ends_in_separator) {
     const DWORD attributes = GetFileAttributesA(log_name);
@@ -107,7 +106,7 @@ bool AppendLine(HANDLE file, LPCSTR line, DWORD length, ApiFailure& failure, boo
 
 void ReportLogFailure(LPCSTR log_path, const ApiFailure& failure, bool cut_off, RunReport& report) {
   Message api_failure;
-  ComposeApiFailure(failure.api_name, failure.error_code, api_failure);
+  ComposeApiFailure(failure, api_failure);
   wsprintfA(report.box_text,
             cut_off ? TextOf(ToolText::LogNotWritten) : TextOf(ToolText::LogPartLeft), log_path,
             api_failure);
@@ -140,7 +139,7 @@ LPCSTR ReadComputerName(CHAR (&name)[LongestComputerName + 1], ApiFailure& failu
 
 void LogRun(LPCSTR log_name, RunOutcome outcome, const OSVERSIONINFOA* version, LPCSTR message,
             RunReport& report) {
-  ClearReport(report);
+  report.caption[0] = '\0';  // no box, unless the line cannot be written
   CHAR computer_name[LongestComputerName + 1];
   ApiFailure name_failure;
   // The run's facts, all of them in one place: what the run learnt, then the

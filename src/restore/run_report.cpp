@@ -1,15 +1,6 @@
 #include "restore/run_report.h"
 
-void CopyText(LPCSTR text, CHAR* out, int capacity) {
-  int i = 0;
-  for (; i < capacity - 1 && text[i] != '\0'; ++i) out[i] = text[i];
-  out[i] = '\0';
-}
-
-void ClearReport(RunReport& report) {
-  report.caption[0] = '\0';
-  report.message[0] = '\0';
-}
+#include "restore/copy_text.h"
 
 void SetBox(RunReport& report, LPCSTR caption, UINT icon) {
   CopyText(caption, report.caption, MAX_PATH);

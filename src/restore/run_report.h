@@ -1,11 +1,14 @@
 #pragma once
 
 // What a step of the run has to tell. Each step (the platform gate, the
-// image's check and the catalog file, the usage, the log) returns the run's
-// outcome (the run log's table of outcomes, with the exit status that goes
-// with each) and fills a report: the box it has to show, if any, and the text
-// that the run's log line gets. The steps show nothing themselves: WinMain
-// shows the box, unless the run is quiet, and writes the log.
+// image's check, the repair or the audit of the catalog file, the usage, the
+// log) returns the run's outcome (the run log's table of outcomes, with the
+// exit status that goes with each) and writes into a report what it has to
+// tell: the box it has to show, if any, and the text that the run's log line
+// gets. A report starts empty, value-initialised (RunReport report{}): no box
+// and no text, which is what a step that went as it should leaves. The steps
+// show nothing themselves: WinMain shows the box, unless the run is quiet, and
+// writes the log.
 
 #include "log_format/log_line.h"
 #include "restore/platform/win32.h"
@@ -26,12 +29,6 @@ struct RunReport {
   UINT icon;               // MB_ICONERROR, MB_ICONWARNING or MB_ICONINFORMATION
   CHAR box_text[BoxTextCapacity];
 };
-
-// Copies text into out, cut to capacity - 1 characters, NUL-ended.
-void CopyText(LPCSTR text, CHAR* out, int capacity);
-
-// No box, and an empty message: the report of a step that went as it should.
-void ClearReport(RunReport& report);
 
 // Gives the report a box of this caption and icon; its text is box_text.
 void SetBox(RunReport& report, LPCSTR caption, UINT icon);

@@ -17,7 +17,7 @@
 enum class TextKind {
   Caption,  // a box's caption
   ApiName,  // a call whose failure is reported as "Name: ..."
-  Text,     // shown as it stands
+  Text,     // shown as it stands; it holds no %, so it may also go through wsprintfA
   Format,   // a wsprintfA format: fixed up to its first %
 };
 
@@ -150,6 +150,17 @@ constexpr bool RowsFollowTheEnum() {
   return ToolTextCount == static_cast<int>(ToolText::Count);
 }
 static_assert(RowsFollowTheEnum(), "one row for each ToolText, in the enum's order");
+
+constexpr bool TextsHoldNoPercent() {
+  for (const ToolTextEntry& entry : ToolTexts) {
+    if (entry.kind != TextKind::Text) continue;
+    for (const char* c = entry.text; *c != '\0'; ++c) {
+      if (*c == '%') return false;
+    }
+  }
+  return true;
+}
+static_assert(TextsHoldNoPercent(), "a text shown as it stands gives wsprintfA nothing to fill");
 
 // A row's text, taken when the program is compiled: the tool holds no
 // table, only the texts it uses.

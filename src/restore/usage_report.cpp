@@ -1,5 +1,6 @@
 #include "restore/usage_report.h"
 
+#include "restore/copy_text.h"
 #include "restore/tool_texts.h"
 
 // The usage text's exit statuses are those of the run log's outcomes.
@@ -11,9 +12,14 @@ static_assert(RepairDueStatus == 2);
 
 namespace {
 
+// Each problem's format, in the order of CommandLineProblem from its first
+// problem on.
+constexpr CommandLineProblem FirstProblem = CommandLineProblem::UnknownWord;
 constexpr const char* ProblemFormats[] = {
     TextOf(ToolText::NotUnderstood), TextOf(ToolText::NoFileName), TextOf(ToolText::NameTooLong),
     TextOf(ToolText::SecondLog)};
+static_assert(static_cast<int>(CommandLineProblem::LogTwice) - static_cast<int>(FirstProblem) + 1 ==
+              sizeof ProblemFormats / sizeof ProblemFormats[0]);
 
 // A problem's message with the longest word that the command line keeps.
 constexpr int LongestProblemMessage() {
@@ -32,16 +38,7 @@ static_assert(LongestProblemMessage() + 2 + TextLength(TextOf(ToolText::NothingC
               "the box of a usage problem fits its buffer");
 
 LPCSTR ProblemFormat(CommandLineProblem problem) {
-  switch (problem) {
-    case CommandLineProblem::LogWithoutName:
-      return TextOf(ToolText::NoFileName);
-    case CommandLineProblem::LogNameTooLong:
-      return TextOf(ToolText::NameTooLong);
-    case CommandLineProblem::LogTwice:
-      return TextOf(ToolText::SecondLog);
-    default:
-      return TextOf(ToolText::NotUnderstood);
-  }
+  return ProblemFormats[static_cast<int>(problem) - static_cast<int>(FirstProblem)];
 }
 
 }  // namespace
@@ -50,7 +47,6 @@ RunOutcome UsageReport(const CommandLineOptions& options, RunReport& report) {
   const LPCSTR usage = TextOf(ToolText::Usage);
   const LPCSTR caption = TextOf(ToolText::UsageCaption);
   if (options.problem == CommandLineProblem::None) {
-    report.message[0] = '\0';
     CopyText(usage, report.box_text, BoxTextCapacity);
     SetBox(report, caption, MB_ICONINFORMATION);
     return RunOutcome::UsageAsked;

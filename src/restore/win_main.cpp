@@ -1,11 +1,14 @@
 // One run of the tool: the command line, then the step it asks for (the
-// usage, or the version query, the gate and the catalog file, repaired or,
-// with /verify, only looked at). The step returns the outcome and fills the
-// report; the run shows the report's box unless quiet, then logs the run when
-// asked to, and ends with the outcome's exit status.
+// usage, or the version query, the gate, the image's check and the catalog
+// file, repaired or, with /verify, audited). The step returns the outcome and
+// writes what it has to tell into the run's report, which starts empty; the
+// run shows the report's box unless quiet, then logs the run when asked to,
+// and ends with the outcome's exit status.
 
 #include "restore/api_failure.h"
+#include "restore/audit_catalog_file.h"
 #include "restore/command_line.h"
+#include "restore/image_check.h"
 #include "restore/install_catalog_file.h"
 #include "restore/platform_gate.h"
 #include "restore/run_log.h"
@@ -20,7 +23,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   CommandLineOptions options;
   ParseCommandLine(command_line, options);
 
-  RunReport report;
+  RunReport report{};
   OSVERSIONINFOA version;
   version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
   const OSVERSIONINFOA* platform = nullptr;  // the version, once the query answered
@@ -29,19 +32,21 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     // A command line that was not understood leaves everything as it is.
     outcome = UsageReport(options, report);
   } else if (!GetVersionExA(&version)) {
-    outcome = ReportApiFailure(TextOf(ToolText::GetVersionExFailed), GetLastError(), report);
+    outcome = ReportApiFailure({TextOf(ToolText::GetVersionExFailed), GetLastError()}, report);
   } else {
     platform = &version;
-    outcome = IsTargetPlatform(version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion,
-                               version.szCSDVersion)
-                  ? InstallCatalogFile(options.verify, report)
-                  : ReportOsVersion(version.dwPlatformId, version.dwMajorVersion,
-                                    version.dwMinorVersion, version.szCSDVersion, report);
+    if (!IsTargetPlatform(version)) {
+      outcome = ReportOsVersion(version, report);
+    } else if (IsBuiltInImageDamaged()) {
+      outcome = ReportDamagedImage(report);
+    } else {
+      outcome = options.verify ? AuditCatalogFile(report) : InstallCatalogFile(report);
+    }
   }
   if (!options.quiet) ShowReport(report);
 
   if (options.log_file[0] != '\0') {
-    RunReport log_report;
+    RunReport log_report;  // LogRun gives it the "Log" box, or none
     LogRun(options.log_file, outcome, platform, report.message, log_report);
     if (!options.quiet) ShowReport(log_report);
   }

@@ -13,7 +13,7 @@ using ReportTest = SimulatedRun;
 // the text that the log gets, and nothing is shown yet.
 RunReport Report(LPCSTR api_name, DWORD error_code) {
   RunReport report;
-  EXPECT_EQ(ReportApiFailure(api_name, error_code, report), RunOutcome::Error);
+  EXPECT_EQ(ReportApiFailure({api_name, error_code}, report), RunOutcome::Error);
   EXPECT_STREQ(report.caption, "Error");
   EXPECT_EQ(report.icon, 0x10u);
   EXPECT_STREQ(report.box_text, report.message);
@@ -33,10 +33,10 @@ TEST_F(ReportTest, ShowsTheNameAndTheSystemTextAsDeliveredAndReleasesItOnceCopie
   EXPECT_EQ(lookup.size, 0u);
   EXPECT_FALSE(lookup.arguments);
 
-  // Released once, right where it was copied into the message.
+  // Released once, right after it was copied into the message.
   using sim::Call;
-  EXPECT_EQ(sim::Calls(), (std::vector<Call>{Call::FormatMessageA, Call::lstrlenA, Call::lstrlenA,
-                                             Call::wsprintfA, Call::LocalFree}));
+  EXPECT_EQ(sim::Calls(),
+            (std::vector<Call>{Call::FormatMessageA, Call::wsprintfA, Call::LocalFree}));
 }
 
 TEST_F(ReportTest, CodeZeroIsLookedUpLikeAnyOther) {
@@ -50,7 +50,7 @@ struct InsertCase {
   const char* name;
   const char* api_name;
   DWORD code;
-  std::string system_text;  // empty: the built-in text
+  std::string system_text{};  // empty: the built-in text
   std::string text;
 };
 void PrintTo(const InsertCase& c, std::ostream* out) {
@@ -61,7 +61,6 @@ const InsertCase InsertCases[] = {
     {.name = "wrong_disk",
      .api_name = "WriteFile",
      .code = ERROR_WRONG_DISK,
-     .system_text = "",
      .text = "WriteFile: The wrong diskette is in the drive.\r\n"
              "Insert %2 (Volume Serial Number: %3) into drive %1.\r\n"},
     {.name = "insert_first",
@@ -90,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, InsertTextTest, ::testing::ValuesIn(InsertCases)
 struct NoTextCase {
   const char* name;
   DWORD code;
-  bool lookup_fails;
+  bool lookup_fails = false;
   const char* text;
 };
 void PrintTo(const NoTextCase& c, std::ostream* out) {
@@ -105,20 +104,16 @@ TEST_P(NoSystemTextTest, NamesTheCodeAndReleasesNothing) {
   EXPECT_EQ(sim::CallCount(sim::Call::LocalFree), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NoSystemTextTest,
-                         ::testing::Values(NoTextCase{.name = "unknown_code",
-                                                      .code = 1234,
-                                                      .lookup_fails = false,
-                                                      .text = "CreateFile: error 1234"},
-                                           NoTextCase{.name = "high_code",
-                                                      .code = 0xC0000005,
-                                                      .lookup_fails = false,
-                                                      .text = "CreateFile: error 3221225477"},
-                                           NoTextCase{.name = "lookup_fails",
-                                                      .code = ERROR_FILE_EXISTS,
-                                                      .lookup_fails = true,
-                                                      .text = "CreateFile: error 80"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoSystemTextTest,
+    ::testing::Values(
+        NoTextCase{.name = "unknown_code", .code = 1234, .text = "CreateFile: error 1234"},
+        NoTextCase{.name = "high_code", .code = 0xC0000005, .text = "CreateFile: error 3221225477"},
+        NoTextCase{.name = "lookup_fails",
+                   .code = ERROR_FILE_EXISTS,
+                   .lookup_fails = true,
+                   .text = "CreateFile: error 80"}),
+    CaseName());
 
 struct LongTextCase {
   const char* name;  // of the failed call

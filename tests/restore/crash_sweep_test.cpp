@@ -17,7 +17,7 @@ enum class Start { FileMissing, StaleWorkFile, WorkFileHeldElsewhere, Residue };
 struct Scenario {
   const char* name;
   Start start;
-  std::string residue;  // at the catalog path before the run, for Start::Residue
+  std::string residue{};  // at the catalog path before the run, for Start::Residue
 };
 void PrintTo(const Scenario& scenario, std::ostream* out) {
   *out << scenario.name;
@@ -94,11 +94,9 @@ TEST_P(CrashSweepTest, EveryCrashPointLeavesNothingOrTheWholeCatalog) {
 INSTANTIATE_TEST_SUITE_P(
     Starts, CrashSweepTest,
     ::testing::Values(
-        Scenario{.name = "file_missing", .start = Start::FileMissing, .residue = ""},
-        Scenario{.name = "stale_work_file", .start = Start::StaleWorkFile, .residue = ""},
-        Scenario{.name = "work_file_held_by_another_copy",
-                 .start = Start::WorkFileHeldElsewhere,
-                 .residue = ""},
+        Scenario{.name = "file_missing", .start = Start::FileMissing},
+        Scenario{.name = "stale_work_file", .start = Start::StaleWorkFile},
+        Scenario{.name = "work_file_held_by_another_copy", .start = Start::WorkFileHeldElsewhere},
         Scenario{.name = "empty_residue", .start = Start::Residue, .residue = ""},
         Scenario{
             .name = "residue_of_8192_bytes", .start = Start::Residue, .residue = ImagePrefix(8192)},

@@ -23,22 +23,22 @@ enum class Damage { ImageByte, Checksum };
 struct DamageCase {
   const char* name;
   Damage damage;
-  std::size_t at;  // the image byte changed, with Damage::ImageByte
-  bool residue;    // the catalog path holds a part of the image; otherwise nothing
+  std::size_t at = 0;    // the image byte changed, with Damage::ImageByte
+  bool residue = false;  // the catalog path holds a part of the image; otherwise nothing
 };
 void PrintTo(const DamageCase& c, std::ostream* out) {
   *out << c.name;
 }
 
 const DamageCase DamageCases[] = {
-    {.name = "first_byte_missing_catalog", .damage = Damage::ImageByte, .at = 0, .residue = false},
+    {.name = "first_byte_missing_catalog", .damage = Damage::ImageByte, .at = 0},
     {.name = "last_byte_over_a_residue",
      .damage = Damage::ImageByte,
      .at = DefaultCatalogImageSize - 1,
      .residue = true},
     {.name = "byte_in_the_residue", .damage = Damage::ImageByte, .at = 100, .residue = true},
-    {.name = "checksum_missing_catalog", .damage = Damage::Checksum, .at = 0, .residue = false},
-    {.name = "checksum_over_a_residue", .damage = Damage::Checksum, .at = 0, .residue = true},
+    {.name = "checksum_missing_catalog", .damage = Damage::Checksum},
+    {.name = "checksum_over_a_residue", .damage = Damage::Checksum, .residue = true},
 };
 
 using DamagedImageTest = SimulatedRun;

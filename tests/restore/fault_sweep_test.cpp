@@ -43,7 +43,7 @@ struct Result {
 
 struct SweptCall {
   sim::Call call;
-  int nth;
+  int nth = 1;  // which use of the call, in the good run
   Result result;
 };
 
@@ -76,26 +76,20 @@ const Scenario Scenarios[] = {
      .sweep =
          {
              {.call = sim::Call::GetVersionExA,
-              .nth = 1,
               .result = Reported("GetVersionEx: Access is denied.\r\n", Left::Nothing)},
              {.call = sim::Call::GetWindowsDirectoryA,
-              .nth = 1,
               .result = Reported("GetWindowsDirectory: Access is denied.\r\n", Left::Nothing)},
              // Nothing is seen at the path, as before: the work file goes ahead.
-             {.call = sim::Call::GetFileAttributesA, .nth = 1, .result = Succeeds(Left::Image)},
+             {.call = sim::Call::GetFileAttributesA, .result = Succeeds(Left::Image)},
              {.call = sim::Call::CreateFileA,
-              .nth = 1,
               .result = Reported("CreateFile: Access is denied.\r\n", Left::Nothing)},
              {.call = sim::Call::WriteFile,
-              .nth = 1,
               .result = Reported("WriteFile: Access is denied.\r\n", Left::Nothing)},
              {.call = sim::Call::FlushFileBuffers,
-              .nth = 1,
               .result = Reported("FlushFileBuffers: Access is denied.\r\n", Left::Nothing)},
              // The image is on the disk; the close's result is not examined.
-             {.call = sim::Call::CloseHandle, .nth = 1, .result = Succeeds(Left::Image)},
+             {.call = sim::Call::CloseHandle, .result = Succeeds(Left::Image)},
              {.call = sim::Call::MoveFileExA,
-              .nth = 1,
               .result = Reported("MoveFileEx: Access is denied.\r\n", Left::Nothing)},
          }},
     {.name = "file_present",
@@ -104,21 +98,18 @@ const Scenario Scenarios[] = {
      .sweep =
          {
              {.call = sim::Call::GetVersionExA,
-              .nth = 1,
               .result = Reported("GetVersionEx: Access is denied.\r\n", Left::Untouched)},
              {.call = sim::Call::GetWindowsDirectoryA,
-              .nth = 1,
               .result = Reported("GetWindowsDirectory: Access is denied.\r\n", Left::Untouched)},
              // Present but unseen: the rename refuses to replace it.
              {.call = sim::Call::GetFileAttributesA,
-              .nth = 1,
               .result =
                   Reported("MoveFileEx: Cannot create a file when that file already exists.\r\n",
                            Left::Untouched)},
              // Not opened or not read: left alone all the same.
-             {.call = sim::Call::CreateFileA, .nth = 1, .result = Succeeds(Left::Untouched)},
-             {.call = sim::Call::ReadFile, .nth = 1, .result = Succeeds(Left::Untouched)},
-             {.call = sim::Call::CloseHandle, .nth = 1, .result = Succeeds(Left::Untouched)},
+             {.call = sim::Call::CreateFileA, .result = Succeeds(Left::Untouched)},
+             {.call = sim::Call::ReadFile, .result = Succeeds(Left::Untouched)},
+             {.call = sim::Call::CloseHandle, .result = Succeeds(Left::Untouched)},
          }},
     {.name = "residue",
      .start = Start::Residue,
@@ -126,20 +117,17 @@ const Scenario Scenarios[] = {
      .sweep =
          {
              {.call = sim::Call::GetVersionExA,
-              .nth = 1,
               .result = Reported("GetVersionEx: Access is denied.\r\n", Left::Untouched)},
              {.call = sim::Call::GetWindowsDirectoryA,
-              .nth = 1,
               .result = Reported("GetWindowsDirectory: Access is denied.\r\n", Left::Untouched)},
              // Unseen, the residue is not replaced: the rename refuses.
              {.call = sim::Call::GetFileAttributesA,
-              .nth = 1,
               .result =
                   Reported("MoveFileEx: Cannot create a file when that file already exists.\r\n",
                            Left::Untouched)},
              // A file that cannot be opened or read is left alone.
-             {.call = sim::Call::CreateFileA, .nth = 1, .result = Succeeds(Left::Untouched)},
-             {.call = sim::Call::ReadFile, .nth = 1, .result = Succeeds(Left::Untouched)},
+             {.call = sim::Call::CreateFileA, .result = Succeeds(Left::Untouched)},
+             {.call = sim::Call::ReadFile, .result = Succeeds(Left::Untouched)},
              {.call = sim::Call::ReadFile, .nth = 2, .result = Succeeds(Left::Untouched)},
              {.call = sim::Call::ReadFile, .nth = 3, .result = Succeeds(Left::Untouched)},
              {.call = sim::Call::ReadFile, .nth = 4, .result = Succeeds(Left::Untouched)},
@@ -148,16 +136,13 @@ const Scenario Scenarios[] = {
               .nth = 2,
               .result = Reported("CreateFile: Access is denied.\r\n", Left::Untouched)},
              {.call = sim::Call::WriteFile,
-              .nth = 1,
               .result = Reported("WriteFile: Access is denied.\r\n", Left::Untouched)},
              {.call = sim::Call::FlushFileBuffers,
-              .nth = 1,
               .result = Reported("FlushFileBuffers: Access is denied.\r\n", Left::Untouched)},
              // The closes' results are not examined; either releases its handle.
-             {.call = sim::Call::CloseHandle, .nth = 1, .result = Succeeds(Left::Image)},
+             {.call = sim::Call::CloseHandle, .result = Succeeds(Left::Image)},
              {.call = sim::Call::CloseHandle, .nth = 2, .result = Succeeds(Left::Image)},
              {.call = sim::Call::MoveFileExA,
-              .nth = 1,
               .result = Reported("MoveFileEx: Access is denied.\r\n", Left::Untouched)},
          }},
     {.name = "disk_full",
@@ -166,37 +151,25 @@ const Scenario Scenarios[] = {
      .sweep =
          {
              {.call = sim::Call::GetVersionExA,
-              .nth = 1,
               .result = Reported("GetVersionEx: Access is denied.\r\n", Left::Nothing)},
              {.call = sim::Call::GetWindowsDirectoryA,
-              .nth = 1,
               .result = Reported("GetWindowsDirectory: Access is denied.\r\n", Left::Nothing)},
-             {.call = sim::Call::GetFileAttributesA,
-              .nth = 1,
-              .result = Reported(DiskFull, Left::Nothing)},
+             {.call = sim::Call::GetFileAttributesA, .result = Reported(DiskFull, Left::Nothing)},
              {.call = sim::Call::CreateFileA,
-              .nth = 1,
               .result = Reported("CreateFile: Access is denied.\r\n", Left::Nothing)},
              // Failed before a byte was written.
              {.call = sim::Call::WriteFile,
-              .nth = 1,
               .result = Reported("WriteFile: Access is denied.\r\n", Left::Nothing)},
              // A failing close still releases the handle, so the delete succeeds.
-             {.call = sim::Call::CloseHandle,
-              .nth = 1,
-              .result = Reported(DiskFull, Left::Nothing)},
+             {.call = sim::Call::CloseHandle, .result = Reported(DiskFull, Left::Nothing)},
              // The work file stays, but the catalog path is empty. The box still
              // names the write.
-             {.call = sim::Call::DeleteFileA,
-              .nth = 1,
-              .result = Reported(DiskFull, Left::WorkFileStays)},
+             {.call = sim::Call::DeleteFileA, .result = Reported(DiskFull, Left::WorkFileStays)},
              // No system text: the box names the code.
              {.call = sim::Call::FormatMessageA,
-              .nth = 1,
               .result = Reported("WriteFile: error 112", Left::Nothing)},
              // The box cannot be shown: the status is the only sign of the failure.
              {.call = sim::Call::MessageBoxA,
-              .nth = 1,
               .result = {.status = 1, .box = DiskFull, .box_shown = false, .left = Left::Nothing}},
          }},
 };

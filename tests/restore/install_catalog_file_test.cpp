@@ -241,8 +241,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PathTest, ::testing::ValuesIn(PathCases), CaseN
 // A Windows directory that cannot give a catalog path: reported, nothing made.
 struct DirectoryFailureCase {
   const char* name;
-  std::string windows_directory;
-  bool query_fails;
+  std::string windows_directory = "C:\\WINNT";
+  bool query_fails = false;
   std::string text;
 };
 void PrintTo(const DirectoryFailureCase& c, std::ostream* out) {
@@ -251,24 +251,19 @@ void PrintTo(const DirectoryFailureCase& c, std::ostream* out) {
 
 const DirectoryFailureCase DirectoryFailures[] = {
     {.name = "query_fails",
-     .windows_directory = "C:\\WINNT",
      .query_fails = true,
      .text = "GetWindowsDirectory: Access is denied.\r\n"},
     {.name = "does_not_fit_buffer",
      .windows_directory = LongDirectory(300),
-     .query_fails = false,
      .text = "GetWindowsDirectory: The data area passed to a system call is too small.\r\n"},
     {.name = "one_too_long",
      .windows_directory = LongDirectory(229),
-     .query_fails = false,
      .text = "GetWindowsDirectory: The filename or extension is too long.\r\n"},
     {.name = "one_too_long_with_backslash",
      .windows_directory = LongDirectory(229) + "\\",
-     .query_fails = false,
      .text = "GetWindowsDirectory: The filename or extension is too long.\r\n"},
     {.name = "fills_buffer",
      .windows_directory = LongDirectory(259),
-     .query_fails = false,
      .text = "GetWindowsDirectory: The filename or extension is too long.\r\n"},
 };
 

@@ -11,14 +11,14 @@
 
 struct LogOnlyCall {
   sim::Call call;
-  bool after_a_short_write;  // made only to cut off the part a short write left
+  bool after_a_short_write = false;  // made only to cut off the part a short write left
 };
 
 inline constexpr LogOnlyCall LogOnlyCalls[] = {
-    {.call = sim::Call::SetFilePointer, .after_a_short_write = false},
+    {.call = sim::Call::SetFilePointer},
     {.call = sim::Call::SetEndOfFile, .after_a_short_write = true},
-    {.call = sim::Call::LockFile, .after_a_short_write = false},
-    {.call = sim::Call::UnlockFile, .after_a_short_write = false},
-    {.call = sim::Call::GetComputerNameA, .after_a_short_write = false},
-    {.call = sim::Call::GetTimeZoneInformation, .after_a_short_write = false},
+    {.call = sim::Call::LockFile},
+    {.call = sim::Call::UnlockFile},
+    {.call = sim::Call::GetComputerNameA},
+    {.call = sim::Call::GetTimeZoneInformation},
 };

@@ -15,65 +15,48 @@ constexpr char Line[] =
 
 struct TargetCase {
   const char* name;
-  const char* log;        // as /log names it
-  const char* file;       // the file that gets the line; nullptr when none may
-  const char* box_start;  // the "Log" box's text starts so; nullptr: no box
+  const char* log;                  // as /log names it
+  const char* file = nullptr;       // the file that gets the line; nullptr when none may
+  const char* box_start = nullptr;  // the "Log" box's text starts so; nullptr: no box
 };
 void PrintTo(const TargetCase& c, std::ostream* out) {
   *out << c.name;
 }
 
 const TargetCase TargetCases[] = {
-    {.name = "folder_with_backslash",
-     .log = "C:\\logs\\",
-     .file = "C:\\logs\\PC-0042.log",
-     .box_start = nullptr},
-    {.name = "folder_with_slash",
-     .log = "C:\\logs/",
-     .file = "C:\\logs\\PC-0042.log",
-     .box_start = nullptr},
+    {.name = "folder_with_backslash", .log = "C:\\logs\\", .file = "C:\\logs\\PC-0042.log"},
+    {.name = "folder_with_slash", .log = "C:\\logs/", .file = "C:\\logs\\PC-0042.log"},
     {.name = "existing_folder_without_separator",
      .log = "C:\\logs",
-     .file = "C:\\logs\\PC-0042.log",
-     .box_start = nullptr},
+     .file = "C:\\logs\\PC-0042.log"},
     {.name = "unc_folder",
      .log = "\\\\server\\share\\logs\\",
-     .file = "\\\\server\\share\\logs\\PC-0042.log",
-     .box_start = nullptr},
-    {.name = "file",
-     .log = "C:\\logs\\catalog.log",
-     .file = "C:\\logs\\catalog.log",
-     .box_start = nullptr},
+     .file = "\\\\server\\share\\logs\\PC-0042.log"},
+    {.name = "file", .log = "C:\\logs\\catalog.log", .file = "C:\\logs\\catalog.log"},
     {.name = "file_in_unc_folder",
      .log = "\\\\server\\share\\logs\\catalog.log",
-     .file = "\\\\server\\share\\logs\\catalog.log",
-     .box_start = nullptr},
+     .file = "\\\\server\\share\\logs\\catalog.log"},
     {.name = "file_with_blanks_in_unc_folder",
      .log = "\\\\server\\share\\logs\\repair logs.log",
-     .file = "\\\\server\\share\\logs\\repair logs.log",
-     .box_start = nullptr},
+     .file = "\\\\server\\share\\logs\\repair logs.log"},
     {.name = "missing_folder",
      .log = "C:\\missing\\",
-     .file = nullptr,
      .box_start =
          "Log not written; the exit status stands.\r\nC:\\missing\\PC-0042.log\r\nCreateFile: The "
          "system cannot find the path specified.\r\n"},
     {.name = "file_in_missing_folder",
      .log = "C:\\missing\\catalog.log",
-     .file = nullptr,
      .box_start =
          "Log not written; the exit status stands.\r\nC:\\missing\\catalog.log\r\nCreateFile: The "
          "system cannot find the path specified.\r\n"},
     // The closing slash alone says "folder": nothing there to ask.
     {.name = "missing_folder_with_slash",
      .log = "C:\\missing/",
-     .file = nullptr,
      .box_start =
          "Log not written; the exit status stands.\r\nC:\\missing/PC-0042.log\r\nCreateFile: The "
          "system cannot find the path specified.\r\n"},
     {.name = "folder_name_too_long",
      .log = nullptr,
-     .file = nullptr,
      .box_start = "Log not written; the exit status stands.\r\nC:\\logs\\"},
 };
 

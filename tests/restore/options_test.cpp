@@ -117,9 +117,9 @@ struct UsageCase {
   const char* name;
   const char* command_line;
   int status;
-  std::string box;  // empty: none
-  UINT icon;
-  std::string line;  // empty: no log
+  std::string box{};  // empty: none
+  UINT icon = 0;
+  std::string line{};  // empty: no log
 };
 void PrintTo(const UsageCase& c, std::ostream* out) {
   *out << c.name;
@@ -140,24 +140,16 @@ const std::string Usage =
     "2\tonly with /verify: a repair is due";
 
 const UsageCase UsageCases[] = {
-    {.name = "help",
-     .command_line = "/?",
-     .status = 0,
-     .box = Usage,
-     .icon = MB_ICONINFORMATION,
-     .line = ""},
+    {.name = "help", .command_line = "/?", .status = 0, .box = Usage, .icon = MB_ICONINFORMATION},
     {.name = "help_quiet_logged",
      .command_line = "-h /q /log:C:\\logs\\catalog.log",
      .status = 0,
-     .box = "",
-     .icon = 0,
      .line = "\t\t\tusage\t0\t\r\n"},
     {.name = "unknown_option",
      .command_line = "/force",
      .status = 1,
      .box = "Not understood: \"/force\"\r\nNothing changed.\r\n\r\n" + Usage,
-     .icon = MB_ICONERROR,
-     .line = ""},
+     .icon = MB_ICONERROR},
     {.name = "unknown_option_logged",
      .command_line = "/log:C:\\logs\\catalog.log /force",
      .status = 1,
@@ -167,15 +159,8 @@ const UsageCase UsageCases[] = {
     {.name = "unknown_option_quiet_logged",
      .command_line = "/x /quiet /log:C:\\logs\\catalog.log",
      .status = 1,
-     .box = "",
-     .icon = 0,
      .line = "\t\t\tusage\t1\tNot understood: \"/x\"\r\n"},
-    {.name = "log_without_name",
-     .command_line = "/quiet /log",
-     .status = 1,
-     .box = "",
-     .icon = 0,
-     .line = ""},
+    {.name = "log_without_name", .command_line = "/quiet /log", .status = 1},
     {.name = "log_twice",
      .command_line = "/log:C:\\logs\\catalog.log /log:C:\\logs\\other.log",
      .status = 1,

@@ -57,14 +57,18 @@ class GateTest : public SimulatedRun, public ::testing::WithParamInterface<GateC
 
 TEST_P(GateTest, DecidesByPlatformVersionAndTheFirstOneInTheText) {
   const GateCase& c = GetParam();
-  CHAR field[128];
-  Fill(field, c.service_pack);
-  EXPECT_EQ(IsTargetPlatform(c.platform_id, c.major, c.minor, field), c.passes);
+  OSVERSIONINFOA version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  version.dwPlatformId = c.platform_id;
+  version.dwMajorVersion = c.major;
+  version.dwMinorVersion = c.minor;
+  Fill(version.szCSDVersion, c.service_pack);
+  EXPECT_EQ(IsTargetPlatform(version), c.passes);
 
   // The whole run: the target gets its catalog and no box; any other
   // platform gets the "OS Version" box, status 1 and no file.
   sim::SetVersion(c.platform_id, c.major, c.minor, "");
-  sim::SetServicePackField(field);
+  sim::SetServicePackField(version.szCSDVersion);
   if (c.passes) {
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(sim::MessageBoxes().empty());

@@ -259,8 +259,8 @@ struct ShareCase {
   DWORD held_access;  // the earlier open
   DWORD held_share;
   Act act;
-  DWORD access;  // a new open's
-  DWORD share;
+  DWORD access = 0;  // a new open's
+  DWORD share = 0;
   DWORD error;  // ERROR_SUCCESS: the act succeeds
 };
 void PrintTo(const ShareCase& c, std::ostream* out) {
@@ -342,37 +342,27 @@ const ShareCase ShareCases[] = {
      .held_access = Read,
      .held_share = ShareReadWrite,
      .act = Act::Delete,
-     .access = 0,
-     .share = 0,
      .error = ERROR_SHARING_VIOLATION},
     {.name = "delete_of_file_open_with_share_delete",
      .held_access = Read | Write,
      .held_share = ShareAll,
      .act = Act::Delete,
-     .access = 0,
-     .share = 0,
      .error = ERROR_SUCCESS},
     {.name = "rename_of_file_open_without_share_delete",
      .held_access = Read,
      .held_share = ShareReadWrite,
      .act = Act::Rename,
-     .access = 0,
-     .share = 0,
      .error = ERROR_SHARING_VIOLATION},
     {.name = "rename_of_file_open_with_share_delete",
      .held_access = Read | Write,
      .held_share = ShareAll,
      .act = Act::Rename,
-     .access = 0,
-     .share = 0,
      .error = ERROR_SUCCESS},
     // A file that is open is never replaced, whatever it shares.
     {.name = "replace_of_file_open_with_share_delete",
      .held_access = Read,
      .held_share = ShareAll,
      .act = Act::ReplaceTarget,
-     .access = 0,
-     .share = 0,
      .error = ERROR_ACCESS_DENIED},
 };
 

@@ -23,7 +23,7 @@ int PrintUsage() {
   char command_line[] = "/?";
   CommandLineOptions options;
   ParseCommandLine(command_line, options);
-  RunReport report;
+  RunReport report{};
   if (UsageReport(options, report) != RunOutcome::UsageAsked ||
       std::string_view(report.caption) != TextOf(ToolText::UsageCaption)) {
     std::cerr << "tool_texts: /? did not show the usage\n";
