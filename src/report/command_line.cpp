@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "log_format/log_line_parser.h"
 #include "report/exit_policy.h"
-#include "report/log_moment.h"
 
 std::string ReportUsage() {
   return "Usage: catalog-report [options] PATH...\n"
@@ -80,9 +80,13 @@ std::string SetStale(const std::string& value, ReportOptions& options) {
   return {};
 }
 
+// A log line's time with its offset, or a local time followed by Z for UTC:
+// one offset exactly.
 std::string SetNow(const std::string& value, ReportOptions& options) {
-  LogMoment moment;
-  if (!ParseLogMoment(value, moment, true).empty() || !moment.has_offset) {
+  const bool utc = value.ends_with('Z');
+  const std::string_view time = std::string_view(value).substr(0, value.size() - (utc ? 1 : 0));
+  log_format::LogMoment moment;
+  if (!log_format::ParseLogMoment(time, moment).empty() || moment.has_offset == utc) {
     return "--now takes a time with its offset, 2026-12-13T18:00:00+01:00, not '" + value + "'";
   }
   options.now = moment.seconds;

@@ -35,8 +35,9 @@ std::string CsvReport(const FleetReport& report) {
     AppendCsvField(out, row.name);
     out += ',';
     out += RowOutcomeWord(row);
-    for (const LogField field :
-         {StatusField, TimeField, PlatformField, VersionField, ServicePackField, MessageField}) {
+    for (const log_format::LogField field :
+         {log_format::StatusField, log_format::TimeField, log_format::PlatformField,
+          log_format::VersionField, log_format::ServicePackField, log_format::MessageField}) {
       out += ',';
       AppendCsvField(out, row.fields[static_cast<std::size_t>(field)]);
     }

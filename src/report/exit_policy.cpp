@@ -6,7 +6,8 @@
 #include "report/wording.h"
 
 bool NeedsAttention(const MachineRow& row) {
-  return !row.seen || row.stale || row.clock_ahead || OutcomeOf(row.outcome).needs_attention;
+  return !row.seen || row.stale || row.clock_ahead ||
+         log_format::EntryOf(row.outcome).needs_attention;
 }
 
 int FleetExitStatus(const FleetReport& report) {
@@ -19,9 +20,9 @@ int FleetExitStatus(const FleetReport& report) {
 namespace {
 
 // The outcome's word, and its status where another outcome has the same word.
-std::string OutcomeName(const OutcomeEntry& entry) {
+std::string OutcomeName(const log_format::OutcomeEntry& entry) {
   std::string name = entry.word;
-  for (const OutcomeEntry& other : Outcomes) {
+  for (const log_format::OutcomeEntry& other : log_format::OutcomeTable) {
     if (&other != &entry && std::string_view(other.word) == entry.word) {
       return name + " with status " + std::to_string(entry.status);
     }
@@ -45,7 +46,7 @@ std::string Alternatives(const std::vector<std::string>& names) {
 // RunCatalogReport returns when it could not read or write all it was given.
 std::string ExitStatusRule(std::size_t width) {
   std::vector<std::string> outcomes;
-  for (const OutcomeEntry& entry : Outcomes) {
+  for (const log_format::OutcomeEntry& entry : log_format::OutcomeTable) {
     if (entry.needs_attention) outcomes.push_back(OutcomeName(entry));
   }
   return Wrapped(

@@ -9,10 +9,12 @@
 namespace {
 
 std::vector<MessageGroup> GroupedByMessage(const std::vector<MachineRow>& rows) {
-  std::map<std::pair<RunOutcome, std::string_view>, std::vector<std::string_view>> groups;
+  std::map<std::pair<log_format::RunOutcome, std::string_view>, std::vector<std::string_view>>
+      groups;
   for (const MachineRow& row : rows) {
-    if (row.seen && (row.outcome == RunOutcome::Error || row.outcome == RunOutcome::Usage)) {
-      groups[{row.outcome, row.fields[MessageField]}].push_back(row.name);
+    if (row.seen && (row.outcome == log_format::RunOutcome::Error ||
+                     row.outcome == log_format::RunOutcome::UsageError)) {
+      groups[{row.outcome, row.fields[log_format::MessageField]}].push_back(row.name);
     }
   }
   std::vector<MessageGroup> ordered;
@@ -39,8 +41,8 @@ FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::str
   for (const MachineState& machine : fleet.machines) {
     MachineRow row;
     row.seen = true;
-    SplitLogFields(machine.line, row.fields);  // kept whole until now: fleet_state.h
-    row.name = row.fields[ComputerField];
+    log_format::SplitLogFields(machine.line, row.fields);  // kept whole until now: fleet_state.h
+    row.name = row.fields[log_format::ComputerField];
     row.outcome = machine.outcome;
     row.runs = machine.runs;
     row.stale = stale_rule && machine.moment < stale_rule->now - stale_rule->days * 86400;
@@ -74,7 +76,7 @@ RowCounts CountRows(std::span<const MachineRow> rows) {
       continue;
     }
     ++counts.seen;
-    ++counts.outcomes[static_cast<std::size_t>(OutcomeOfWord(row.outcome))];
+    ++counts.outcomes[static_cast<std::size_t>(log_format::FirstOutcomeWithSameWord(row.outcome))];
     if (row.stale) ++counts.stale;
     if (row.clock_ahead) ++counts.clock_ahead;
   }

@@ -14,14 +14,13 @@
 #include <vector>
 
 #include "report/fleet_state.h"
-#include "report/log_record.h"
 #include "report/read_tally.h"
 
 struct MachineRow {
   std::string_view name;  // as the latest line wrote it, or as expected
   bool seen = false;
-  LogFields fields{};                        // the latest line's fields; empty when unseen
-  RunOutcome outcome = RunOutcome::Created;  // when seen
+  log_format::LogFields fields{};  // the latest line's fields; empty when unseen
+  log_format::RunOutcome outcome = log_format::RunOutcome::Created;  // when seen
   bool stale = false;
   bool clock_ahead = false;  // the latest run is dated after the report's moment
   std::size_t runs = 0;
@@ -39,7 +38,7 @@ struct StaleRule {
 // The seen machines whose latest outcome is an error or a usage error, of one
 // message.
 struct MessageGroup {
-  RunOutcome outcome = RunOutcome::Error;
+  log_format::RunOutcome outcome = log_format::RunOutcome::Error;
   std::string_view message;
   std::vector<std::string_view> names;  // in the rows' order
 };
@@ -62,8 +61,8 @@ FleetReport BuildFleetReport(const FleetState& fleet, const std::vector<std::str
 
 // What the rows add up to.
 struct RowCounts {
-  // By the first outcome of each word (OutcomeOfWord); the seen rows only.
-  std::array<std::size_t, OutcomeCount> outcomes{};
+  // By the first outcome of each word (FirstOutcomeWithSameWord); the seen rows only.
+  std::array<std::size_t, log_format::OutcomeCount> outcomes{};
   std::size_t seen = 0;
   std::size_t unseen = 0;
   std::size_t stale = 0;

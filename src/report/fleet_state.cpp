@@ -107,7 +107,8 @@ MachineState& MachineNamed(FleetState& fleet, std::string_view name, std::uint64
   MachineSlot& slot = fleet.slots[SlotOf(fleet, hash, name)];
   if (slot.index_plus_one == 0) {
     slot.hash = hash;
-    fleet.machines.push_back(MachineState{LowerCaseName(name), {}, 0, RunOutcome::Created, 0});
+    fleet.machines.push_back(
+        MachineState{LowerCaseName(name), {}, 0, log_format::RunOutcome::Created, 0});
     slot.index_plus_one = static_cast<std::uint32_t>(fleet.machines.size());
   }
   return fleet.machines[slot.index_plus_one - 1];
@@ -115,16 +116,17 @@ MachineState& MachineNamed(FleetState& fleet, std::string_view name, std::uint64
 
 // Whether a run replaces the machine's kept one: one that tells the state
 // beats one that does not; between runs alike, `later` decides.
-bool Replaces(RunOutcome run, RunOutcome kept, bool later) {
-  const bool tells = OutcomeOf(run).tells_state;
-  const bool kept_tells = OutcomeOf(kept).tells_state;
+bool Replaces(log_format::RunOutcome run, log_format::RunOutcome kept, bool later) {
+  const bool tells = log_format::EntryOf(run).tells_state;
+  const bool kept_tells = log_format::EntryOf(kept).tells_state;
   return tells != kept_tells ? tells : later;
 }
 
 }  // namespace
 
-void AddRunInFileOrder(FleetState& file, const LogRecord& record, std::string_view line) {
-  const std::string_view name = record.fields[ComputerField];
+void AddRunInFileOrder(FleetState& file, const log_format::LogRecord& record,
+                       std::string_view line) {
+  const std::string_view name = record.fields[log_format::ComputerField];
   MachineState& machine = MachineNamed(file, name, NameHash(name));
   ++machine.runs;
   if (machine.runs == 1 || Replaces(record.outcome, machine.outcome, true)) {

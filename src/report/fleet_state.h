@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/log_record.h"
+#include "log_format/log_line_parser.h"
 
 // A machine's latest line is kept whole, and split into its fields again only
 // when the report is built (BuildFleetReport): its eight fields kept beside
@@ -32,7 +32,7 @@ struct MachineState {
   std::string key;   // the name in lower case
   std::string line;  // the latest understood line, without its line end
   std::int64_t moment = 0;
-  RunOutcome outcome = RunOutcome::Created;
+  log_format::RunOutcome outcome = log_format::RunOutcome::Created;
   std::size_t runs = 0;  // understood lines for this machine
 };
 
@@ -48,7 +48,8 @@ struct FleetState {
 
 // Counts the run and keeps its line: within one file, a later line is a later
 // run.
-void AddRunInFileOrder(FleetState& file, const LogRecord& record, std::string_view line);
+void AddRunInFileOrder(FleetState& file, const log_format::LogRecord& record,
+                       std::string_view line);
 
 // Moves a file's runs into the fleet, where each machine keeps the run with
 // the later moment (on equal moments the file's), and empties `file`.

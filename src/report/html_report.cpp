@@ -41,9 +41,9 @@ p.none { color: #1b7f2a; }
 )";
 
 // By outcome; outcomes that share a word are shown in its first one's color.
-constexpr std::string_view OutcomeColors[OutcomeCount] = {"#2e9e44", "#27a3a8", "#9cbf6b",
-                                                          "#e3b21c", "#c99a06", "#aab2bd",
-                                                          "#d93a30", "#f08c1a", "#f08c1a"};
+constexpr std::string_view OutcomeColors[log_format::OutcomeCount] = {
+    "#2e9e44", "#27a3a8", "#9cbf6b", "#e3b21c", "#c99a06",
+    "#aab2bd", "#d93a30", "#f08c1a", "#f08c1a"};
 constexpr std::string_view UnseenColor = "#8e63c7";
 
 void AppendRowOutcome(std::string& out, const MachineRow& row) {
@@ -65,11 +65,11 @@ void AppendCell(std::string& out, std::string_view text, std::string_view cell_c
 
 void AppendBar(std::string& out, const FleetReport& report, const RowCounts& counts) {
   std::vector<Segment> segments;
-  for (const OutcomeEntry& entry : Outcomes) {
-    if (OutcomeOfWord(entry.outcome) != entry.outcome) continue;
+  for (const log_format::OutcomeEntry& entry : log_format::OutcomeTable) {
+    if (log_format::FirstOutcomeWithSameWord(entry.outcome) != entry.outcome) continue;
     const auto i = static_cast<std::size_t>(entry.outcome);
     segments.push_back({entry.word, counts.outcomes[i], OutcomeColors[i],
-                        RepairDue(entry.outcome) ? RepairDueText : ""});
+                        log_format::IsRepairDue(entry.outcome) ? log_format::RepairDueText : ""});
   }
   if (report.expect_given) segments.push_back({"unseen", counts.unseen, UnseenColor});
   const std::size_t total = report.rows.size();
@@ -117,8 +117,8 @@ void AppendAttention(std::string& out, const FleetReport& report) {
     out += "<tr>";
     AppendCell(out, row->name);
     AppendRowOutcome(out, *row);
-    AppendCell(out, row->fields[TimeField]);
-    AppendCell(out, row->fields[MessageField], "m");
+    AppendCell(out, row->fields[log_format::TimeField]);
+    AppendCell(out, row->fields[log_format::MessageField], "m");
     out += "</tr>\n";
   }
   out += "</table>\n";
@@ -133,9 +133,9 @@ void AppendErrorGroups(std::string& out, const FleetReport& report) {
       "<tr><th>machines</th><th>outcome</th><th>message</th></tr>\n";
   for (const MessageGroup& group : report.message_groups) {
     out += "<tr><td class=\"n\">" + std::to_string(group.names.size()) + "</td><td class=\"o o-";
-    out += OutcomeWord(group.outcome);
+    out += log_format::OutcomeWord(group.outcome);
     out += "\">";
-    out += OutcomeWord(group.outcome);
+    out += log_format::OutcomeWord(group.outcome);
     out += "</td>";
     AppendCell(out, group.message, "m");
     out += "</tr>\n";
@@ -152,12 +152,12 @@ void AppendFullTable(std::string& out, const FleetReport& report) {
     out += "<tr>";
     AppendCell(out, row.name);
     AppendRowOutcome(out, row);
-    AppendCell(out, row.fields[StatusField], "n");
-    AppendCell(out, row.fields[TimeField]);
-    AppendCell(out, row.fields[PlatformField], "n");
-    AppendCell(out, row.fields[VersionField]);
-    AppendCell(out, row.fields[ServicePackField]);
-    AppendCell(out, row.fields[MessageField], "m");
+    AppendCell(out, row.fields[log_format::StatusField], "n");
+    AppendCell(out, row.fields[log_format::TimeField]);
+    AppendCell(out, row.fields[log_format::PlatformField], "n");
+    AppendCell(out, row.fields[log_format::VersionField]);
+    AppendCell(out, row.fields[log_format::ServicePackField]);
+    AppendCell(out, row.fields[log_format::MessageField], "m");
     out += "<td class=\"n\">" + std::to_string(row.runs) + "</td></tr>\n";
   }
   out += "</table>\n";

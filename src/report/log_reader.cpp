@@ -34,7 +34,7 @@ struct LineFeeder {
   std::size_t in_wrong_file = 0;
   std::string pending = {};  // the start of a line that the previous chunk did not end
   bool pending_too_long = false;
-  LogRecord record = {};
+  log_format::LogRecord record = {};
 
   void Name(std::size_t named_so_far, std::string_view why) {
     if (named_so_far > NamedLinesPerFile) return;
@@ -51,17 +51,17 @@ struct LineFeeder {
     ++line_number;
     std::string why;
     if (too_long) {
-      why = "line longer than " + std::to_string(LongestLogLine) + " bytes";
+      why = "line longer than " + std::to_string(log_format::LongestLogLine) + " bytes";
     } else {
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      why = ParseLogLine(line, record);
+      why = log_format::ParseLogLine(line, record);
     }
     if (!why.empty()) {
       ++tally.lines_not_understood;
       Name(++not_understood, why);
       return;
     }
-    const std::string_view computer = record.fields[ComputerField];
+    const std::string_view computer = record.fields[log_format::ComputerField];
     if (!source.machine.empty() && !SameIgnoringCase(computer, source.machine)) {
       ++tally.lines_in_wrong_file;
       Name(++in_wrong_file, "a line of " + std::string(computer) + " in the log of " +

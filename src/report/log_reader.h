@@ -26,7 +26,8 @@
 
 // A line longer than the writer can write (LongestLogLine, with its line end)
 // is not understood.
-inline constexpr std::size_t LongestLineRead = LongestLogLine - 1;  // without its line feed
+inline constexpr std::size_t LongestLineRead =
+    log_format::LongestLogLine - 1;  // without its line feed
 
 // The lines named on standard error per file, of each kind.
 inline constexpr std::size_t NamedLinesPerFile = 10;

@@ -19,8 +19,8 @@ void AppendCount(std::string& out, std::size_t count, std::size_t width) {
 }
 
 // The outcome's machines grouped by message, in the report's order of groups.
-void AppendGroupedByMessage(std::string& out, const FleetReport& report, RunOutcome outcome,
-                            std::string_view title) {
+void AppendGroupedByMessage(std::string& out, const FleetReport& report,
+                            log_format::RunOutcome outcome, std::string_view title) {
   std::size_t machines = 0;
   for (const MessageGroup& group : report.message_groups) {
     if (group.outcome == outcome) machines += group.names.size();
@@ -66,9 +66,9 @@ void AppendNameList(std::string& out, const FleetReport& report,
     AppendPrintable(out, row->name);
     if (row->seen) {
       out += "  last run ";
-      AppendPrintable(out, row->fields[TimeField]);
+      AppendPrintable(out, row->fields[log_format::TimeField]);
       out += "  ";
-      out += OutcomeWord(row->outcome);
+      out += log_format::OutcomeWord(row->outcome);
     }
     out += '\n';
   }
@@ -82,12 +82,13 @@ std::string TextSummary(const FleetReport& report) {
   const RowCounts counts = CountRows(report.rows);
   out += "catalog-report: " + SeenAndReadSentence(report);
   out += "\n\nlatest outcome:\n";
-  for (const OutcomeEntry& entry : Outcomes) {
-    if (OutcomeOfWord(entry.outcome) != entry.outcome) continue;
+  for (const log_format::OutcomeEntry& entry : log_format::OutcomeTable) {
+    if (log_format::FirstOutcomeWithSameWord(entry.outcome) != entry.outcome) continue;
     out += "  ";
     AppendPadded(out, entry.word, 12);
     AppendCount(out, counts.outcomes[static_cast<std::size_t>(entry.outcome)], 8);
-    if (RepairDue(entry.outcome)) out += std::string("  ") + RepairDueText;
+    if (log_format::IsRepairDue(entry.outcome))
+      out += std::string("  ") + log_format::RepairDueText;
     out += '\n';
   }
   if (report.expect_given) {
@@ -96,10 +97,13 @@ std::string TextSummary(const FleetReport& report) {
     AppendCount(out, counts.unseen, 8);
     out += '\n';
   }
-  AppendGroupedByMessage(out, report, RunOutcome::Error, TitleOf(Attention::ErrorMessages));
-  AppendGroupedByMessage(out, report, RunOutcome::Usage, TitleOf(Attention::UsageMessages));
+  AppendGroupedByMessage(out, report, log_format::RunOutcome::Error,
+                         TitleOf(Attention::ErrorMessages));
+  AppendGroupedByMessage(out, report, log_format::RunOutcome::UsageError,
+                         TitleOf(Attention::UsageMessages));
   AppendNameList(
-      out, report, [](const MachineRow& row) { return row.seen && RepairDue(row.outcome); },
+      out, report,
+      [](const MachineRow& row) { return row.seen && log_format::IsRepairDue(row.outcome); },
       TitleOf(Attention::RepairDue));
   AppendNameList(
       out, report, [](const MachineRow& row) { return !row.seen; }, TitleOf(Attention::Unseen));

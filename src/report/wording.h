@@ -69,7 +69,7 @@ constexpr bool AttentionTitlesInOrder() {
   return i == static_cast<int>(Attention::PageMessageGroups) + 1;
 }
 static_assert(AttentionTitlesInOrder(), "AttentionTitles lists each title at its own value");
-static_assert(TitleOf(Attention::RepairDue).starts_with(RepairDueText),
+static_assert(TitleOf(Attention::RepairDue).starts_with(log_format::RepairDueText),
               "the repair-due title begins with the words the outcome counts show");
 static_assert(TitleOf(Attention::LinesNotUnderstood).starts_with("lines ") &&
                   TitleOf(Attention::LinesInWrongFile).starts_with("lines "),
@@ -91,6 +91,9 @@ std::string CountedPhrase(std::size_t count, std::string_view phrase);
 
 // "40 machines seen in 139 lines of 40 files, 3 expected but unseen"
 std::string SeenAndReadSentence(const FleetReport& report);
+
+// The moment as UTC text, 2026-12-13T17:20:48Z.
+std::string UtcText(std::int64_t moment);
 
 // "stale: latest run more than 30 days before 2026-12-13T17:00:00Z"
 std::string StaleTitle(const StaleRule& rule);

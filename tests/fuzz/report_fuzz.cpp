@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "log_format/log_line_parser.h"
 #include "report/csv_report.h"
 #include "report/expected_machines.h"
 #include "report/fleet_report.h"
 #include "report/html_report.h"
 #include "report/log_reader.h"
-#include "report/log_record.h"
 #include "report/text_summary.h"
 
 namespace {
@@ -67,8 +67,8 @@ void CheckSameReading(const ReadLog& whole, const ReadLog& pieces) {
     const MachineState& b = pieces.fleet.machines[i];
     Check(a.key == b.key && a.line == b.line && a.moment == b.moment && a.runs == b.runs);
     // A line kept is one the writer could have written: eight fields.
-    Check(std::count(a.line.begin(), a.line.end(), LogFieldSeparator) ==
-          static_cast<std::ptrdiff_t>(LogFieldCount) - 1);
+    Check(std::count(a.line.begin(), a.line.end(), log_format::LogFieldSeparator) ==
+          static_cast<std::ptrdiff_t>(log_format::LogFieldCount) - 1);
     runs += a.runs;
   }
   Check(runs == whole.tally.lines_understood);
@@ -124,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // their line ends are cut everywhere, beside the log read in one piece.
   // The parser alone, on the input as one line: nothing after the line's end
   // for it to read, where the reader always leaves a line end or a NUL.
-  LogRecord record;
-  (void)ParseLogLine(bytes, record);
+  log_format::LogRecord record;
+  (void)log_format::ParseLogLine(bytes, record);
   const bool own_file = (hash >> 29 & 1) != 0;
   const ReadLog whole = Read(bytes, LogChunkSize, own_file);
   const ReadLog pieces = Read(bytes, 1 + hash % (LongestLineRead + 2), own_file);

@@ -79,12 +79,12 @@ inline std::string NotUnderstood(const std::string& word) {
 // The size of the part of the image that the default messages name.
 inline constexpr std::uint32_t PartialCatalogBytes = 8192;
 
-inline ToolPlatform DefaultPlatform(RunOutcome outcome) {
+inline ToolPlatform DefaultPlatform(log_format::RunOutcome outcome) {
   switch (outcome) {
-    case RunOutcome::NotTarget:
+    case log_format::RunOutcome::NotTarget:
       return ServicePack2Platform;
-    case RunOutcome::Usage:
-    case RunOutcome::UsageAsked:
+    case log_format::RunOutcome::UsageError:
+    case log_format::RunOutcome::UsageAsked:
       return UnknownPlatform;
     default:
       return TargetPlatform;
@@ -92,19 +92,19 @@ inline ToolPlatform DefaultPlatform(RunOutcome outcome) {
 }
 
 // A message the tool writes for a run of the outcome on the platform.
-inline std::string DefaultMessage(RunOutcome outcome, const ToolPlatform& platform) {
+inline std::string DefaultMessage(log_format::RunOutcome outcome, const ToolPlatform& platform) {
   switch (outcome) {
-    case RunOutcome::Completed:
+    case log_format::RunOutcome::Completed:
       return CompletedCatalog(PartialCatalogBytes);
-    case RunOutcome::Missing:
+    case log_format::RunOutcome::Missing:
       return CatalogFileMissing;
-    case RunOutcome::Partial:
+    case log_format::RunOutcome::Partial:
       return PartialCatalog(PartialCatalogBytes);
-    case RunOutcome::NotTarget:
+    case log_format::RunOutcome::NotTarget:
       return NotTargetMessage(platform);
-    case RunOutcome::Error:
+    case log_format::RunOutcome::Error:
       return CreateFileAccessDenied;
-    case RunOutcome::Usage:
+    case log_format::RunOutcome::UsageError:
       return NotUnderstood("/x");
     default:
       return "";
@@ -114,7 +114,7 @@ inline std::string DefaultMessage(RunOutcome outcome, const ToolPlatform& platfo
 struct ToolRun {
   std::string time = "";  // the time field: 2026-12-13T18:20:48+01:00, or without the offset
   std::string computer = "";
-  RunOutcome outcome = RunOutcome::Created;
+  log_format::RunOutcome outcome = log_format::RunOutcome::Created;
   std::optional<std::string> message = std::nullopt;    // default: DefaultMessage
   std::optional<ToolPlatform> platform = std::nullopt;  // default: DefaultPlatform
 };
@@ -122,48 +122,53 @@ struct ToolRun {
 // The line with its line end. Throws std::invalid_argument for a time the
 // tool cannot write.
 inline std::string ToolLogLine(const ToolRun& run) {
-  LogTime time;
-  char time_text[LongestLogTime];
-  if (ParseLogTime(run.time.data(), static_cast<int>(run.time.size()), time) != nullptr ||
-      std::string(time_text, static_cast<std::size_t>(ComposeLogTime(time, time_text))) !=
-          run.time) {
+  log_format::LogTime time;
+  char time_text[log_format::LongestLogTime];
+  if (log_format::ParseLogTime(run.time.data(), static_cast<int>(run.time.size()), time) !=
+          nullptr ||
+      std::string(time_text, static_cast<std::size_t>(
+                                 log_format::ComposeLogTime(time, time_text))) != run.time) {
     throw std::invalid_argument("not a time the tool writes: " + run.time);
   }
   const ToolPlatform platform = run.platform.value_or(DefaultPlatform(run.outcome));
   const std::string message = run.message.value_or(DefaultMessage(run.outcome, platform));
-  const RunFacts facts{platform.known,
-                       platform.platform_id,
-                       platform.major_version,
-                       platform.minor_version,
-                       platform.service_pack.c_str(),
-                       run.outcome,
-                       message.c_str(),
-                       time,
-                       run.computer.c_str()};
-  char line[LogLineCapacity];
-  return std::string(line, static_cast<std::size_t>(ComposeLogLine(facts, line)));
+  const log_format::RunFacts facts{platform.known,
+                                   platform.platform_id,
+                                   platform.major_version,
+                                   platform.minor_version,
+                                   platform.service_pack.c_str(),
+                                   run.outcome,
+                                   message.c_str(),
+                                   time,
+                                   run.computer.c_str()};
+  char line[log_format::LogLineCapacity];
+  return std::string(line, static_cast<std::size_t>(log_format::ComposeLogLine(facts, line)));
 }
 
 inline std::string ToolLogLine(const std::string& time, const std::string& computer,
-                               RunOutcome outcome,
+                               log_format::RunOutcome outcome,
                                const std::optional<std::string>& message = std::nullopt) {
   return ToolLogLine(ToolRun{time, computer, outcome, message, std::nullopt});
 }
 
 // The line without its line end, as a reader hands it to the parser.
 inline std::string WithoutLineEnd(const std::string& line) {
-  return line.ends_with(LogLineEnd) ? line.substr(0, line.size() - LogLineEndLength) : line;
+  return line.ends_with(log_format::LogLineEnd)
+             ? line.substr(0, line.size() - log_format::LogLineEndLength)
+             : line;
 }
 
 // The line with one field's text replaced, its line end (if any) kept.
-inline std::string WithField(const std::string& line, LogField field, const std::string& text) {
+inline std::string WithField(const std::string& line, log_format::LogField field,
+                             const std::string& text) {
   const std::string fields = WithoutLineEnd(line);
   std::size_t begin = 0;
   for (unsigned i = 0; i < field; ++i) {
-    begin = fields.find(LogFieldSeparator, begin);
+    begin = fields.find(log_format::LogFieldSeparator, begin);
     if (begin == std::string::npos) throw std::invalid_argument("no such field in: " + line);
     ++begin;
   }
-  const std::size_t end = std::min(fields.find(LogFieldSeparator, begin), fields.size());
+  const std::size_t end =
+      std::min(fields.find(log_format::LogFieldSeparator, begin), fields.size());
   return fields.substr(0, begin) + text + fields.substr(end) + line.substr(fields.size());
 }

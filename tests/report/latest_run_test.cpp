@@ -15,14 +15,16 @@
 
 namespace {
 
+using log_format::RunOutcome;
+
 // The report's moment: 2100-01-01T00:00:00Z, after every run here.
 constexpr std::int64_t Now = 4102444800;
 
 // Reads the line as the only line of a file, into the fleet; false (and says
 // why) when it is not understood.
 bool AddInAFileOfItsOwn(FleetState& fleet, const std::string& line) {
-  LogRecord record;
-  const std::string why = ParseLogLine(line, record);
+  log_format::LogRecord record;
+  const std::string why = log_format::ParseLogLine(line, record);
   EXPECT_EQ(why, "") << line;
   if (!why.empty()) return false;
   FleetState file;
@@ -58,7 +60,7 @@ TEST_P(LatestRun, OneRowWithTheLatestLine) {
   const FleetReport report = BuildFleetReport(fleet, {}, false, std::nullopt, Now, ReadTally{});
   ASSERT_EQ(report.rows.size(), 1u);
   const MachineRow& row = report.rows[0];
-  EXPECT_EQ(row.fields[TimeField], c.latest_time);
+  EXPECT_EQ(row.fields[log_format::TimeField], c.latest_time);
   EXPECT_EQ(row.name, c.shown_name);
   EXPECT_EQ(row.runs, c.runs);
 }
@@ -140,15 +142,15 @@ TEST_P(FileOrder, TheLastLineOfAFileIsItsLatestRun) {
     FleetState file;
     for (const std::string& time : times) {
       const std::string line = WithoutLineEnd(ToolLogLine(time, "PC-1", RunOutcome::Present));
-      LogRecord record;
-      ASSERT_EQ(ParseLogLine(line, record), "") << line;
+      log_format::LogRecord record;
+      ASSERT_EQ(log_format::ParseLogLine(line, record), "") << line;
       AddRunInFileOrder(file, record, line);
     }
     MergeFileRuns(fleet, file);
   }
   const FleetReport report = BuildFleetReport(fleet, {}, false, std::nullopt, Now, ReadTally{});
   ASSERT_EQ(report.rows.size(), 1u);
-  EXPECT_EQ(report.rows[0].fields[TimeField], c.latest_time);
+  EXPECT_EQ(report.rows[0].fields[log_format::TimeField], c.latest_time);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,11 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {RunOutcome::UsageAsked, RunOutcome::Present},
                   RunOutcome::Present,
                   false},
-        UsageCase{
-            "not_understood", {RunOutcome::Created, RunOutcome::Usage}, RunOutcome::Usage, true},
+        UsageCase{"not_understood",
+                  {RunOutcome::Created, RunOutcome::UsageError},
+                  RunOutcome::UsageError,
+                  true},
         UsageCase{"not_understood_then_asked",
-                  {RunOutcome::Usage, RunOutcome::UsageAsked},
-                  RunOutcome::Usage,
+                  {RunOutcome::UsageError, RunOutcome::UsageAsked},
+                  RunOutcome::UsageError,
                   true},
         UsageCase{"error_then_created",
                   {RunOutcome::Error, RunOutcome::UsageAsked, RunOutcome::Created},

@@ -19,6 +19,8 @@
 
 namespace {
 
+using log_format::RunOutcome;
+
 namespace fs = std::filesystem;
 
 // 2026-12-13T18:00:00Z
@@ -125,15 +127,15 @@ TEST_F(ReportRun, AnAuditThatFoundARepairDueIsStatus1UntilTheRepair) {
       audit + ToolLogLine("2026-12-13T11:00:00+00:00", "PC-1", RunOutcome::Created) +
       ToolLogLine("2026-12-13T11:00:00+00:00", "PC-2", RunOutcome::Completed);
   for (const RunOutcome found : {RunOutcome::Missing, RunOutcome::Partial}) {
-    SCOPED_TRACE(OutcomeWord(found));
+    SCOPED_TRACE(log_format::OutcomeWord(found));
     Write("fleet.log", repaired + ToolLogLine("2026-12-13T12:00:00+00:00", "PC-1", found));
     EXPECT_EQ(Run({log}), 1) << streams.out;
   }
 }
 
 TEST_F(ReportRun, ALatestUsageIsStatus1) {
-  const std::string log = Write(
-      "a.log", ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Usage, NotUnderstood("/x")));
+  const std::string log = Write("a.log", ToolLogLine("2026-12-13T10:00:00", "PC-1",
+                                                     RunOutcome::UsageError, NotUnderstood("/x")));
   EXPECT_EQ(Run({log}), 1);
   EXPECT_NE(streams.out.find("usage errors, by message (1 machine):\n       1  " +
                              NotUnderstood("/x") + "\n"),
@@ -191,7 +193,7 @@ TEST_F(ReportRun, LinesNotUnderstoodAreNamedAndSkipped) {
       "a.log",
       ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Created) + "garbage\n" +
           WithField(WithoutLineEnd(ToolLogLine("2026-12-13T10:00:00", "PC-2", RunOutcome::Error)),
-                    TimeField, "2026-02-30T10:00:00") +
+                    log_format::TimeField, "2026-02-30T10:00:00") +
           "\n" +
           // LF only, and a last line without a line end.
           WithoutLineEnd(ToolLogLine("2026-12-13T10:00:00", "PC-3", RunOutcome::Present)) + "\n" +
@@ -209,8 +211,8 @@ TEST_F(ReportRun, AnOverlongLineIsNotUnderstoodAndTheNextIs) {
       Write("a.log", std::string(200000, 'x') + "\n" +
                          ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Created));
   EXPECT_EQ(Run({log}), 0);
-  EXPECT_EQ(streams.err.text,
-            log + ":1: line longer than " + std::to_string(LongestLogLine) + " bytes\n");
+  EXPECT_EQ(streams.err.text, log + ":1: line longer than " +
+                                  std::to_string(log_format::LongestLogLine) + " bytes\n");
   EXPECT_NE(streams.out.find("1 machine seen in 1 line"), std::string::npos) << streams.out;
 }
 
@@ -319,7 +321,7 @@ TEST(ReportHelp, ExitStatusNamesTheOutcomesThatNeedAttention) {
   std::string help = ReportUsage();
   std::replace(help.begin(), help.end(), '\n', ' ');
   const std::string rule = help.substr(help.find("Exit status:"));
-  for (const OutcomeEntry& entry : Outcomes) {
+  for (const log_format::OutcomeEntry& entry : log_format::OutcomeTable) {
     FleetReport report;
     report.rows.push_back(MachineRow{.name = "PC-1", .seen = true, .outcome = entry.outcome});
     const int status = FleetExitStatus(report);
