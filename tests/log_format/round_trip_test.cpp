@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "log_format/log_line_parser.h"
-#include "report/log_reader.h"
+#include "report/log_reading.h"
 #include "restore/run_log.h"
 #include "simulated_run.h"
 #include "test_case_name.h"
@@ -168,7 +168,7 @@ TEST_F(SimulatedRun, TheLongestLineIsReadAndNoLongerOne) {
   WriteHostFile(path, log + line + "m\r\n");
   FleetState fleet;
   ReadTally tally;
-  std::unordered_set<std::string> files_read;
+  FilesRead files_read;
   Warnings err;
   ASSERT_TRUE(ReadLogFile(LogSource{path.string(), {}}, fleet, tally, files_read, err));
   EXPECT_EQ(tally.lines_understood, 1u);

@@ -13,8 +13,9 @@
 
 #include "log_format/log_line.h"
 #include "log_format/tool_log_line.h"
-#include "report/command_line.h"
-#include "report/exit_policy.h"
+#include "report/fleet_decision.h"
+#include "report/fleet_gathering.h"
+#include "report/wording.h"
 #include "test_case_name.h"
 
 namespace {
@@ -284,7 +285,7 @@ TEST(ReportHelp, HelpAndVersionAreStatus0) {
 }
 
 TEST(ReportHelp, LinesAreUnder80Columns) {
-  const std::string help = ReportUsage();
+  const std::string help = HelpText();
   std::size_t start = 0;
   for (std::size_t end = help.find('\n'); end != std::string::npos;
        start = end + 1, end = help.find('\n', start)) {
@@ -318,13 +319,17 @@ std::vector<int> StatusesSaidAfter(const std::string& text, const std::string& w
 // makes the report's status 1, as the report decides it: an outcome added to
 // the table, or judged otherwise, cannot be left out or named wrongly.
 TEST(ReportHelp, ExitStatusNamesTheOutcomesThatNeedAttention) {
-  std::string help = ReportUsage();
+  std::string help = HelpText();
   std::replace(help.begin(), help.end(), '\n', ' ');
   const std::string rule = help.substr(help.find("Exit status:"));
   for (const log_format::OutcomeEntry& entry : log_format::OutcomeTable) {
-    FleetReport report;
-    report.rows.push_back(MachineRow{.name = "PC-1", .seen = true, .outcome = entry.outcome});
-    const int status = FleetExitStatus(report);
+    const std::string line =
+        WithoutLineEnd(ToolLogLine("2026-12-13T10:00:00", "PC-1", entry.outcome));
+    log_format::LogRecord record;
+    ASSERT_EQ(log_format::ParseLogLine(line, record), "");
+    FleetState fleet;
+    ASSERT_TRUE(GatherRun(fleet, "", record, line));
+    const int status = DecideFleet(fleet, {}, false, std::nullopt, Now, ReadTally{}).exit_status;
     ASSERT_TRUE(status == 0 || status == 1);
     const std::vector<int> said = StatusesSaidAfter(rule, entry.word);
     const bool named =
