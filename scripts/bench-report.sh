@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Measures catalog-report on generated fleet logs (tests/report/fleet_logs.py):
+# Measures catalog-report on generated fleet logs (tests/report/fleet_logs.py, whose
+# lines the host build's tests/tools/log_lines composes):
 # one log of MACHINES x RUNS lines (default 100,000 x 10 = 1,000,000) next to
 # mawk counting the latest outcomes of the same file, and a folder of MACHINES
 # files of RUNS lines next to the pure read of it (find -exec cat). Prints the
@@ -17,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --preset host >/dev/null
-cmake --build --preset host --target catalog-report >/dev/null
+cmake --build --preset host --target catalog-report log_lines >/dev/null
 REPORT="${REPORT:-build/host/src/report/catalog-report}"
 BENCH_DIR="${BENCH_DIR:-build/bench-report}"
 MACHINES="${MACHINES:-100000}"

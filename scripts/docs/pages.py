@@ -20,6 +20,7 @@ from __future__ import annotations
 
 import argparse
 import difflib
+import os
 import pathlib
 import re
 import subprocess
@@ -47,6 +48,8 @@ def run(command: list[str], cwd: pathlib.Path | None = None) -> str:
 def sample_summary(build: pathlib.Path) -> str:
     """catalog-report's summary of the sample fleet, as the administrator runs
     it on the share, with the report's moment fixed."""
+    # The sample's lines come from the same build's log_lines, unless named.
+    os.environ.setdefault("LOG_LINES", str(build / "tests/tools/log_lines"))
     with tempfile.TemporaryDirectory() as folder:
         sample_fleet.write(pathlib.Path(folder))
         summary = run([str(build / "src/report/catalog-report"), "--expect", "machines.txt",

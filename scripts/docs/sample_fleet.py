@@ -86,17 +86,23 @@ def repair(machine: int, found: str) -> tuple[str, str | None]:
 def write(folder: pathlib.Path) -> None:
     logs = folder / "logs"
     logs.mkdir(parents=True, exist_ok=True)
+    # Each machine's runs, as log_line.lines() takes them.
+    runs: dict[str, list[tuple]] = {}
     for machine in range(1, MACHINES + 1):
         computer = name(machine)
         minutes = datetime.timedelta(minutes=machine % 90, seconds=machine % 60)
         if machine == GONE:
-            lines = [log_line.line(LONG_AGO + minutes, computer, "present", "")]
-        else:
-            found, message, platform = audit(machine)
-            lines = [log_line.line(AUDIT_DAY + minutes, computer, found, message, platform)]
-            if machine not in NEVER_RESTARTED:
-                outcome, text = repair(machine, found)
-                lines.append(log_line.line(REPAIR_DAY + minutes, computer, outcome, text, platform))
+            runs[computer] = [(LONG_AGO + minutes, computer, "present", "")]
+            continue
+        found, message, platform = audit(machine)
+        runs[computer] = [(AUDIT_DAY + minutes, computer, found, message, platform)]
+        if machine not in NEVER_RESTARTED:
+            outcome, text = repair(machine, found)
+            runs[computer].append((REPAIR_DAY + minutes, computer, outcome, text, platform))
+    composed = iter(list(log_line.lines(run for machine_runs in runs.values()
+                                        for run in machine_runs)))
+    for computer, machine_runs in runs.items():
+        lines = [next(composed) for _ in machine_runs]
         (logs / f"{computer}.log").write_bytes("".join(lines).encode("ascii"))
     expected = [name(machine) for machine in range(1, MACHINES + 1)] + UNSEEN
     (folder / "machines.txt").write_text("".join(f"{n}\n" for n in expected))

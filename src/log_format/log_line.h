@@ -5,7 +5,8 @@
 //
 //   time          local date and time, with its offset from UTC when known
 //                 (log_time.h)
-//   computer      the computer's name, at most 15 characters
+//   computer      the computer's name, at most 15 characters, none of
+//                 \ / : * ? " < > | and no control character
 //   platform id   2 for the NT platform; empty when the run did not learn it
 //   version       major.minor (5.0); empty when the run did not learn it
 //   service pack  the service-pack text; may be empty
@@ -18,13 +19,17 @@
 // 0x7F inside a text becomes a blank, a run of them one blank, and one that
 // would end a field is dropped, so that every line keeps its eight fields.
 //
-// catalog-restore composes its line through this header and catalog-report
-// reads lines through it. Header-only and constexpr, with no heap and no
-// standard containers: the restore tool has no C runtime.
+// The line's one home: catalog-restore composes its line here and
+// catalog-report parses lines by these rules (log_line_parser.h, the reading
+// side, which only the report links). Header-only and constexpr, on char
+// pointers and counts, with no heap and no standard containers: the restore
+// tool, which includes it, has no C runtime.
 
 #include <cstdint>
 
 #include "log_format/log_time.h"
+
+namespace log_format {
 
 enum LogField : unsigned {
   TimeField,
@@ -37,6 +42,10 @@ enum LogField : unsigned {
   MessageField,
   LogFieldCount
 };
+
+// Each field's name, in the order of LogField.
+inline constexpr const char* LogFieldNames[LogFieldCount] = {
+    "time", "computer", "platform", "version", "service_pack", "outcome", "status", "message"};
 
 inline constexpr char LogFieldSeparator = '\t';
 inline constexpr char LogLineEnd[] = "\r\n";
@@ -51,7 +60,7 @@ enum class RunOutcome {
   Partial,
   NotTarget,
   Error,
-  Usage,
+  UsageError,
   UsageAsked
 };
 
@@ -74,7 +83,7 @@ inline constexpr char RepairDueText[] = "a repair is due";
 
 // Each outcome once. One word may stand for two outcomes of different status:
 // a line's outcome is its word and its status together.
-inline constexpr OutcomeEntry Outcomes[] = {
+inline constexpr OutcomeEntry OutcomeTable[] = {
     // the catalog file was missing and has been created and written whole
     {RunOutcome::Created, "created", 0, false, true},
     // a catalog left half-written has been replaced by the whole image
@@ -91,34 +100,36 @@ inline constexpr OutcomeEntry Outcomes[] = {
     // a system call failed, or the built-in image is damaged: nothing left half done
     {RunOutcome::Error, "error", 1, true, true},
     // the command line was not understood: nothing looked at or changed
-    {RunOutcome::Usage, "usage", 1, true, true},
+    {RunOutcome::UsageError, "usage", 1, true, true},
     // /? asked for the usage: nothing looked at or changed
     {RunOutcome::UsageAsked, "usage", 0, false, false},
 };
-inline constexpr int OutcomeCount = sizeof Outcomes / sizeof Outcomes[0];
+inline constexpr int OutcomeCount = sizeof OutcomeTable / sizeof OutcomeTable[0];
 
-constexpr const OutcomeEntry& OutcomeOf(RunOutcome outcome) {
-  return Outcomes[static_cast<int>(outcome)];
+constexpr const OutcomeEntry& EntryOf(RunOutcome outcome) {
+  return OutcomeTable[static_cast<int>(outcome)];
 }
 
 constexpr const char* OutcomeWord(RunOutcome outcome) {
-  return OutcomeOf(outcome).word;
+  return EntryOf(outcome).word;
 }
 
-constexpr int ExitStatus(RunOutcome outcome) {
-  return OutcomeOf(outcome).status;
+constexpr int ExitStatusOf(RunOutcome outcome) {
+  return EntryOf(outcome).status;
 }
 
-constexpr bool RepairDue(RunOutcome outcome) {
-  return ExitStatus(outcome) == RepairDueStatus;
+constexpr bool IsRepairDue(RunOutcome outcome) {
+  return ExitStatusOf(outcome) == RepairDueStatus;
 }
 
+// The characters of a NUL-ended text.
 constexpr int TextLength(const char* text) {
   int length = 0;
   while (text[length] != '\0') ++length;
   return length;
 }
 
+// True when the length characters at text are the NUL-ended word.
 constexpr bool SameText(const char* text, int length, const char* word) {
   for (int i = 0; i < length; ++i) {
     if (word[i] != text[i] || word[i] == '\0') return false;
@@ -126,17 +137,20 @@ constexpr bool SameText(const char* text, int length, const char* word) {
   return word[length] == '\0';
 }
 
-// The outcome of a line's word and status, or null when no outcome has them.
-constexpr const OutcomeEntry* FindOutcome(const char* word, int length, std::int64_t status) {
-  for (const OutcomeEntry& entry : Outcomes) {
+// The outcome of a line's word (length characters at word) and status, or
+// null when no outcome has them both.
+constexpr const OutcomeEntry* OutcomeOfWordAndStatus(const char* word, int length,
+                                                     std::int64_t status) {
+  for (const OutcomeEntry& entry : OutcomeTable) {
     if (entry.status == status && SameText(word, length, entry.word)) return &entry;
   }
   return nullptr;
 }
 
-// The first outcome with the same word: outcomes are counted by their word.
-constexpr RunOutcome OutcomeOfWord(RunOutcome outcome) {
-  for (const OutcomeEntry& entry : Outcomes) {
+// The first outcome of the table whose word is the outcome's own: outcomes
+// are counted by their word, under that first one.
+constexpr RunOutcome FirstOutcomeWithSameWord(RunOutcome outcome) {
+  for (const OutcomeEntry& entry : OutcomeTable) {
     if (SameText(entry.word, TextLength(entry.word), OutcomeWord(outcome))) return entry.outcome;
   }
   return outcome;
@@ -153,7 +167,7 @@ constexpr int DecimalDigits(std::uint32_t value) {
 
 constexpr int LongestOutcomeWord() {
   int longest = 0;
-  for (const OutcomeEntry& entry : Outcomes) {
+  for (const OutcomeEntry& entry : OutcomeTable) {
     if (TextLength(entry.word) > longest) longest = TextLength(entry.word);
   }
   return longest;
@@ -161,7 +175,7 @@ constexpr int LongestOutcomeWord() {
 
 constexpr int LongestStatus() {
   int longest = 0;
-  for (const OutcomeEntry& entry : Outcomes) {
+  for (const OutcomeEntry& entry : OutcomeTable) {
     if (DecimalDigits(static_cast<std::uint32_t>(entry.status)) > longest) {
       longest = DecimalDigits(static_cast<std::uint32_t>(entry.status));
     }
@@ -171,11 +185,11 @@ constexpr int LongestStatus() {
 
 constexpr bool OutcomesInOrder() {
   for (int i = 0; i < OutcomeCount; ++i) {
-    if (Outcomes[i].outcome != static_cast<RunOutcome>(i)) return false;
+    if (OutcomeTable[i].outcome != static_cast<RunOutcome>(i)) return false;
   }
   return true;
 }
-static_assert(OutcomesInOrder(), "Outcomes lists each outcome at its own value");
+static_assert(OutcomesInOrder(), "OutcomeTable lists each outcome at its own value");
 
 // The longest text of each field, and the longest line they make.
 inline constexpr int LongestComputerName = 15;  // what GetComputerNameA gives
@@ -203,6 +217,38 @@ constexpr bool IsBlankedInLog(unsigned char c) {
   return c < 0x20 || c == 0x7F;
 }
 
+// Writes at most limit characters of text (fewer where its NUL comes first)
+// to out as a field holds them, and returns how many: a run of the
+// characters a text loses becomes one blank before the next character kept,
+// and is dropped where none follows. A run's blank takes the place of at
+// least one character read, so the field never outgrows its limit, and a
+// run that the limit cuts off, or that ends the text, leaves no blank at the
+// field's end. A null text is an empty field.
+constexpr int PutFieldText(char* out, const char* text, int limit) {
+  int length = 0;
+  bool run = false;
+  for (int i = 0; text != nullptr && i < limit && text[i] != '\0'; ++i) {
+    if (IsBlankedInLog(static_cast<unsigned char>(text[i]))) {
+      run = true;
+      continue;
+    }
+    if (run) out[length++] = ' ';
+    run = false;
+    out[length++] = text[i];
+  }
+  return length;
+}
+
+// Writes the number in decimal, without a sign; returns its digits.
+constexpr int PutDecimal(char* out, std::uint32_t value) {
+  const int digits = DecimalDigits(value);
+  for (int i = digits - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return digits;
+}
+
 // What a run found and did: the fields of its line.
 struct RunFacts {
   bool platform_known = false;  // the version query answered
@@ -210,70 +256,39 @@ struct RunFacts {
   std::uint32_t major_version = 0;
   std::uint32_t minor_version = 0;
   const char* service_pack = nullptr;      // up to LongestServicePack characters, NUL-ended or not
-  RunOutcome outcome = RunOutcome::Error;  // and with it the status (ExitStatus)
+  RunOutcome outcome = RunOutcome::Error;  // and with it the status (ExitStatusOf)
   const char* message = nullptr;           // null or NUL-ended: no message
   LogTime time = {};
   const char* computer = nullptr;  // null or NUL-ended: no computer name
 };
 
-struct LogLineWriter {
-  char* out;
-  int length;
-
-  constexpr void Put(char c) { out[length++] = c; }
-
-  // At most limit characters of text, a run of the characters a text loses
-  // becoming one blank, none at the field's end.
-  constexpr void PutText(const char* text, int limit) {
-    if (text == nullptr) return;
-    bool blank_pending = false;
-    const int end = length + limit;
-    for (int i = 0; i < limit && text[i] != '\0'; ++i) {
-      if (IsBlankedInLog(static_cast<unsigned char>(text[i]))) {
-        blank_pending = true;
-        continue;
-      }
-      if (blank_pending && length < end - 1) Put(' ');
-      blank_pending = false;
-      if (length == end) break;
-      Put(text[i]);
-    }
-  }
-
-  constexpr void PutNumber(std::uint32_t value) {
-    const int digits = DecimalDigits(value);
-    for (int i = digits - 1; i >= 0; --i) {
-      out[length + i] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    }
-    length += digits;
-  }
-};
-
 // Composes the line with its line end and a NUL; returns its length in
 // characters, without the NUL.
 constexpr int ComposeLogLine(const RunFacts& facts, char (&line)[LogLineCapacity]) {
-  LogLineWriter w{line, 0};
-  w.length = ComposeLogTime(facts.time, line);
-  w.Put(LogFieldSeparator);
-  w.PutText(facts.computer, LongestComputerName);
-  w.Put(LogFieldSeparator);
-  if (facts.platform_known) w.PutNumber(facts.platform_id);
-  w.Put(LogFieldSeparator);
+  int length = ComposeLogTime(facts.time, line);
+  line[length++] = LogFieldSeparator;
+  length += PutFieldText(line + length, facts.computer, LongestComputerName);
+  line[length++] = LogFieldSeparator;
+  if (facts.platform_known) length += PutDecimal(line + length, facts.platform_id);
+  line[length++] = LogFieldSeparator;
   if (facts.platform_known) {
-    w.PutNumber(facts.major_version);
-    w.Put('.');
-    w.PutNumber(facts.minor_version);
+    length += PutDecimal(line + length, facts.major_version);
+    line[length++] = '.';
+    length += PutDecimal(line + length, facts.minor_version);
   }
-  w.Put(LogFieldSeparator);
-  if (facts.platform_known) w.PutText(facts.service_pack, LongestServicePack);
-  w.Put(LogFieldSeparator);
-  w.PutText(OutcomeWord(facts.outcome), LongestOutcomeWord());
-  w.Put(LogFieldSeparator);
-  w.PutNumber(static_cast<std::uint32_t>(ExitStatus(facts.outcome)));
-  w.Put(LogFieldSeparator);
-  w.PutText(facts.message, LongestLogMessage);
-  for (int i = 0; i < LogLineEndLength; ++i) w.Put(LogLineEnd[i]);
-  line[w.length] = '\0';
-  return w.length;
+  line[length++] = LogFieldSeparator;
+  if (facts.platform_known) {
+    length += PutFieldText(line + length, facts.service_pack, LongestServicePack);
+  }
+  line[length++] = LogFieldSeparator;
+  length += PutFieldText(line + length, OutcomeWord(facts.outcome), LongestOutcomeWord());
+  line[length++] = LogFieldSeparator;
+  length += PutDecimal(line + length, static_cast<std::uint32_t>(ExitStatusOf(facts.outcome)));
+  line[length++] = LogFieldSeparator;
+  length += PutFieldText(line + length, facts.message, LongestLogMessage);
+  for (int i = 0; i < LogLineEndLength; ++i) line[length++] = LogLineEnd[i];
+  line[length] = '\0';
+  return length;
 }
+
+}  // namespace log_format

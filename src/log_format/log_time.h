@@ -12,11 +12,13 @@
 // The offset lies within a day of UTC: at most 23:59 either way. A time
 // without an offset stands for a moment in UTC.
 //
-// Header-only and constexpr, with no heap and no standard containers: the
-// restore tool, which has no C runtime, composes through it, and the report
-// parses through it.
+// Header-only and constexpr, on char pointers and counts, with no heap and
+// no standard containers: the restore tool, which has no C runtime, composes
+// through it, and the report's parser (log_line_parser.h) reads through it.
 
 #include <cstdint>
+
+namespace log_format {
 
 // A run's time as the line writes it.
 struct LogTime {
@@ -130,3 +132,5 @@ constexpr std::int64_t LogMomentSeconds(const LogTime& time) {
 
 static_assert(LogMomentSeconds(LogTime{1970, 1, 1, 0, 0, 0, false, 0}) == 0);
 static_assert(LogMomentSeconds(LogTime{2000, 3, 1, 1, 0, 0, true, 60}) == 951868800);
+
+}  // namespace log_format

@@ -3,47 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "report/exit_policy.h"
-#include "report/log_moment.h"
-
-std::string ReportUsage() {
-  return "Usage: catalog-report [options] PATH...\n"
-         "Reports the fleet's state from the logs that catalog-restore wrote: each\n"
-         "machine's latest run, the counts of each outcome, the machines in error\n"
-         "grouped by message, the machines that never reported or stopped reporting.\n"
-         "\n"
-         "  PATH            a log folder: every *.log file directly in it, NAME.log the\n"
-         "                  log of computer NAME; or a shared log file, whose lines speak\n"
-         "                  for the computers they name\n"
-         "  --expect FILE   the machines that should report, those never seen listed as\n"
-         "                  unseen: one computer name a line (# starts a comment;\n"
-         "                  \"NAME\" and DNS names as NAME), or the members that\n"
-         "                  net group \"Domain Computers\" /domain > FILE saved (NAME$\n"
-         "                  as NAME); UTF-8 or UTF-16\n"
-         "  --stale DAYS    machines whose latest run is more than DAYS days before\n"
-         "                  --now are stale\n"
-         "  --now TIME      the moment for --stale and for clocks ahead, ISO 8601 with\n"
-         "                  offset (2026-12-13T18:00:00+01:00; default: the current time)\n"
-         "  --csv FILE      one row per machine to FILE (- = standard output; the\n"
-         "                  summary then goes to standard error)\n"
-         "  --html FILE     one self-contained page to FILE (- = standard output, then\n"
-         "                  not --csv -; the summary then goes to standard error)\n"
-         "  --charset NAME  the code page the machines wrote their texts in, declared\n"
-         "                  by the page (default windows-1252)\n"
-         "  -h, --help      print this help and exit\n"
-         "  --version       print the version and exit\n"
-         "An option's value follows it or an equals sign (--stale 30, --stale=30);\n"
-         "after -- every argument is a PATH.\n"
-         "\n"
-         "Every log is written by a machine, and believed only for that machine: a line\n"
-         "in NAME.log that names another computer is no machine's run (a line in the\n"
-         "wrong file: find out who wrote it). Within a file the last line is the latest\n"
-         "run, whatever its clock; across files the later time wins. A latest run dated\n"
-         "more than 5 minutes after --now is a clock ahead. Lines not understood, and\n"
-         "lines in the wrong file, are skipped and named on standard error as\n"
-         "PATH:LINE: why (the first 10 of a file, then counted).\n" +
-         ExitStatusRule(HelpWidth);
-}
+#include "log_format/log_line_parser.h"
 
 namespace {
 
@@ -80,9 +40,13 @@ std::string SetStale(const std::string& value, ReportOptions& options) {
   return {};
 }
 
+// A log line's time with its offset, or a local time followed by Z for UTC:
+// one offset exactly.
 std::string SetNow(const std::string& value, ReportOptions& options) {
-  LogMoment moment;
-  if (!ParseLogMoment(value, moment, true).empty() || !moment.has_offset) {
+  const bool utc = value.ends_with('Z');
+  const std::string_view time = std::string_view(value).substr(0, value.size() - (utc ? 1 : 0));
+  log_format::LogMoment moment;
+  if (!log_format::ParseLogMoment(time, moment).empty() || moment.has_offset == utc) {
     return "--now takes a time with its offset, 2026-12-13T18:00:00+01:00, not '" + value + "'";
   }
   options.now = moment.seconds;

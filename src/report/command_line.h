@@ -1,13 +1,17 @@
 #pragma once
 
-// The command line of catalog-report.
+// The command line of catalog-report: the first step, what the user asked
+// for. Its words (the help) are the wording's.
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The code page the page declares unless --charset names another.
+inline constexpr std::string_view DefaultCharset = "windows-1252";
 
 struct ReportOptions {
   std::vector<std::string> paths;
@@ -16,16 +20,10 @@ struct ReportOptions {
   std::optional<std::int64_t> now;       // a moment, seconds since 1970 UTC
   std::optional<std::string> csv_file;   // "-": standard output
   std::optional<std::string> html_file;  // "-": standard output
-  std::string charset = "windows-1252";
+  std::string charset = std::string(DefaultCharset);
   bool help = false;
   bool version = false;
 };
-
-// The help's lines are under 80 columns.
-inline constexpr std::size_t HelpWidth = 79;
-
-// What --help prints.
-std::string ReportUsage();
 
 // Returns "" and fills `options`, or the message for a bad command line.
 std::string ParseReportOptions(std::span<const std::string> arguments, ReportOptions& options);

@@ -5,6 +5,12 @@
 
 namespace {
 
+// The line's fields in the order of the columns; the runs follow them.
+constexpr log_format::LogField Columns[] = {log_format::ComputerField,    log_format::OutcomeField,
+                                            log_format::StatusField,      log_format::TimeField,
+                                            log_format::PlatformField,    log_format::VersionField,
+                                            log_format::ServicePackField, log_format::MessageField};
+
 // A text cell as RFC 4180 quotes it. A cell that a spreadsheet would take
 // for a formula (starting with = + - @, a tab or a CR) gets a leading ', the
 // spreadsheets' mark for "this is text"; control bytes are shown escaped
@@ -29,18 +35,24 @@ void AppendCsvField(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string CsvReport(const FleetReport& report) {
-  std::string out = "computer,outcome,status,time,platform,version,service_pack,message,runs\r\n";
-  for (const MachineRow& row : report.rows) {
-    AppendCsvField(out, row.name);
+std::string CsvReport(const FleetDecision& decision) {
+  std::string out;
+  for (const log_format::LogField column : Columns) {
+    out += log_format::LogFieldNames[column];
     out += ',';
-    out += RowOutcomeWord(row);
-    for (const LogField field :
-         {StatusField, TimeField, PlatformField, VersionField, ServicePackField, MessageField}) {
+  }
+  out += "runs\r\n";
+  for (const MachineRow& row : decision.rows) {
+    for (const log_format::LogField column : Columns) {
+      if (column == log_format::ComputerField) {
+        AppendCsvField(out, row.name);
+      } else if (column == log_format::OutcomeField) {
+        out += RowOutcomeWord(row);
+      } else {
+        AppendCsvField(out, row.fields[column]);
+      }
       out += ',';
-      AppendCsvField(out, row.fields[static_cast<std::size_t>(field)]);
     }
-    out += ',';
     out += std::to_string(row.runs);
     out += "\r\n";
   }

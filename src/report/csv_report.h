@@ -1,12 +1,14 @@
 #pragma once
 
 // One CSV row per machine (RFC 4180: CR LF line ends; a field holding a
-// comma, a quote, a CR or an LF is quoted, its quotes doubled), under the
-// header computer,outcome,status,time,platform,version,service_pack,message,runs.
-// Texts are written as the logs hold them.
+// comma or a quote is quoted, its quotes doubled), under the header
+// computer,outcome,status,time,platform,version,service_pack,message,runs:
+// the log line's fields by their names, and the runs. A text from a log is
+// written as it stands but for two guards: a control byte shows as \xHH,
+// and a text that a spreadsheet would take for a formula starts with a '.
 
 #include <string>
 
-#include "report/fleet_report.h"
+#include "report/fleet_decision.h"
 
-std::string CsvReport(const FleetReport& report);
+std::string CsvReport(const FleetDecision& decision);

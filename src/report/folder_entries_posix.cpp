@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "report/folder_entries.h"
+#include "report/folder_listing.h"
 
 namespace {
 

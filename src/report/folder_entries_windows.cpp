@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "report/folder_entries.h"
+#include "report/folder_listing.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "report/exit_policy.h"
 #include "report/wording.h"
 
 namespace {
@@ -41,9 +40,9 @@ p.none { color: #1b7f2a; }
 )";
 
 // By outcome; outcomes that share a word are shown in its first one's color.
-constexpr std::string_view OutcomeColors[OutcomeCount] = {"#2e9e44", "#27a3a8", "#9cbf6b",
-                                                          "#e3b21c", "#c99a06", "#aab2bd",
-                                                          "#d93a30", "#f08c1a", "#f08c1a"};
+constexpr std::string_view OutcomeColors[log_format::OutcomeCount] = {
+    "#2e9e44", "#27a3a8", "#9cbf6b", "#e3b21c", "#c99a06",
+    "#aab2bd", "#d93a30", "#f08c1a", "#f08c1a"};
 constexpr std::string_view UnseenColor = "#8e63c7";
 
 void AppendRowOutcome(std::string& out, const MachineRow& row) {
@@ -63,16 +62,17 @@ void AppendCell(std::string& out, std::string_view text, std::string_view cell_c
   out += "</td>";
 }
 
-void AppendBar(std::string& out, const FleetReport& report, const RowCounts& counts) {
+void AppendBar(std::string& out, const FleetDecision& decision) {
+  const RowCounts& counts = decision.counts;
   std::vector<Segment> segments;
-  for (const OutcomeEntry& entry : Outcomes) {
-    if (OutcomeOfWord(entry.outcome) != entry.outcome) continue;
+  for (const log_format::OutcomeEntry& entry : log_format::OutcomeTable) {
+    if (log_format::FirstOutcomeWithSameWord(entry.outcome) != entry.outcome) continue;
     const auto i = static_cast<std::size_t>(entry.outcome);
     segments.push_back({entry.word, counts.outcomes[i], OutcomeColors[i],
-                        RepairDue(entry.outcome) ? RepairDueText : ""});
+                        log_format::IsRepairDue(entry.outcome) ? log_format::RepairDueText : ""});
   }
-  if (report.expect_given) segments.push_back({"unseen", counts.unseen, UnseenColor});
-  const std::size_t total = report.rows.size();
+  if (decision.expect_given) segments.push_back({UnseenWord, counts.unseen, UnseenColor});
+  const std::size_t total = decision.rows.size();
   out += "<div class=\"bar\">";
   for (const Segment& segment : segments) {
     if (segment.count == 0) continue;
@@ -100,16 +100,18 @@ void AppendBar(std::string& out, const FleetReport& report, const RowCounts& cou
   out += "</ul>\n";
 }
 
-void AppendAttention(std::string& out, const FleetReport& report) {
+void AppendAttention(std::string& out, const FleetDecision& decision) {
   std::vector<const MachineRow*> rows;
-  for (const MachineRow& row : report.rows) {
-    if (NeedsAttention(row)) rows.push_back(&row);
+  for (const MachineRow& row : decision.rows) {
+    if (row.needs_attention) rows.push_back(&row);
   }
   out += "<h2>";
   out += TitleOf(Attention::PageAttention);
   out += " (" + std::to_string(rows.size()) + ")</h2>\n";
   if (rows.empty()) {
-    out += "<p class=\"none\">Every machine reported, and none is in error.</p>\n";
+    out += "<p class=\"none\">";
+    out += NothingNeedsAttention;
+    out += "</p>\n";
     return;
   }
   out += "<table>\n<tr><th>computer</th><th>outcome</th><th>time</th><th>message</th></tr>\n";
@@ -117,25 +119,25 @@ void AppendAttention(std::string& out, const FleetReport& report) {
     out += "<tr>";
     AppendCell(out, row->name);
     AppendRowOutcome(out, *row);
-    AppendCell(out, row->fields[TimeField]);
-    AppendCell(out, row->fields[MessageField], "m");
+    AppendCell(out, row->fields[log_format::TimeField]);
+    AppendCell(out, row->fields[log_format::MessageField], "m");
     out += "</tr>\n";
   }
   out += "</table>\n";
 }
 
-void AppendErrorGroups(std::string& out, const FleetReport& report) {
-  if (report.message_groups.empty()) return;
+void AppendErrorGroups(std::string& out, const FleetDecision& decision) {
+  if (decision.message_groups.empty()) return;
   out += "<h2>";
   out += TitleOf(Attention::PageMessageGroups);
   out +=
       "</h2>\n<table class=\"groups\">\n"
       "<tr><th>machines</th><th>outcome</th><th>message</th></tr>\n";
-  for (const MessageGroup& group : report.message_groups) {
+  for (const MessageGroup& group : decision.message_groups) {
     out += "<tr><td class=\"n\">" + std::to_string(group.names.size()) + "</td><td class=\"o o-";
-    out += OutcomeWord(group.outcome);
+    out += log_format::OutcomeWord(group.outcome);
     out += "\">";
-    out += OutcomeWord(group.outcome);
+    out += log_format::OutcomeWord(group.outcome);
     out += "</td>";
     AppendCell(out, group.message, "m");
     out += "</tr>\n";
@@ -143,21 +145,23 @@ void AppendErrorGroups(std::string& out, const FleetReport& report) {
   out += "</table>\n";
 }
 
-void AppendFullTable(std::string& out, const FleetReport& report) {
-  out += "<h2>All machines (" + std::to_string(report.rows.size()) +
+void AppendFullTable(std::string& out, const FleetDecision& decision) {
+  out += "<h2>";
+  out += AllMachinesHeading;
+  out += " (" + std::to_string(decision.rows.size()) +
          ")</h2>\n<table>\n"
          "<tr><th>computer</th><th>outcome</th><th>status</th><th>time</th><th>platform</th>"
          "<th>version</th><th>service pack</th><th>message</th><th>runs</th></tr>\n";
-  for (const MachineRow& row : report.rows) {
+  for (const MachineRow& row : decision.rows) {
     out += "<tr>";
     AppendCell(out, row.name);
     AppendRowOutcome(out, row);
-    AppendCell(out, row.fields[StatusField], "n");
-    AppendCell(out, row.fields[TimeField]);
-    AppendCell(out, row.fields[PlatformField], "n");
-    AppendCell(out, row.fields[VersionField]);
-    AppendCell(out, row.fields[ServicePackField]);
-    AppendCell(out, row.fields[MessageField], "m");
+    AppendCell(out, row.fields[log_format::StatusField], "n");
+    AppendCell(out, row.fields[log_format::TimeField]);
+    AppendCell(out, row.fields[log_format::PlatformField], "n");
+    AppendCell(out, row.fields[log_format::VersionField]);
+    AppendCell(out, row.fields[log_format::ServicePackField]);
+    AppendCell(out, row.fields[log_format::MessageField], "m");
     out += "<td class=\"n\">" + std::to_string(row.runs) + "</td></tr>\n";
   }
   out += "</table>\n";
@@ -195,33 +199,33 @@ void AppendHtmlText(std::string& out, std::string_view text) {
   }
 }
 
-std::string HtmlReport(const FleetReport& report, std::string_view charset) {
+std::string HtmlReport(const FleetDecision& decision, std::string_view charset) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"";
   out += charset;
-  out += "\">\n<title>Catalog fleet report</title>\n<style>";
+  out += "\">\n<title>";
+  out += ReportTitle;
+  out += "</title>\n<style>";
   out += Style;
-  out += "</style>\n</head>\n<body>\n<h1>Catalog fleet report</h1>\n<p class=\"facts\">";
-  const RowCounts counts = CountRows(report.rows);
-  out += SeenAndReadSentence(report) + "; " +
-         CountedPhrase(report.tally.lines_not_understood, TitleOf(Attention::LinesNotUnderstood));
-  if (report.tally.lines_in_wrong_file != 0) {
-    out += "; " +
-           CountedPhrase(report.tally.lines_in_wrong_file, TitleOf(Attention::LinesInWrongFile)) +
-           " (";
-    out += WrongFileNote;
-    out += ")";
-  }
+  out += "</style>\n</head>\n<body>\n<h1>";
+  out += ReportTitle;
+  out += "</h1>\n<p class=\"facts\">";
+  const RowCounts& counts = decision.counts;
+  const ReadTally& tally = decision.tally;
+  out += SeenAndReadSentence(decision) + "; " +
+         CountedPhrase(tally.lines_not_understood, TitleOf(Attention::LinesNotUnderstood));
+  if (tally.lines_in_wrong_file != 0) out += "; " + WrongFilePhrase(tally.lines_in_wrong_file);
   if (counts.clock_ahead != 0) {
-    out += "; " + ClockAheadTitle(report.now) + " (" + Counted(counts.clock_ahead, "machine") + ")";
+    out +=
+        "; " + ClockAheadTitle(decision.now) + " (" + Counted(counts.clock_ahead, "machine") + ")";
   }
-  if (report.stale_rule) {
-    out += "; " + StaleTitle(*report.stale_rule) + " (" + Counted(counts.stale, "machine") + ")";
+  if (decision.stale_rule) {
+    out += "; " + StaleTitle(*decision.stale_rule) + " (" + Counted(counts.stale, "machine") + ")";
   }
   out += ".</p>\n";
-  AppendBar(out, report, counts);
-  AppendAttention(out, report);
-  AppendErrorGroups(out, report);
-  AppendFullTable(out, report);
+  AppendBar(out, decision);
+  AppendAttention(out, decision);
+  AppendErrorGroups(out, decision);
+  AppendFullTable(out, decision);
   out += "</body>\n</html>\n";
   return out;
 }

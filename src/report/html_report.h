@@ -2,16 +2,17 @@
 
 // The fleet as one self-contained HTML page: no script and no external
 // resource. A bar of the latest outcomes (CSS), the machines that need
-// attention (error, usage, unseen, stale) with their messages, the errors
-// grouped by message, and the full table. Every text from a log is escaped;
-// the page declares `charset`, the code page the machines wrote in.
+// attention (error, usage, a repair due, unseen, stale, clock ahead) with
+// their messages, the errors grouped by message, and the full table. Every
+// text from a log is escaped; the page declares `charset`, the code page the
+// machines wrote in.
 
 #include <string>
 #include <string_view>
 
-#include "report/fleet_report.h"
+#include "report/fleet_decision.h"
 
-std::string HtmlReport(const FleetReport& report, std::string_view charset);
+std::string HtmlReport(const FleetDecision& decision, std::string_view charset);
 
 // The text with & < > " ' as character references and control bytes as
 // U+FFFD, so that it shows as text and adds no element or attribute.

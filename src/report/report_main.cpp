@@ -3,18 +3,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unordered_set>
 
 #include "report/command_line.h"
 #include "report/csv_report.h"
-#include "report/exit_policy.h"
 #include "report/expected_machines.h"
-#include "report/file_reader.h"
-#include "report/fleet_report.h"
+#include "report/fleet_decision.h"
+#include "report/fleet_gathering.h"
+#include "report/folder_listing.h"
 #include "report/html_report.h"
-#include "report/log_folder.h"
-#include "report/log_reader.h"
+#include "report/log_reading.h"
 #include "report/text_summary.h"
+#include "report/wording.h"
 
 #ifndef CATALOG_REPORT_VERSION
 #define CATALOG_REPORT_VERSION "0"
@@ -51,66 +50,58 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
   const std::string problem = ParseReportOptions(arguments, options);
   if (!problem.empty()) {
     Warn(streams.err, "catalog-report: " + Printable(problem) + "\nTry catalog-report --help.\n");
-    return 2;
+    return NotAllReadOrWritten;
   }
   if (options.help) {
-    streams.out += ReportUsage();
-    return 0;
+    streams.out += HelpText();
+    return FleetInOrder;
   }
   if (options.version) {
     streams.out += "catalog-report " CATALOG_REPORT_VERSION "\n";
-    return 0;
+    return FleetInOrder;
   }
 
+  // The machines that should report.
   bool all_read = true;
   std::vector<std::string> expected;
   if (options.expect_file) {
     std::string text;
-    if (ReadTextFile(*options.expect_file, text, streams.err)) {
+    if (ReadTextFile(*options.expect_file, KindOfPath(*options.expect_file), text, streams.err)) {
       expected = ParseExpectedMachines(text);
     } else {
       all_read = false;
     }
   }
 
+  // Each PATH listed, its logs read, each line parsed and gathered.
   FleetState fleet;
   ReadTally tally;
-  std::unordered_set<std::string> files_read;
+  FilesRead files_read;
   for (const std::string& path : options.paths) {
     std::vector<LogSource> logs;
-    switch (KindOfPath(path)) {
-      case PathKind::Folder:
-        if (!ListLogFiles(path, logs, streams.err)) all_read = false;
-        break;
-      case PathKind::Other:
-        WarnNotAFile(streams.err, path);
-        all_read = false;
-        break;
-      default:
-        logs.push_back(LogSource{path, {}});  // a shared log: its lines name their machines
-    }
+    if (!ListLogs(path, logs, streams.err)) all_read = false;
     for (const LogSource& log : logs) {
       if (!ReadLogFile(log, fleet, tally, files_read, streams.err)) all_read = false;
     }
   }
+  const std::vector<UnseenMachine> unseen = UnseenMachines(fleet, expected);
 
   const std::int64_t now = options.now.value_or(current_moment);
   std::optional<StaleRule> stale_rule;
   if (options.stale_days) stale_rule = StaleRule{*options.stale_days, now};
-  const FleetReport report =
-      BuildFleetReport(fleet, expected, options.expect_file.has_value(), stale_rule, now, tally);
+  const FleetDecision decision =
+      DecideFleet(fleet, unseen, options.expect_file.has_value(), stale_rule, now, tally);
 
   bool all_written = true;
-  if (options.csv_file) all_written &= WriteOutput(*options.csv_file, CsvReport(report), streams);
+  if (options.csv_file) all_written &= WriteOutput(*options.csv_file, CsvReport(decision), streams);
   if (options.html_file) {
-    all_written &= WriteOutput(*options.html_file, HtmlReport(report, options.charset), streams);
+    all_written &= WriteOutput(*options.html_file, HtmlReport(decision, options.charset), streams);
   }
-  const std::string summary = TextSummary(report);
+  const std::string summary = TextSummary(decision);
   if (options.csv_file == "-" || options.html_file == "-") {
     Warn(streams.err, summary);
   } else {
     streams.out += summary;
   }
-  if (!all_read || !all_written) return 2;
-  return FleetExitStatus(report);
+  return all_read && all_written ? decision.exit_status : NotAllReadOrWritten;
 }

@@ -19,29 +19,29 @@ void AppendCount(std::string& out, std::size_t count, std::size_t width) {
 }
 
 // The outcome's machines grouped by message, in the report's order of groups.
-void AppendGroupedByMessage(std::string& out, const FleetReport& report, RunOutcome outcome,
-                            std::string_view title) {
+void AppendGroupedByMessage(std::string& out, const FleetDecision& decision,
+                            log_format::RunOutcome outcome, std::string_view title) {
   std::size_t machines = 0;
-  for (const MessageGroup& group : report.message_groups) {
+  for (const MessageGroup& group : decision.message_groups) {
     if (group.outcome == outcome) machines += group.names.size();
   }
   if (machines == 0) return;
   out += '\n';
   out += title;
   out += " (" + Counted(machines, "machine") + "):\n";
-  for (const MessageGroup& group : report.message_groups) {
+  for (const MessageGroup& group : decision.message_groups) {
     if (group.outcome != outcome) continue;
     const std::string_view message = group.message;
     const std::vector<std::string_view>& names = group.names;
     out += "  ";
     AppendCount(out, names.size(), 6);
     out += "  ";
-    AppendPrintable(out, message.empty() ? std::string_view("(no message)") : message);
+    AppendPrintable(out, message.empty() ? NoMessage : message);
     out += "\n          ";
     std::size_t shown = 0;
     for (const std::string_view name : names) {
       if (shown == 20) {
-        out += " and " + std::to_string(names.size() - shown) + " more";
+        out += AndMore(names.size() - shown);
         break;
       }
       if (shown++ != 0) out += ", ";
@@ -51,10 +51,10 @@ void AppendGroupedByMessage(std::string& out, const FleetReport& report, RunOutc
   }
 }
 
-void AppendNameList(std::string& out, const FleetReport& report,
+void AppendNameList(std::string& out, const FleetDecision& decision,
                     bool (*selected)(const MachineRow&), std::string_view title) {
   std::vector<const MachineRow*> rows;
-  for (const MachineRow& row : report.rows) {
+  for (const MachineRow& row : decision.rows) {
     if (selected(row)) rows.push_back(&row);
   }
   if (rows.empty()) return;
@@ -65,10 +65,12 @@ void AppendNameList(std::string& out, const FleetReport& report,
     out += "  ";
     AppendPrintable(out, row->name);
     if (row->seen) {
-      out += "  last run ";
-      AppendPrintable(out, row->fields[TimeField]);
       out += "  ";
-      out += OutcomeWord(row->outcome);
+      out += LastRun;
+      out += ' ';
+      AppendPrintable(out, row->fields[log_format::TimeField]);
+      out += "  ";
+      out += log_format::OutcomeWord(row->outcome);
     }
     out += '\n';
   }
@@ -76,50 +78,51 @@ void AppendNameList(std::string& out, const FleetReport& report,
 
 }  // namespace
 
-std::string TextSummary(const FleetReport& report) {
+std::string TextSummary(const FleetDecision& decision) {
   std::string out;
-  const ReadTally& tally = report.tally;
-  const RowCounts counts = CountRows(report.rows);
-  out += "catalog-report: " + SeenAndReadSentence(report);
-  out += "\n\nlatest outcome:\n";
-  for (const OutcomeEntry& entry : Outcomes) {
-    if (OutcomeOfWord(entry.outcome) != entry.outcome) continue;
+  const ReadTally& tally = decision.tally;
+  const RowCounts& counts = decision.counts;
+  out += "catalog-report: " + SeenAndReadSentence(decision);
+  out += "\n\n";
+  out += LatestOutcomeHeading;
+  out += ":\n";
+  for (const log_format::OutcomeEntry& entry : log_format::OutcomeTable) {
+    if (log_format::FirstOutcomeWithSameWord(entry.outcome) != entry.outcome) continue;
     out += "  ";
     AppendPadded(out, entry.word, 12);
     AppendCount(out, counts.outcomes[static_cast<std::size_t>(entry.outcome)], 8);
-    if (RepairDue(entry.outcome)) out += std::string("  ") + RepairDueText;
+    if (log_format::IsRepairDue(entry.outcome))
+      out += std::string("  ") + log_format::RepairDueText;
     out += '\n';
   }
-  if (report.expect_given) {
+  if (decision.expect_given) {
     out += "  ";
-    AppendPadded(out, "unseen", 12);
+    AppendPadded(out, UnseenWord, 12);
     AppendCount(out, counts.unseen, 8);
     out += '\n';
   }
-  AppendGroupedByMessage(out, report, RunOutcome::Error, TitleOf(Attention::ErrorMessages));
-  AppendGroupedByMessage(out, report, RunOutcome::Usage, TitleOf(Attention::UsageMessages));
+  AppendGroupedByMessage(out, decision, log_format::RunOutcome::Error,
+                         TitleOf(Attention::ErrorMessages));
+  AppendGroupedByMessage(out, decision, log_format::RunOutcome::UsageError,
+                         TitleOf(Attention::UsageMessages));
   AppendNameList(
-      out, report, [](const MachineRow& row) { return row.seen && RepairDue(row.outcome); },
+      out, decision,
+      [](const MachineRow& row) { return row.seen && log_format::IsRepairDue(row.outcome); },
       TitleOf(Attention::RepairDue));
   AppendNameList(
-      out, report, [](const MachineRow& row) { return !row.seen; }, TitleOf(Attention::Unseen));
-  if (report.stale_rule) {
+      out, decision, [](const MachineRow& row) { return !row.seen; }, TitleOf(Attention::Unseen));
+  if (decision.stale_rule) {
     AppendNameList(
-        out, report, [](const MachineRow& row) { return row.stale; },
-        StaleTitle(*report.stale_rule));
+        out, decision, [](const MachineRow& row) { return row.stale; },
+        StaleTitle(*decision.stale_rule));
   }
   AppendNameList(
-      out, report, [](const MachineRow& row) { return row.clock_ahead; },
-      ClockAheadTitle(report.now));
+      out, decision, [](const MachineRow& row) { return row.clock_ahead; },
+      ClockAheadTitle(decision.now));
   out += "\n";
   out += TitleOf(Attention::LinesNotUnderstood);
   out += ": " + std::to_string(tally.lines_not_understood) + "\n";
-  if (tally.lines_in_wrong_file != 0) {
-    out += TitleOf(Attention::LinesInWrongFile);
-    out += ": " + std::to_string(tally.lines_in_wrong_file) + " (lines ";
-    out += WrongFileNote;
-    out += ")\n";
-  }
+  if (tally.lines_in_wrong_file != 0) out += WrongFileLine(tally.lines_in_wrong_file) + "\n";
   if (counts.seen == 0) {
     out += TitleOf(Attention::NoMachineSeen);
     out += '\n';

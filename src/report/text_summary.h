@@ -1,12 +1,14 @@
 #pragma once
 
 // The text summary: the counts of each latest outcome, the machines in error
-// grouped by message (the most frequent first), the usage errors, the unseen
-// and the stale machines, and the number of lines not understood. Control
-// bytes from the logs show as '?', so a log cannot drive the terminal.
+// grouped by message (the most frequent first), the usage errors, the
+// machines due a repair, the unseen and the stale machines and those with
+// their clock ahead, and the numbers of lines not understood and in the wrong
+// file. Control bytes from the logs show as \xHH, so a log cannot drive the
+// terminal.
 
 #include <string>
 
-#include "report/fleet_report.h"
+#include "report/fleet_decision.h"
 
-std::string TextSummary(const FleetReport& report);
+std::string TextSummary(const FleetDecision& decision);

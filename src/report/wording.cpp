@@ -1,11 +1,98 @@
 #include "report/wording.h"
 
+#include <vector>
+
+#include "report/command_line.h"
+
+namespace {
+
+// The skew allowed, in the whole minutes that the help and the titles count.
+static_assert(ClockSkewAllowed % 60 == 0, "the clock-ahead words count whole minutes");
+constexpr std::size_t ClockSkewMinutes = ClockSkewAllowed / 60;
+
+// Why a line in the wrong file is no machine's run.
+constexpr std::string_view WrongFileNote =
+    "naming another computer than the log's own: no machine's run";
+
+// The outcome's word, and its status where another outcome has the same word.
+std::string OutcomeName(const log_format::OutcomeEntry& entry) {
+  std::string name = entry.word;
+  for (const log_format::OutcomeEntry& other : log_format::OutcomeTable) {
+    if (&other != &entry && std::string_view(other.word) == entry.word) {
+      return name + " with status " + std::to_string(entry.status);
+    }
+  }
+  return name;
+}
+
+// "a", "a or b", "a, b or c"
+std::string Alternatives(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i != 0) text += i + 1 == names.size() ? " or " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+// At least `width` digits, zeros in front.
+void AppendDigits(std::string& text, std::int64_t value, int width) {
+  if (value < 0) {
+    text += '-';
+    value = -value;
+  }
+  const std::string digits = std::to_string(value);
+  for (int i = static_cast<int>(digits.size()); i < width; ++i) text += '0';
+  text += digits;
+}
+
+}  // namespace
+
+std::string UtcText(std::int64_t moment) {
+  std::int64_t days = moment / 86400;
+  std::int64_t seconds = moment % 86400;
+  if (seconds < 0) {
+    seconds += 86400;
+    --days;
+  }
+  // Civil date from days since 1970-01-01.
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const std::int64_t day_of_era = days - era * 146097;
+  const std::int64_t year_of_era =
+      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const std::int64_t day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const std::int64_t month_index = (5 * day_of_year + 2) / 153;
+  const std::int64_t day = day_of_year - (153 * month_index + 2) / 5 + 1;
+  const std::int64_t month = month_index < 10 ? month_index + 3 : month_index - 9;
+  const std::int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
+  std::string text;
+  AppendDigits(text, year, 4);
+  text += '-';
+  AppendDigits(text, month, 2);
+  text += '-';
+  AppendDigits(text, day, 2);
+  text += 'T';
+  AppendDigits(text, seconds / 3600, 2);
+  text += ':';
+  AppendDigits(text, seconds / 60 % 60, 2);
+  text += ':';
+  AppendDigits(text, seconds % 60, 2);
+  text += 'Z';
+  return text;
+}
+
 std::string_view RowOutcomeWord(const MachineRow& row) {
-  return row.seen ? OutcomeWord(row.outcome) : "unseen";
+  return row.seen ? log_format::OutcomeWord(row.outcome) : UnseenWord;
 }
 
 std::string Counted(std::size_t count, std::string_view noun) {
   return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+std::string AndMore(std::size_t count) {
+  return " and " + std::to_string(count) + " more";
 }
 
 std::string CountedPhrase(std::size_t count, std::string_view phrase) {
@@ -18,12 +105,14 @@ std::string CountedPhrase(std::size_t count, std::string_view phrase) {
   return std::to_string(count) + " " + std::string(phrase);
 }
 
-std::string SeenAndReadSentence(const FleetReport& report) {
-  const RowCounts counts = CountRows(report.rows);
+std::string SeenAndReadSentence(const FleetDecision& decision) {
+  const RowCounts& counts = decision.counts;
   std::string facts = Counted(counts.seen, "machine") + " seen in " +
-                      Counted(report.tally.lines_understood, "line") + " of " +
-                      Counted(report.tally.files, "file");
-  if (report.expect_given) facts += ", " + std::to_string(counts.unseen) + " expected but unseen";
+                      Counted(decision.tally.lines_understood, "line") + " of " +
+                      Counted(decision.tally.files, "file");
+  if (decision.expect_given) {
+    facts += ", " + std::to_string(counts.unseen) + " expected but " + std::string(UnseenWord);
+  }
   return facts;
 }
 
@@ -32,12 +121,82 @@ std::string StaleTitle(const StaleRule& rule) {
          Counted(static_cast<std::size_t>(rule.days), "day") + " before " + UtcText(rule.now);
 }
 
-static_assert(ClockSkewAllowed % 60 == 0, "the clock-ahead title counts whole minutes");
-
 std::string ClockAheadTitle(std::int64_t now) {
-  return std::string(TitleOf(Attention::ClockAhead)) + " " +
-         Counted(static_cast<std::size_t>(ClockSkewAllowed / 60), "minute") + " after " +
-         UtcText(now);
+  return std::string(TitleOf(Attention::ClockAhead)) + " " + Counted(ClockSkewMinutes, "minute") +
+         " after " + UtcText(now);
+}
+
+std::string WrongFileLine(std::size_t count) {
+  return std::string(TitleOf(Attention::LinesInWrongFile)) + ": " + std::to_string(count) +
+         " (lines " + std::string(WrongFileNote) + ")";
+}
+
+std::string WrongFilePhrase(std::size_t count) {
+  return CountedPhrase(count, TitleOf(Attention::LinesInWrongFile)) + " (" +
+         std::string(WrongFileNote) + ")";
+}
+
+std::string HelpText() {
+  return "Usage: catalog-report [options] PATH...\n"
+         "Reports the fleet's state from the logs that catalog-restore wrote: each\n"
+         "machine's latest run, the counts of each outcome, the machines in error\n"
+         "grouped by message, the machines that never reported or stopped reporting.\n"
+         "\n"
+         "  PATH            a log folder: every *.log file directly in it, NAME.log the\n"
+         "                  log of computer NAME; or a shared log file, whose lines speak\n"
+         "                  for the computers they name\n"
+         "  --expect FILE   the machines that should report, those never seen listed as\n"
+         "                  unseen: one computer name a line (# starts a comment;\n"
+         "                  \"NAME\" and DNS names as NAME), or the members that\n"
+         "                  net group \"Domain Computers\" /domain > FILE saved (NAME$\n"
+         "                  as NAME); UTF-8 or UTF-16\n"
+         "  --stale DAYS    machines whose latest run is more than DAYS days before\n"
+         "                  --now are stale\n"
+         "  --now TIME      the moment for --stale and for clocks ahead, ISO 8601 with\n"
+         "                  offset (2026-12-13T18:00:00+01:00; default: the current time)\n"
+         "  --csv FILE      one row per machine to FILE (- = standard output; the\n"
+         "                  summary then goes to standard error)\n"
+         "  --html FILE     one self-contained page to FILE (- = standard output, then\n"
+         "                  not --csv -; the summary then goes to standard error)\n"
+         "  --charset NAME  the code page the machines wrote their texts in, declared\n"
+         "                  by the page (default " +
+         std::string(DefaultCharset) +
+         ")\n"
+         "  -h, --help      print this help and exit\n"
+         "  --version       print the version and exit\n"
+         "An option's value follows it or an equals sign (--stale 30, --stale=30);\n"
+         "after -- every argument is a PATH.\n"
+         "\n"
+         "Every log is written by a machine, and believed only for that machine: a line\n"
+         "in NAME.log that names another computer is no machine's run (a line in the\n"
+         "wrong file: find out who wrote it). Within a file the last line is the latest\n"
+         "run, whatever its clock; across files the later time wins. A latest run dated\n"
+         "more than " +
+         Counted(ClockSkewMinutes, "minute") +
+         " after --now is a clock ahead. Lines not understood, and\n"
+         "lines in the wrong file, are skipped and named on standard error as\n"
+         "PATH:LINE: why (the first " +
+         std::to_string(NamedLinesPerFile) + " of a file, then counted).\n" +
+         ExitStatusRule(HelpWidth);
+}
+
+// In step with DecideFleet, and with the status that RunCatalogReport returns
+// when it could not read or write all it was given.
+std::string ExitStatusRule(std::size_t width) {
+  std::vector<std::string> outcomes;
+  for (const log_format::OutcomeEntry& entry : log_format::OutcomeTable) {
+    if (entry.needs_attention) outcomes.push_back(OutcomeName(entry));
+  }
+  return Wrapped(
+      "Exit status: " + std::to_string(FleetInOrder) +
+          " when some machine is seen and none needs attention; " +
+          std::to_string(FleetNeedsAttention) +
+          " when no machine is seen, a line is in the wrong file, or a machine is expected "
+          "but unseen, stale, has its clock ahead, or its latest outcome is " +
+          Alternatives(outcomes) + "; " + std::to_string(NotAllReadOrWritten) +
+          " when the command line is bad, a PATH cannot be read, or a *.log is not a "
+          "regular file (the rest is still reported).",
+      width);
 }
 
 std::string Wrapped(std::string_view text, std::size_t width) {

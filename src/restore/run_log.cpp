@@ -115,7 +115,7 @@ void ReportLogFailure(LPCSTR log_path, const ApiFailure& failure, bool cut_off, 
 
 // The run's moment: local time, with its offset from UTC when the system
 // tells its time zone.
-LogTime ReadLogTime() {
+log_format::LogTime ReadLogTime() {
   SYSTEMTIME local;
   GetLocalTime(&local);
   TIME_ZONE_INFORMATION zone;
@@ -125,7 +125,7 @@ LogTime ReadLogTime() {
 
 // The computer's name, put into name; an empty name, with the failure, when
 // the system would not tell it.
-LPCSTR ReadComputerName(CHAR (&name)[LongestComputerName + 1], ApiFailure& failure) {
+LPCSTR ReadComputerName(CHAR (&name)[log_format::LongestComputerName + 1], ApiFailure& failure) {
   DWORD size = sizeof name;
   failure = {TextOf(ToolText::GetComputerNameFailed), NO_ERROR};
   if (!GetComputerNameA(name, &size)) {
@@ -140,22 +140,22 @@ LPCSTR ReadComputerName(CHAR (&name)[LongestComputerName + 1], ApiFailure& failu
 void LogRun(LPCSTR log_name, RunOutcome outcome, const OSVERSIONINFOA* version, LPCSTR message,
             RunReport& report) {
   report.caption[0] = '\0';  // no box, unless the line cannot be written
-  CHAR computer_name[LongestComputerName + 1];
+  CHAR computer_name[log_format::LongestComputerName + 1];
   ApiFailure name_failure;
   // The run's facts, all of them in one place: what the run learnt, then the
   // time and the computer's name, read in that order.
   const bool platform_known = version != nullptr;
-  const RunFacts facts{.platform_known = platform_known,
-                       .platform_id = platform_known ? version->dwPlatformId : 0,
-                       .major_version = platform_known ? version->dwMajorVersion : 0,
-                       .minor_version = platform_known ? version->dwMinorVersion : 0,
-                       .service_pack = platform_known ? version->szCSDVersion : nullptr,
-                       .outcome = outcome,
-                       .message = message,
-                       .time = ReadLogTime(),
-                       .computer = ReadComputerName(computer_name, name_failure)};
-  CHAR line[LogLineCapacity];
-  const int length = ComposeLogLine(facts, line);
+  const log_format::RunFacts facts{.platform_known = platform_known,
+                                   .platform_id = platform_known ? version->dwPlatformId : 0,
+                                   .major_version = platform_known ? version->dwMajorVersion : 0,
+                                   .minor_version = platform_known ? version->dwMinorVersion : 0,
+                                   .service_pack = platform_known ? version->szCSDVersion : nullptr,
+                                   .outcome = outcome,
+                                   .message = message,
+                                   .time = ReadLogTime(),
+                                   .computer = ReadComputerName(computer_name, name_failure)};
+  CHAR line[log_format::LogLineCapacity];
+  const int length = log_format::ComposeLogLine(facts, line);
 
   CHAR log_path[MAX_PATH];
   HANDLE file = INVALID_HANDLE_VALUE;

@@ -13,10 +13,13 @@
 #include "log_format/log_line.h"
 #include "restore/platform/win32.h"
 
+// The run's outcome is its log line's: the steps speak of it by that name.
+using log_format::RunOutcome;
+
 // The text a log line gets: a box's text (shown, or kept from the screen by
 // /quiet) or what the run did; NUL-ended, at most 259 characters.
 inline constexpr int MessageCapacity = 260;
-static_assert(MessageCapacity == LongestLogMessage + 1);
+static_assert(MessageCapacity == log_format::LongestLogMessage + 1);
 using Message = CHAR[MessageCapacity];
 
 // Room for the longest box's text: the "Log" box's sentence with the log's

@@ -4,11 +4,13 @@
 #include "restore/tool_texts.h"
 
 // The usage text's exit statuses are those of the run log's outcomes.
-static_assert(ExitStatus(RunOutcome::Created) == 0 && ExitStatus(RunOutcome::Present) == 0 &&
-              ExitStatus(RunOutcome::UsageAsked) == 0);
-static_assert(ExitStatus(RunOutcome::NotTarget) == 1 && ExitStatus(RunOutcome::Error) == 1 &&
-              ExitStatus(RunOutcome::Usage) == 1);
-static_assert(RepairDueStatus == 2);
+static_assert(log_format::ExitStatusOf(RunOutcome::Created) == 0 &&
+              log_format::ExitStatusOf(RunOutcome::Present) == 0 &&
+              log_format::ExitStatusOf(RunOutcome::UsageAsked) == 0);
+static_assert(log_format::ExitStatusOf(RunOutcome::NotTarget) == 1 &&
+              log_format::ExitStatusOf(RunOutcome::Error) == 1 &&
+              log_format::ExitStatusOf(RunOutcome::UsageError) == 1);
+static_assert(log_format::RepairDueStatus == 2);
 
 namespace {
 
@@ -25,15 +27,16 @@ static_assert(static_cast<int>(CommandLineProblem::LogTwice) - static_cast<int>(
 constexpr int LongestProblemMessage() {
   int longest = 0;
   for (const char* format : ProblemFormats) {
-    const int length = TextLength(format) - 2 + ProblemWordCapacity - 1;
+    const int length = log_format::TextLength(format) - 2 + ProblemWordCapacity - 1;
     if (length > longest) longest = length;
   }
   return longest;
 }
 // The box of a problem: the message, "Nothing changed." and the usage, with
 // their line ends, and its NUL.
-static_assert(LongestProblemMessage() + 2 + TextLength(TextOf(ToolText::NothingChanged)) + 4 +
-                      TextLength(UsageText) + 1 <=
+static_assert(LongestProblemMessage() + 2 +
+                      log_format::TextLength(TextOf(ToolText::NothingChanged)) + 4 +
+                      log_format::TextLength(UsageText) + 1 <=
                   BoxTextCapacity,
               "the box of a usage problem fits its buffer");
 
@@ -55,5 +58,5 @@ RunOutcome UsageReport(const CommandLineOptions& options, RunReport& report) {
   wsprintfA(report.box_text, "%s\r\n%s\r\n\r\n%s", report.message, TextOf(ToolText::NothingChanged),
             usage);
   SetBox(report, caption, MB_ICONERROR);
-  return RunOutcome::Usage;
+  return RunOutcome::UsageError;
 }

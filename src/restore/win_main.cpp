@@ -50,5 +50,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     LogRun(options.log_file, outcome, platform, report.message, log_report);
     if (!options.quiet) ShowReport(log_report);
   }
-  return ExitStatus(outcome);
+  return log_format::ExitStatusOf(outcome);
 }

@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes as one log line through the parser, and as a run
 // log through the report's reader (lines split as a file's, each parsed and
-// added to the fleet's state), the fleet's report and its three renderers,
-// and the same bytes as an --expect file.
+// gathered into the fleet's state), the same bytes as an --expect file, the
+// fleet's decision and its three renderers.
 // Built with AddressSanitizer and UndefinedBehaviorSanitizer, so every read
 // outside a buffer, every overflow and every crash stops the run; a broken
 // rule of the outputs below stops it too.
@@ -14,12 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "log_format/log_line_parser.h"
 #include "report/csv_report.h"
 #include "report/expected_machines.h"
-#include "report/fleet_report.h"
+#include "report/fleet_decision.h"
+#include "report/fleet_gathering.h"
 #include "report/html_report.h"
-#include "report/log_reader.h"
-#include "report/log_record.h"
+#include "report/log_reading.h"
 #include "report/text_summary.h"
 
 namespace {
@@ -54,7 +55,8 @@ ReadLog Read(std::string_view bytes, std::size_t piece_size, bool own_file) {
 }
 
 // What was read does not depend on where the pieces of the log were cut, and
-// every line kept has the writer's fields.
+// every line kept has the writer's fields, which the gathering's field ends
+// give as the parser splits them.
 void CheckSameReading(const ReadLog& whole, const ReadLog& pieces) {
   Check(whole.err.text == pieces.err.text);
   Check(whole.tally.lines_in_wrong_file == pieces.tally.lines_in_wrong_file);
@@ -67,8 +69,10 @@ void CheckSameReading(const ReadLog& whole, const ReadLog& pieces) {
     const MachineState& b = pieces.fleet.machines[i];
     Check(a.key == b.key && a.line == b.line && a.moment == b.moment && a.runs == b.runs);
     // A line kept is one the writer could have written: eight fields.
-    Check(std::count(a.line.begin(), a.line.end(), LogFieldSeparator) ==
-          static_cast<std::ptrdiff_t>(LogFieldCount) - 1);
+    Check(std::count(a.line.begin(), a.line.end(), log_format::LogFieldSeparator) ==
+          static_cast<std::ptrdiff_t>(log_format::LogFieldCount) - 1);
+    log_format::LogFields split;
+    Check(log_format::SplitLogFields(a.line, split) && split == FieldsOf(a));
     runs += a.runs;
   }
   Check(runs == whole.tally.lines_understood);
@@ -124,8 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // their line ends are cut everywhere, beside the log read in one piece.
   // The parser alone, on the input as one line: nothing after the line's end
   // for it to read, where the reader always leaves a line end or a NUL.
-  LogRecord record;
-  (void)ParseLogLine(bytes, record);
+  log_format::LogRecord record;
+  (void)log_format::ParseLogLine(bytes, record);
   const bool own_file = (hash >> 29 & 1) != 0;
   const ReadLog whole = Read(bytes, LogChunkSize, own_file);
   const ReadLog pieces = Read(bytes, 1 + hash % (LongestLineRead + 2), own_file);
@@ -136,15 +140,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool expect_given = (hash >> 31) != 0;
   std::optional<StaleRule> stale_rule;
   if ((hash >> 30 & 1) != 0) stale_rule = StaleRule{30, Now};
-  const std::vector<std::string> none;
-  const FleetReport report = BuildFleetReport(whole.fleet, expect_given ? expected : none,
-                                              expect_given, stale_rule, Now, whole.tally);
-  Check(report.rows.size() == whole.fleet.machines.size() + CountRows(report.rows).unseen);
+  const std::vector<UnseenMachine> unseen =
+      UnseenMachines(whole.fleet, expect_given ? expected : std::vector<std::string>());
+  const FleetDecision decision =
+      DecideFleet(whole.fleet, unseen, expect_given, stale_rule, Now, whole.tally);
+  Check(decision.rows.size() == whole.fleet.machines.size() + decision.counts.unseen);
 
-  CheckPrintable(TextSummary(report));
-  CheckCsv(CsvReport(report), report.rows.size());
+  CheckPrintable(TextSummary(decision));
+  CheckCsv(CsvReport(decision), decision.rows.size());
   // Every text is escaped: the page has no script, and no control byte from a log.
-  const std::string html = HtmlReport(report, "windows-1252");
+  const std::string html = HtmlReport(decision, "windows-1252");
   CheckPrintable(html);
   Check(html.find("<script") == std::string::npos);
   return 0;

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "report/log_reader.h"
-#include "report/log_record.h"
+#include "log_format/log_line_parser.h"
+#include "report/log_reading.h"
 #include "restore/run_log.h"
 #include "simulated_run.h"
 #include "test_case_name.h"
 
+namespace log_format {
 namespace {
 
 struct ZoneCase {
@@ -94,11 +95,11 @@ TEST_P(RoundTrip, TheComposedLineParsesBackToTheSameRun) {
     const MessageCase* message;
   };
   std::vector<Written> runs;
-  for (const OutcomeEntry& entry : Outcomes) {
+  for (const OutcomeEntry& entry : OutcomeTable) {
     for (const MessageCase& message : Messages) {
       // Runs that end at the command line never learn the platform.
       const bool platform_known =
-          entry.outcome != RunOutcome::Usage && entry.outcome != RunOutcome::UsageAsked;
+          entry.outcome != RunOutcome::UsageError && entry.outcome != RunOutcome::UsageAsked;
       RunFacts facts{platform_known, 2, 5, 0, service_pack_1, entry.outcome, message.written};
       LogFacts("C:\\logs\\", facts);
       runs.push_back({facts, &message});
@@ -126,7 +127,7 @@ TEST_P(RoundTrip, TheComposedLineParsesBackToTheSameRun) {
     LogRecord record;
     ASSERT_EQ(ParseLogLine(line, record), "");
     EXPECT_EQ(record.outcome, run.facts.outcome);
-    EXPECT_EQ(record.fields[StatusField], std::to_string(ExitStatus(run.facts.outcome)));
+    EXPECT_EQ(record.fields[StatusField], std::to_string(ExitStatusOf(run.facts.outcome)));
     EXPECT_EQ(record.fields[OutcomeField], OutcomeWord(run.facts.outcome));
     EXPECT_EQ(record.fields[TimeField], zone.time);
     EXPECT_EQ(record.time.seconds, moment);
@@ -167,7 +168,7 @@ TEST_F(SimulatedRun, TheLongestLineIsReadAndNoLongerOne) {
   WriteHostFile(path, log + line + "m\r\n");
   FleetState fleet;
   ReadTally tally;
-  std::unordered_set<std::string> files_read;
+  FilesRead files_read;
   Warnings err;
   ASSERT_TRUE(ReadLogFile(LogSource{path.string(), {}}, fleet, tally, files_read, err));
   EXPECT_EQ(tally.lines_understood, 1u);
@@ -177,3 +178,4 @@ TEST_F(SimulatedRun, TheLongestLineIsReadAndNoLongerOne) {
 }
 
 }  // namespace
+}  // namespace log_format

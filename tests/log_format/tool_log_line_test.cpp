@@ -13,6 +13,7 @@
 #include "simulated_run.h"
 #include "test_case_name.h"
 
+namespace log_format {
 namespace {
 
 struct ToolCase {
@@ -71,7 +72,7 @@ const ToolCase ToolCases[] = {
     {"disk_full", DiskFull, "", RunOutcome::Error, WriteFileDiskFull},
     {"sharing_violation", SharingViolation, "", RunOutcome::Error, MoveFileExSharingViolation},
     {"damaged_image", DamagedImageByte, "", RunOutcome::Error, DamagedImage},
-    {"not_understood", Nothing, "/x", RunOutcome::Usage, {}},
+    {"not_understood", Nothing, "/x", RunOutcome::UsageError, {}},
     {"usage_asked", Nothing, "/?", RunOutcome::UsageAsked, {}},
 };
 
@@ -82,7 +83,7 @@ TEST_P(ToolLine, IsTheLineTheToolWrites) {
   std::filesystem::create_directories(sim::HostPath("C:\\logs"));
   c.prepare(CatalogPath());
   std::string command_line = std::string(c.options) + " /quiet /log:C:\\logs\\catalog.log";
-  EXPECT_EQ(WinMain(nullptr, nullptr, command_line.data(), 10), ExitStatus(c.outcome));
+  EXPECT_EQ(WinMain(nullptr, nullptr, command_line.data(), 10), ExitStatusOf(c.outcome));
   // The simulated Windows' clock, zone and computer name.
   EXPECT_EQ(AsText(ReadHostFile(sim::HostPath("C:\\logs\\catalog.log"))),
             ToolLogLine("2026-12-03T07:05:09+00:00", "SIMULATED", c.outcome, c.message));
@@ -113,3 +114,4 @@ TEST(ToolLogLineField, ReplacesOneFieldAndKeepsTheLineEnd) {
 }
 
 }  // namespace
+}  // namespace log_format

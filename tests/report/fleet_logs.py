@@ -1,7 +1,7 @@
 """Generated fleet logs for the growth test and the benchmark: MACHINES
 machines x RUNS runs, one line per run as catalog-restore writes it
-(log_line.py), round after round, in five time zones, with a line not
-understood every EVERY_BAD lines when asked."""
+(log_line.py: one log_lines process a log), round after round, in five time
+zones, with a line not understood every EVERY_BAD lines when asked."""
 
 import datetime
 import os
@@ -20,40 +20,58 @@ OUTCOMES = [("created", ""), ("present", ""), ("present", ""), ("present", ""),
             ("error", log_line.MOVE_FILE_EX_SHARING_VIOLATION)]
 
 
-def line(machine, run, rng, computer=None):
+def run_of(machine, run, rng, computer=None):
+    """A run of the machine, as log_line.lines() takes it."""
     zone = ZONES[machine % len(ZONES)]
     outcome, message = OUTCOMES[rng.randrange(len(OUTCOMES))]
     moment = datetime.datetime(2026, 12, 1, 6 + machine % 12, machine % 60, run % 60,
                                tzinfo=zone) + datetime.timedelta(days=run)
     # Every line with the target's platform fields, not-target too: the files
     # stay those that the figures in the README were measured on.
-    return log_line.line(moment, computer or "PC-%06d" % machine, outcome, message,
-                         log_line.TARGET)
+    return (moment, computer or "PC-%06d" % machine, outcome, message, log_line.TARGET)
+
+
+def write_lines(out, lines):
+    """The lines to the file, a hundred thousand at a time."""
+    chunk = []
+    for text in lines:
+        chunk.append(text)
+        if len(chunk) == 100000:
+            out.write("".join(chunk))
+            chunk = []
+    out.write("".join(chunk))
 
 
 def write_single(path, machines, runs, every_bad=0, seed=1):
-    """One shared log: every machine's line, round after round."""
+    """One shared log: every machine's line, round after round, composed by
+    one log_lines process."""
     rng = random.Random(seed)
-    count = 0
+    counts = range(1, machines * runs + 1)
+
+    def bad(count):
+        return every_bad and count % every_bad == 0
+
+    composed = log_line.lines(run_of((count - 1) % machines, (count - 1) // machines, rng)
+                              for count in counts if not bad(count))
     with open(path, "w", newline="") as out:
-        for run in range(runs):
-            chunk = []
-            for machine in range(machines):
-                count += 1
-                if every_bad and count % every_bad == 0:
-                    chunk.append("not a log line\r\n")
-                else:
-                    chunk.append(line(machine, run, rng))
-            out.write("".join(chunk))
+        write_lines(out, ("not a log line\r\n" if bad(count) else next(composed)
+                          for count in counts))
+    for _ in composed:
+        pass  # the process's end, and its status
 
 
 def write_folder(folder, machines, runs, seed=1):
-    """A log folder: one PC-nnnnnn.log per machine."""
+    """A log folder: one PC-nnnnnn.log per machine, composed by one log_lines
+    process."""
     rng = random.Random(seed)
     os.makedirs(folder, exist_ok=True)
+    composed = log_line.lines(run_of(machine, run, rng)
+                              for machine in range(machines) for run in range(runs))
     for machine in range(machines):
         with open(os.path.join(folder, "PC-%06d.log" % machine), "w", newline="") as out:
-            out.write("".join(line(machine, run, rng) for run in range(runs)))
+            out.write("".join(next(composed) for _ in range(runs)))
+    for _ in composed:
+        pass
 
 
 def write_junk(path, kind, count):
@@ -94,8 +112,8 @@ def write_named(path, names, runs, seed=1):
     """One shared log of these machines' runs, round after round."""
     rng = random.Random(seed)
     with open(path, "w", newline="") as out:
-        for run in range(runs):
-            out.write("".join(line(i, run, rng, name) for i, name in enumerate(names)))
+        write_lines(out, log_line.lines(run_of(i, run, rng, name) for run in range(runs)
+                                        for i, name in enumerate(names)))
 
 
 if __name__ == "__main__":

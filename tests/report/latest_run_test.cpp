@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "log_format/tool_log_line.h"
-#include "report/exit_policy.h"
-#include "report/fleet_report.h"
-#include "report/fleet_state.h"
+#include "report/fleet_decision.h"
+#include "report/fleet_gathering.h"
 #include "test_case_name.h"
 
 namespace {
+
+using log_format::RunOutcome;
 
 // The report's moment: 2100-01-01T00:00:00Z, after every run here.
 constexpr std::int64_t Now = 4102444800;
@@ -21,12 +22,12 @@ constexpr std::int64_t Now = 4102444800;
 // Reads the line as the only line of a file, into the fleet; false (and says
 // why) when it is not understood.
 bool AddInAFileOfItsOwn(FleetState& fleet, const std::string& line) {
-  LogRecord record;
-  const std::string why = ParseLogLine(line, record);
+  log_format::LogRecord record;
+  const std::string why = log_format::ParseLogLine(line, record);
   EXPECT_EQ(why, "") << line;
   if (!why.empty()) return false;
   FleetState file;
-  AddRunInFileOrder(file, record, line);
+  EXPECT_TRUE(GatherRun(file, "", record, line));
   MergeFileRuns(fleet, file);
   return true;
 }
@@ -55,10 +56,10 @@ TEST_P(LatestRun, OneRowWithTheLatestLine) {
     // Each line in a file of its own: the moments decide.
     ASSERT_TRUE(AddInAFileOfItsOwn(fleet, line));
   }
-  const FleetReport report = BuildFleetReport(fleet, {}, false, std::nullopt, Now, ReadTally{});
-  ASSERT_EQ(report.rows.size(), 1u);
-  const MachineRow& row = report.rows[0];
-  EXPECT_EQ(row.fields[TimeField], c.latest_time);
+  const FleetDecision decision = DecideFleet(fleet, {}, false, std::nullopt, Now, ReadTally{});
+  ASSERT_EQ(decision.rows.size(), 1u);
+  const MachineRow& row = decision.rows[0];
+  EXPECT_EQ(row.fields[log_format::TimeField], c.latest_time);
   EXPECT_EQ(row.name, c.shown_name);
   EXPECT_EQ(row.runs, c.runs);
 }
@@ -140,15 +141,15 @@ TEST_P(FileOrder, TheLastLineOfAFileIsItsLatestRun) {
     FleetState file;
     for (const std::string& time : times) {
       const std::string line = WithoutLineEnd(ToolLogLine(time, "PC-1", RunOutcome::Present));
-      LogRecord record;
-      ASSERT_EQ(ParseLogLine(line, record), "") << line;
-      AddRunInFileOrder(file, record, line);
+      log_format::LogRecord record;
+      ASSERT_EQ(log_format::ParseLogLine(line, record), "") << line;
+      ASSERT_TRUE(GatherRun(file, "", record, line));
     }
     MergeFileRuns(fleet, file);
   }
-  const FleetReport report = BuildFleetReport(fleet, {}, false, std::nullopt, Now, ReadTally{});
-  ASSERT_EQ(report.rows.size(), 1u);
-  EXPECT_EQ(report.rows[0].fields[TimeField], c.latest_time);
+  const FleetDecision decision = DecideFleet(fleet, {}, false, std::nullopt, Now, ReadTally{});
+  ASSERT_EQ(decision.rows.size(), 1u);
+  EXPECT_EQ(decision.rows[0].fields[log_format::TimeField], c.latest_time);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,12 +195,12 @@ TEST_P(UsageRun, AskedForUsageKeepsTheMachinesState) {
         ToolLogLine("2026-12-13T" + std::to_string(hour++) + ":00:00+00:00", "PC-1", run));
     ASSERT_TRUE(AddInAFileOfItsOwn(fleet, line));
   }
-  const FleetReport report = BuildFleetReport(fleet, {}, false, std::nullopt, Now, ReadTally{});
-  ASSERT_EQ(report.rows.size(), 1u);
-  EXPECT_EQ(report.rows[0].outcome, c.latest);
-  EXPECT_EQ(report.rows[0].runs, c.runs.size());
-  EXPECT_EQ(NeedsAttention(report.rows[0]), c.needs_attention);
-  EXPECT_EQ(FleetExitStatus(report), c.needs_attention ? 1 : 0);
+  const FleetDecision decision = DecideFleet(fleet, {}, false, std::nullopt, Now, ReadTally{});
+  ASSERT_EQ(decision.rows.size(), 1u);
+  EXPECT_EQ(decision.rows[0].outcome, c.latest);
+  EXPECT_EQ(decision.rows[0].runs, c.runs.size());
+  EXPECT_EQ(decision.rows[0].needs_attention, c.needs_attention);
+  EXPECT_EQ(decision.exit_status, c.needs_attention ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,11 +219,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {RunOutcome::UsageAsked, RunOutcome::Present},
                   RunOutcome::Present,
                   false},
-        UsageCase{
-            "not_understood", {RunOutcome::Created, RunOutcome::Usage}, RunOutcome::Usage, true},
+        UsageCase{"not_understood",
+                  {RunOutcome::Created, RunOutcome::UsageError},
+                  RunOutcome::UsageError,
+                  true},
         UsageCase{"not_understood_then_asked",
-                  {RunOutcome::Usage, RunOutcome::UsageAsked},
-                  RunOutcome::Usage,
+                  {RunOutcome::UsageError, RunOutcome::UsageAsked},
+                  RunOutcome::UsageError,
                   true},
         UsageCase{"error_then_created",
                   {RunOutcome::Error, RunOutcome::UsageAsked, RunOutcome::Created},

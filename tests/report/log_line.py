@@ -1,182 +1,221 @@
-"""One line of the run log as catalog-restore writes it (src/log_format/log_line.h),
-for the tests that write logs or read the tool's: eight fields in their order,
-separated by tabs, ended by CR LF; the time local with its offset from UTC
-(without it when the system would not tell its zone); the status that goes
-with the outcome; a character below 0x20 or 0x7F in a text a blank, a run of
-them one blank, none at a field's end; texts cut at their longest.
+"""Run log lines as catalog-restore writes them, for the tests and scripts in
+Python that write logs or read the tool's. Every line and every fact comes
+from the line's one home (src/log_format), through the host build's program
+tests/tools/log_lines: Python composes no line, blanks no text and writes no
+time itself.
 
 A test names what it cares about (time, computer, outcome, message); the rest
 is what the tool writes for a run of that outcome: the platform fields of its
 target, Windows 2000 Service Pack 1 (of Service Pack 2 for not-target, none
-for usage, which never learns them), and a message the tool writes for it."""
+for usage, which never learns them), and a message the tool writes for it.
+
+The program is $LOG_LINES, or build/host/tests/tools/log_lines; the facts
+(FIELDS, OUTCOMES, the limits, the messages) are read from it on first use.
+"""
 
 import datetime
+import json
+import os
 import re
+import subprocess
+import threading
 
-FIELDS = ("time", "computer", "platform", "version", "service_pack", "outcome", "status",
-          "message")
-TIME, COMPUTER, PLATFORM, VERSION, SERVICE_PACK, OUTCOME, STATUS, MESSAGE = range(len(FIELDS))
-SEPARATOR = "\t"
-LINE_END = "\r\n"
+_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+_DEFAULT_PROGRAM = os.path.join(_ROOT, "build", "host", "tests", "tools", "log_lines")
 
-# Each outcome's word and status: "usage" is a command line not understood,
-# "usage-asked" the usage asked for with /?, both written as the word usage.
-OUTCOMES = {
-    "created": ("created", 0),
-    "completed": ("completed", 0),
-    "present": ("present", 0),
-    "missing": ("missing", 2),
-    "partial": ("partial", 2),
-    "not-target": ("not-target", 1),
-    "error": ("error", 1),
-    "usage": ("usage", 1),
-    "usage-asked": ("usage", 0),
+def program():
+    """The path of log_lines; a clear error when it has not been built."""
+    path = os.environ.get("LOG_LINES", _DEFAULT_PROGRAM)
+    if not os.access(path, os.X_OK):
+        raise FileNotFoundError(
+            "log_lines not found at %s: build the host preset (scripts/build.sh host), or set "
+            "LOG_LINES to the program" % path)
+    return path
+
+
+_facts = None
+
+
+def facts():
+    """What log_lines facts says of the line, read once."""
+    global _facts
+    if _facts is None:
+        child = subprocess.run([program(), "facts"], capture_output=True, check=True)
+        _facts = json.loads(child.stdout)
+    return _facts
+
+
+def _platform(fields):
+    return tuple(fields)
+
+
+# The facts' names, each read from the program on first use.
+_CONSTANTS = {
+    "FIELDS": lambda f: tuple(f["fields"]),
+    # The index of each field: log_line.TIME, .COMPUTER, ... .MESSAGE.
+    **{name.upper(): (lambda f, name=name: f["fields"].index(name))
+       for name in ("time", "computer", "platform", "version", "service_pack", "outcome",
+                    "status", "message")},
+    "SEPARATOR": lambda f: f["separator"],
+    "LINE_END": lambda f: f["line_end"],
+    # Each outcome's word and status: "usage" is a command line not
+    # understood, "usage-asked" the usage asked for with /?, both written as
+    # the word usage.
+    "OUTCOMES": lambda f: {name: (o["word"], o["status"]) for name, o in f["outcomes"].items()},
+    "LOCAL_TIME_LENGTH": lambda f: f["local_time_length"],
+    "LONGEST_COMPUTER_NAME": lambda f: f["longest"]["computer"],
+    "LONGEST_SERVICE_PACK": lambda f: f["longest"]["service_pack"],
+    "LONGEST_MESSAGE": lambda f: f["longest"]["message"],
+    "LONGEST_LINE": lambda f: f["longest"]["line"],
+    # Platform id, version and service-pack text as the line gives them.
+    "TARGET": lambda f: _platform(f["platforms"]["target"]),
+    "SERVICE_PACK_2": lambda f: _platform(f["platforms"]["service_pack_2"]),
+    "UNKNOWN_PLATFORM": lambda f: _platform(f["platforms"]["unknown"]),
+    # Messages the tool writes: "NAME: system text" of a call that failed,
+    # with the simulated Windows' texts, and what an audit (/verify) found.
+    "CREATE_FILE_ACCESS_DENIED": lambda f: f["messages"]["create_file_access_denied"],
+    "CREATE_FILE_PATH_NOT_FOUND": lambda f: f["messages"]["create_file_path_not_found"],
+    "CREATE_FILE_INVALID_NAME": lambda f: f["messages"]["create_file_invalid_name"],
+    "MOVE_FILE_EX_SHARING_VIOLATION": lambda f: f["messages"]["move_file_ex_sharing_violation"],
+    "WRITE_FILE_DISK_FULL": lambda f: f["messages"]["write_file_disk_full"],
+    "DAMAGED_IMAGE": lambda f: f["messages"]["damaged_image"],
+    "CATALOG_FILE_MISSING": lambda f: f["messages"]["catalog_file_missing"],
+    "CATALOG_FILE_PRESENT": lambda f: f["messages"]["catalog_file_present"],
+    "PARTIAL_CATALOG_BYTES": lambda f: f["partial_catalog_bytes"],
 }
 
-# The time field: local time, then the offset when known.
-TIME_FORM = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d([+-]\d\d:\d\d)?$")
-LOCAL_TIME_LENGTH = 19
 
-# The longest text of each field the tool writes.
-LONGEST_COMPUTER_NAME = 15
-LONGEST_SERVICE_PACK = 128
-LONGEST_MESSAGE = 259
-
-# Platform id, version and service-pack text as the line gives them.
-TARGET = ("2", "5.0", "Service Pack 1")
-SERVICE_PACK_2 = ("2", "5.0", "Service Pack 2")
-UNKNOWN_PLATFORM = ("", "", "")
-
-# Messages the tool writes: "NAME: system text" of a call that failed, with
-# the simulated Windows' texts, and what an audit (/verify) found.
-CREATE_FILE_ACCESS_DENIED = "CreateFile: Access is denied."
-CREATE_FILE_INVALID_NAME = ("CreateFile: The filename, directory name, or volume label syntax "
-                            "is incorrect.")
-MOVE_FILE_EX_SHARING_VIOLATION = ("MoveFileEx: The process cannot access the file because it is "
-                                  "being used by another process.")
-CATALOG_FILE_MISSING = "catalog file missing"
-CATALOG_FILE_PRESENT = "catalog file present"
-PARTIAL_CATALOG_BYTES = 8192
+def __getattr__(name):
+    if name in _CONSTANTS:
+        value = _CONSTANTS[name](facts())
+        globals()[name] = value
+        return value
+    raise AttributeError("module %r has no attribute %r" % (__name__, name))
 
 
 def partial_catalog(size):
-    return "partial catalog of %d bytes" % size
+    return facts()["formats"]["partial_catalog"] % size
 
 
 def completed_catalog(size):
     """A repair that completed a part of the image."""
-    return partial_catalog(size) + " completed"
-
-
-def not_target_message(platform):
-    """The "OS Version" box's text, its line breaks as the line's blanks."""
-    return "PlatformId = %s Version = %s szCSDVersion = %s" % platform
+    return facts()["formats"]["completed_catalog"] % size
 
 
 def not_understood(word):
     """A word on the command line that is no option."""
-    return 'Not understood: "%s"' % word
+    return facts()["formats"]["not_understood"] % word
+
+
+def not_target_message(platform):
+    """The "OS Version" box's text as the line holds it, its line breaks
+    blanks."""
+    return default_message("not-target", platform)
 
 
 def status_of(outcome):
-    return OUTCOMES[outcome][1]
+    return facts()["outcomes"][outcome]["status"]
 
 
 def default_platform(outcome):
-    if outcome == "not-target":
-        return SERVICE_PACK_2
-    if outcome in ("usage", "usage-asked"):
-        return UNKNOWN_PLATFORM
-    return TARGET
+    return _platform(facts()["outcomes"][outcome]["platform"])
 
 
-def default_message(outcome, platform):
+def default_message(outcome, platform=None):
     """A message the tool writes for a run of the outcome on the platform."""
-    return {
-        "completed": completed_catalog(PARTIAL_CATALOG_BYTES),
-        "missing": CATALOG_FILE_MISSING,
-        "partial": partial_catalog(PARTIAL_CATALOG_BYTES),
-        "not-target": not_target_message(platform),
-        "error": CREATE_FILE_ACCESS_DENIED,
-        "usage": not_understood("/x"),
-    }.get(outcome, "")
+    if platform is None:
+        return facts()["outcomes"][outcome]["message"]
+    written = fields(line("2026-12-13T18:20:48", "PC", outcome, platform=platform))
+    return written[facts()["fields"].index("message")]
 
 
-def log_time(moment):
-    """The time field of a datetime: with its offset when it has one."""
-    text = "%04d-%02d-%02dT%02d:%02d:%02d" % (moment.year, moment.month, moment.day, moment.hour,
-                                              moment.minute, moment.second)
-    offset = moment.utcoffset()
-    if offset is None:
+_ESCAPED = re.compile(r"[\x00-\x1f\\\x7f]")
+
+
+def _escaped(text):
+    """A value of a run's field for log_lines: \\xHH for a backslash, a
+    character below 0x20 and 0x7F; the text goes as UTF-8."""
+    if not _ESCAPED.search(text):
         return text
-    minutes = round(offset.total_seconds() / 60)
-    return "%s%s%02d:%02d" % (text, "-" if minutes < 0 else "+", abs(minutes) // 60,
-                              abs(minutes) % 60)
+    return _ESCAPED.sub(lambda match: "\\x%02x" % ord(match.group()), text)
 
 
-BLANKED = re.compile(r"[\x00-\x1f\x7f]")
+def _run_spec(time, computer, outcome, message=None, platform=None):
+    if isinstance(time, datetime.datetime):
+        moment = [time.year, time.month, time.day, time.hour, time.minute, time.second]
+        offset = time.utcoffset()
+        if offset is not None:
+            moment.append(round(offset.total_seconds() / 60))
+        fields_ = ["moment=" + ",".join(str(number) for number in moment)]
+    else:
+        fields_ = ["time=" + _escaped(time)]
+    fields_ += ["computer=" + _escaped(computer), "outcome=" + _escaped(outcome)]
+    if message is not None:
+        fields_.append("message=" + _escaped(message))
+    if platform is not None:
+        platform_id, version, service_pack = platform
+        fields_ += ["platform=" + _escaped(platform_id), "version=" + _escaped(version),
+                    "service_pack=" + _escaped(service_pack)]
+    return ("\t".join(fields_) + "\n").encode("utf-8", "surrogateescape")
 
 
-def field_text(text, limit):
-    """A text as the line holds it: at most limit characters, a run of the
-    characters a text loses one blank, none at the field's end."""
-    if len(text) <= limit and not BLANKED.search(text):
-        return text
-    out = []
-    blank_pending = False
-    for c in text[:limit]:
-        if BLANKED.match(c):
-            blank_pending = True
-            continue
-        if blank_pending and len(out) < limit - 1:
-            out.append(" ")
-        blank_pending = False
-        if len(out) == limit:
-            break
-        out.append(c)
-    return "".join(out)
+def lines(runs):
+    """The line of each run, in order, composed by one log_lines process as
+    they are read: each run is a tuple of line()'s arguments (time, computer,
+    outcome[, message[, platform]]). Raises ValueError for a run the tool
+    cannot write."""
+    child = subprocess.Popen([program(), "lines"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE)
+    feed_failure = []
 
+    def feed():
+        try:
+            for run in runs:
+                child.stdin.write(_run_spec(*run))
+            child.stdin.close()
+        except BrokenPipeError:
+            pass
+        except Exception as failure:  # a run that is no tuple of line()'s arguments
+            feed_failure.append(failure)
+            child.stdin.close()
 
-def is_log_time(text):
-    """True for a time the tool writes: a real date and time, and an offset
-    within a day of UTC whose sign is + when it is zero."""
-    if not TIME_FORM.match(text):
-        return False
-    try:
-        datetime.datetime.strptime(text[:LOCAL_TIME_LENGTH], "%Y-%m-%dT%H:%M:%S")
-    except ValueError:
-        return False
-    offset = text[LOCAL_TIME_LENGTH:]
-    return not offset or (int(offset[4:]) < 60 and offset != "-00:00")
+    feeder = threading.Thread(target=feed, daemon=True)
+    feeder.start()
+    for raw in child.stdout:
+        yield raw.decode("utf-8", "surrogateescape")
+    feeder.join()
+    why = child.stderr.read().decode("utf-8", "replace").strip()
+    if child.wait() != 0:
+        raise ValueError(why)
+    if feed_failure:
+        raise feed_failure[0]
 
 
 def line(time, computer, outcome, message=None, platform=None):
     """The line with its line end. time is a datetime (with its offset, or
     without for a run that could not tell its zone) or the field's text;
     platform (platform id, version, service-pack text) and message default
-    to what the tool writes for the outcome."""
-    if isinstance(time, datetime.datetime):
-        time = log_time(time)
-    elif not is_log_time(time):
-        raise ValueError("not a time the tool writes: %r" % time)
-    word, status = OUTCOMES[outcome]
-    if platform is None:
-        platform = default_platform(outcome)
-    if message is None:
-        message = default_message(outcome, platform)
-    platform_id, version, service_pack = platform
-    return SEPARATOR.join([
-        time, field_text(computer, LONGEST_COMPUTER_NAME), platform_id, version,
-        field_text(service_pack, LONGEST_SERVICE_PACK), word, str(status),
-        field_text(message, LONGEST_MESSAGE)]) + LINE_END
+    to what the tool writes for the outcome. Raises ValueError for a time the
+    tool never writes."""
+    return list(lines([(time, computer, outcome, message, platform)]))[0]
+
+
+def is_log_time(text):
+    """True for a time the tool writes: a real date and time, and an offset
+    within a day of UTC whose sign is + when it is zero."""
+    try:
+        line(text, "PC", "created")
+    except ValueError:
+        return False
+    return True
 
 
 def fields(text):
     """A line's fields, its line end dropped; None when it is no line of
     eight fields."""
-    if text.endswith(LINE_END):
-        text = text[:-len(LINE_END)]
-    parts = text.split(SEPARATOR)
-    if len(parts) != len(FIELDS) or "\r" in text or "\n" in text:
+    if text.endswith(facts()["line_end"]):
+        text = text[:-len(facts()["line_end"])]
+    parts = text.split(facts()["separator"])
+    if len(parts) != len(facts()["fields"]) or "\r" in text or "\n" in text:
         return None
     return parts

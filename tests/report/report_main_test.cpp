@@ -13,11 +13,14 @@
 
 #include "log_format/log_line.h"
 #include "log_format/tool_log_line.h"
-#include "report/command_line.h"
-#include "report/exit_policy.h"
+#include "report/fleet_decision.h"
+#include "report/fleet_gathering.h"
+#include "report/wording.h"
 #include "test_case_name.h"
 
 namespace {
+
+using log_format::RunOutcome;
 
 namespace fs = std::filesystem;
 
@@ -125,15 +128,15 @@ TEST_F(ReportRun, AnAuditThatFoundARepairDueIsStatus1UntilTheRepair) {
       audit + ToolLogLine("2026-12-13T11:00:00+00:00", "PC-1", RunOutcome::Created) +
       ToolLogLine("2026-12-13T11:00:00+00:00", "PC-2", RunOutcome::Completed);
   for (const RunOutcome found : {RunOutcome::Missing, RunOutcome::Partial}) {
-    SCOPED_TRACE(OutcomeWord(found));
+    SCOPED_TRACE(log_format::OutcomeWord(found));
     Write("fleet.log", repaired + ToolLogLine("2026-12-13T12:00:00+00:00", "PC-1", found));
     EXPECT_EQ(Run({log}), 1) << streams.out;
   }
 }
 
 TEST_F(ReportRun, ALatestUsageIsStatus1) {
-  const std::string log = Write(
-      "a.log", ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Usage, NotUnderstood("/x")));
+  const std::string log = Write("a.log", ToolLogLine("2026-12-13T10:00:00", "PC-1",
+                                                     RunOutcome::UsageError, NotUnderstood("/x")));
   EXPECT_EQ(Run({log}), 1);
   EXPECT_NE(streams.out.find("usage errors, by message (1 machine):\n       1  " +
                              NotUnderstood("/x") + "\n"),
@@ -191,7 +194,7 @@ TEST_F(ReportRun, LinesNotUnderstoodAreNamedAndSkipped) {
       "a.log",
       ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Created) + "garbage\n" +
           WithField(WithoutLineEnd(ToolLogLine("2026-12-13T10:00:00", "PC-2", RunOutcome::Error)),
-                    TimeField, "2026-02-30T10:00:00") +
+                    log_format::TimeField, "2026-02-30T10:00:00") +
           "\n" +
           // LF only, and a last line without a line end.
           WithoutLineEnd(ToolLogLine("2026-12-13T10:00:00", "PC-3", RunOutcome::Present)) + "\n" +
@@ -209,8 +212,8 @@ TEST_F(ReportRun, AnOverlongLineIsNotUnderstoodAndTheNextIs) {
       Write("a.log", std::string(200000, 'x') + "\n" +
                          ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Created));
   EXPECT_EQ(Run({log}), 0);
-  EXPECT_EQ(streams.err.text,
-            log + ":1: line longer than " + std::to_string(LongestLogLine) + " bytes\n");
+  EXPECT_EQ(streams.err.text, log + ":1: line longer than " +
+                                  std::to_string(log_format::LongestLogLine) + " bytes\n");
   EXPECT_NE(streams.out.find("1 machine seen in 1 line"), std::string::npos) << streams.out;
 }
 
@@ -282,7 +285,7 @@ TEST(ReportHelp, HelpAndVersionAreStatus0) {
 }
 
 TEST(ReportHelp, LinesAreUnder80Columns) {
-  const std::string help = ReportUsage();
+  const std::string help = HelpText();
   std::size_t start = 0;
   for (std::size_t end = help.find('\n'); end != std::string::npos;
        start = end + 1, end = help.find('\n', start)) {
@@ -316,13 +319,17 @@ std::vector<int> StatusesSaidAfter(const std::string& text, const std::string& w
 // makes the report's status 1, as the report decides it: an outcome added to
 // the table, or judged otherwise, cannot be left out or named wrongly.
 TEST(ReportHelp, ExitStatusNamesTheOutcomesThatNeedAttention) {
-  std::string help = ReportUsage();
+  std::string help = HelpText();
   std::replace(help.begin(), help.end(), '\n', ' ');
   const std::string rule = help.substr(help.find("Exit status:"));
-  for (const OutcomeEntry& entry : Outcomes) {
-    FleetReport report;
-    report.rows.push_back(MachineRow{.name = "PC-1", .seen = true, .outcome = entry.outcome});
-    const int status = FleetExitStatus(report);
+  for (const log_format::OutcomeEntry& entry : log_format::OutcomeTable) {
+    const std::string line =
+        WithoutLineEnd(ToolLogLine("2026-12-13T10:00:00", "PC-1", entry.outcome));
+    log_format::LogRecord record;
+    ASSERT_EQ(log_format::ParseLogLine(line, record), "");
+    FleetState fleet;
+    ASSERT_TRUE(GatherRun(fleet, "", record, line));
+    const int status = DecideFleet(fleet, {}, false, std::nullopt, Now, ReadTally{}).exit_status;
     ASSERT_TRUE(status == 0 || status == 1);
     const std::vector<int> said = StatusesSaidAfter(rule, entry.word);
     const bool named =

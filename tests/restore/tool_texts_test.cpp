@@ -99,8 +99,9 @@ TEST_P(ToolTextsTest, EveryCaptionAndTextComesFromTheTable) {
   }
   if (log_written) {
     const std::vector<std::string> fields = LogFields(LogPath);
-    ASSERT_EQ(fields.size(), std::size_t{LogFieldCount});
-    if (!fields[MessageField].empty()) texts.push_back(fields[MessageField]);
+    ASSERT_EQ(fields.size(), std::size_t{log_format::LogFieldCount});
+    if (!fields[log_format::MessageField].empty())
+      texts.push_back(fields[log_format::MessageField]);
   }
 
   bool row_seen = false;

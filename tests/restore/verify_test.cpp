@@ -211,7 +211,7 @@ TEST_P(VerifyStartTest, TheRepairAfterTheAuditDoesItsUsualWork) {
 
   sim::Reset(root);
   if (c.start == Start::HeldElsewhere) sim::HoldOpenElsewhere(CatalogFile);
-  const bool due = c.found.status == RepairDueStatus;
+  const bool due = c.found.status == log_format::RepairDueStatus;
   EXPECT_EQ(RunWith("/quiet"), due ? 0 : c.found.status);
   if (due) {
     EXPECT_EQ(ReadHostFile(CatalogPath()), DefaultImage());

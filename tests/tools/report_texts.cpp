@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "report/command_line.h"
-#include "report/exit_policy.h"
 #include "report/wording.h"
 
 int main(int argc, char** argv) {

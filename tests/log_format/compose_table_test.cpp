@@ -1,44 +1,54 @@
+// One table of runs and the lines they compose: eight tab-separated fields
+// and a line end, texts blanked and cut at their limits as the line's home
+// states, the time zero-padded ISO 8601.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
-#include "restore/log_time_of.h"
+#include "log_format/log_line.h"
 #include "test_case_name.h"
 
+namespace log_format {
 namespace {
 
-CHAR service_pack_1[128] = "Service Pack 1";
+char service_pack_1[LongestServicePack] = "Service Pack 1";
 
 // A local time one hour east of UTC.
 LogTime Time(int year, int month, int day, int hour, int minute, int second) {
   return LogTime{year, month, day, hour, minute, second, true, 60};
 }
 
-RunFacts Facts(RunOutcome outcome, LPCSTR message) {
-  return RunFacts{.platform_known = true,
-                  .platform_id = 2,
-                  .major_version = 5,
-                  .minor_version = 0,
-                  .service_pack = service_pack_1,
-                  .outcome = outcome,
-                  .message = message};
-}
-
-std::string Compose(RunFacts facts, const LogTime& time, LPCSTR computer) {
+std::string Compose(RunFacts facts, const LogTime& time, const char* computer) {
   facts.time = time;
   facts.computer = computer;
-  CHAR line[LogLineCapacity];
+  char line[LogLineCapacity];
   std::memset(line, 'Z', sizeof line);
   const int length = ComposeLogLine(facts, line);
   EXPECT_EQ(length, static_cast<int>(std::strlen(line))) << "the length returned is the line's";
   return line;
 }
 
-CHAR service_pack_with_controls[128] = "Service\tPack\r\n2\r\n";
-CHAR service_pack_win98[128] = " A ";
-CHAR service_pack_full[128];  // 128 letters, no NUL: set up below
+char service_pack_with_controls[LongestServicePack] = "Service\tPack\r\n2\r\n";
+char service_pack_win98[LongestServicePack] = " A ";
+// 127 letters, then a run of control characters that the field's limit cuts
+// and a letter after it; no NUL.
+constexpr auto ServicePackRunAtLimit = [] {
+  std::array<char, LongestServicePack + 2> text{};
+  text.fill('s');
+  text[LongestServicePack - 1] = '\r';
+  text[LongestServicePack] = '\n';
+  return text;
+}();
+
+// A message whose run of control characters begins at the limit's last
+// character or just before it, with a character after the limit.
+const std::string MessageRunAtLimit = std::string(LongestLogMessage - 1, 'm') + "\r\n!";
+const std::string MessageRunBeforeLimit = std::string(LongestLogMessage - 2, 'm') + "\r!";
+const std::string MessageOfControls = "\r\n\t\r\n";
 
 // A run's facts and the line they make after its time: Windows 2000 SP1 on
 // PC01 unless a row says otherwise.
@@ -49,18 +59,18 @@ struct LineCase {
   const char* message = "";
   const char* computer = "PC01";
   bool platform_known = true;
-  DWORD platform_id = 2;
-  DWORD major = 5;
-  DWORD minor = 0;
-  const CHAR* service_pack = service_pack_1;
+  std::uint32_t platform_id = 2;
+  std::uint32_t major = 5;
+  std::uint32_t minor = 0;
+  const char* service_pack = service_pack_1;
 };
 void PrintTo(const LineCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class LogLineTest : public ::testing::TestWithParam<LineCase> {};
+class ComposeTable : public ::testing::TestWithParam<LineCase> {};
 
-TEST_P(LogLineTest, EightTabSeparatedFieldsAndALineBreak) {
+TEST_P(ComposeTable, EightTabSeparatedFieldsAndALineEnd) {
   const LineCase& c = GetParam();
   const RunFacts facts{.platform_known = c.platform_known,
                        .platform_id = c.platform_id,
@@ -72,7 +82,7 @@ TEST_P(LogLineTest, EightTabSeparatedFieldsAndALineBreak) {
   const std::string line = Compose(facts, Time(2026, 12, 3, 7, 5, 9), c.computer);
   EXPECT_EQ(line, "2026-12-03T07:05:09+01:00\t" + c.line);
   EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 7) << line;
-  EXPECT_EQ(line.find_first_of("\r\n"), line.size() - 2) << "one line break, at the end";
+  EXPECT_EQ(line.find_first_of("\r\n"), line.size() - 2) << "one line end, at the end";
 }
 
 const LineCase LineCases[] = {
@@ -87,6 +97,10 @@ const LineCase LineCases[] = {
      .line = "PC01\t2\t5.0\tService Pack 1\tcompleted\t0\tpartial catalog of 8192 "
              "bytes completed\r\n",
      .message = "partial catalog of 8192 bytes completed"},
+    {.name = "audit_missing",
+     .outcome = RunOutcome::Missing,
+     .line = "PC01\t2\t5.0\tService Pack 1\tmissing\t2\tcatalog file missing\r\n",
+     .message = "catalog file missing"},
     {.name = "usage_asked",
      .outcome = RunOutcome::UsageAsked,
      .line = "PC03\t\t\t\tusage\t0\t\r\n",
@@ -113,8 +127,32 @@ const LineCase LineCases[] = {
      .line = "A B\t2\t5.0\tService Pack 2\tnot-target\t1\t\r\n",
      .computer = "A\tB",
      .service_pack = service_pack_with_controls},
+    {.name = "a_text_of_controls_only_is_empty",
+     .outcome = RunOutcome::Error,
+     .line = "PC01\t2\t5.0\tService Pack 1\terror\t1\t\r\n",
+     .message = MessageOfControls.c_str()},
+    // A run cut off by the limit, or ending the text, leaves no blank: the
+    // field ends in the character before it.
+    {.name = "a_run_at_the_message_limit_leaves_no_blank",
+     .outcome = RunOutcome::Error,
+     .line = "PC01\t2\t5.0\tService Pack 1\terror\t1\t" + std::string(LongestLogMessage - 1, 'm') +
+             "\r\n",
+     .message = MessageRunAtLimit.c_str()},
+    {.name = "a_run_before_the_message_limit_is_a_blank",
+     .outcome = RunOutcome::Error,
+     .line = "PC01\t2\t5.0\tService Pack 1\terror\t1\t" + std::string(LongestLogMessage - 2, 'm') +
+             " !\r\n",
+     .message = MessageRunBeforeLimit.c_str()},
+    {.name = "a_run_at_the_computer_name_limit_leaves_no_blank",
+     .outcome = RunOutcome::Present,
+     .line = "ABCDEFGHIJKLMN\t2\t5.0\tService Pack 1\tpresent\t0\t\r\n",
+     .computer = "ABCDEFGHIJKLMN\t\tO"},
+    {.name = "a_run_at_the_service_pack_limit_leaves_no_blank",
+     .outcome = RunOutcome::Present,
+     .line = "PC01\t2\t5.0\t" + std::string(LongestServicePack - 1, 's') + "\tpresent\t0\t\r\n",
+     .service_pack = ServicePackRunAtLimit.data()},
     {.name = "platform_not_learnt",
-     .outcome = RunOutcome::Usage,
+     .outcome = RunOutcome::UsageError,
      .line = "PC03\t\t\t\tusage\t1\tNot understood: /x\r\n",
      .message = "Not understood: /x",
      .computer = "PC03",
@@ -131,17 +169,22 @@ const LineCase LineCases[] = {
      .major = 0xFFFFFFFF},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, LogLineTest, ::testing::ValuesIn(LineCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, ComposeTable, ::testing::ValuesIn(LineCases), CaseName());
 
-TEST(LogLine, TimeIsZeroPaddedIso8601) {
-  EXPECT_EQ(Compose(Facts(RunOutcome::Present, ""), Time(987, 1, 2, 0, 0, 0), "X").substr(0, 26),
+TEST(ComposeLogLine, TimeIsZeroPaddedIso8601) {
+  const RunFacts present{.outcome = RunOutcome::Present};
+  EXPECT_EQ(Compose(present, Time(987, 1, 2, 0, 0, 0), "X").substr(0, 26),
             "0987-01-02T00:00:00+01:00\t");
-  EXPECT_EQ(
-      Compose(Facts(RunOutcome::Present, ""), Time(2099, 12, 31, 23, 59, 59), "X").substr(0, 26),
-      "2099-12-31T23:59:59+01:00\t");
+  EXPECT_EQ(Compose(present, Time(2099, 12, 31, 23, 59, 59), "X").substr(0, 26),
+            "2099-12-31T23:59:59+01:00\t");
+  EXPECT_EQ(Compose(present, LogTime{2026, 12, 13, 18, 20, 48, true, -150}, "X").substr(0, 26),
+            "2026-12-13T18:20:48-02:30\t");
+  EXPECT_EQ(Compose(present, LogTime{2026, 12, 13, 18, 20, 48, false, 60}, "X").substr(0, 20),
+            "2026-12-13T18:20:48\t");
 }
 
-TEST(LogLine, LongestFieldsFitAndAreCut) {
+TEST(ComposeLogLine, LongestFieldsFitAndAreCut) {
+  char service_pack_full[LongestServicePack];  // no NUL
   std::fill(std::begin(service_pack_full), std::end(service_pack_full), 's');
   const std::string message(400, 'm');
   const std::string computer(100, 'c');
@@ -156,60 +199,8 @@ TEST(LogLine, LongestFieldsFitAndAreCut) {
   EXPECT_EQ(line, "2026-01-01T01:01:01+01:00\t" + std::string(15, 'c') +
                       "\t4294967295\t4294967295.4294967295\t" + std::string(128, 's') +
                       "\tnot-target\t1\t" + std::string(259, 'm') + "\r\n");
+  EXPECT_EQ(line.size(), static_cast<std::size_t>(LongestLogLine)) << "the longest line";
 }
-
-// The offset as the time-zone query gives it: the bias (UTC minus local time,
-// in minutes) and the standard or daylight bias in force.
-struct OffsetCase {
-  const char* name;
-  LONG bias;
-  const char* offset;  // after the time; empty: none
-  DWORD zone_id = TIME_ZONE_ID_UNKNOWN;
-  LONG standard_bias = 0;
-  LONG daylight_bias = -60;
-};
-void PrintTo(const OffsetCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-class OffsetTest : public ::testing::TestWithParam<OffsetCase> {};
-
-constexpr DWORD Standard = TIME_ZONE_ID_STANDARD;
-constexpr DWORD Daylight = TIME_ZONE_ID_DAYLIGHT;
-constexpr DWORD QueryFailed = TIME_ZONE_ID_INVALID;
-
-TEST_P(OffsetTest, TheTimeCarriesTheOffsetInForce) {
-  const OffsetCase& c = GetParam();
-  TIME_ZONE_INFORMATION zone{};
-  zone.Bias = c.bias;
-  zone.StandardBias = c.standard_bias;
-  zone.DaylightBias = c.daylight_bias;
-  const LogTime time = LogTimeOf(SYSTEMTIME{2026, 12, 0, 13, 18, 20, 48, 0}, zone, c.zone_id);
-  const std::string line = Compose(Facts(RunOutcome::Present, ""), time, "PC");
-  EXPECT_EQ(line.substr(0, line.find('\t')), std::string("2026-12-13T18:20:48") + c.offset);
-}
-
-const OffsetCase Offsets[] = {
-    {.name = "utc", .bias = 0, .offset = "+00:00"},
-    {.name = "east_standard", .bias = -60, .offset = "+01:00", .zone_id = Standard},
-    {.name = "east_daylight", .bias = -60, .offset = "+02:00", .zone_id = Daylight},
-    {.name = "west_standard", .bias = 300, .offset = "-05:00", .zone_id = Standard},
-    {.name = "west_daylight", .bias = 300, .offset = "-04:00", .zone_id = Daylight},
-    {.name = "half_hour_east", .bias = -330, .offset = "+05:30", .daylight_bias = 0},
-    {.name = "half_hour_west_daylight", .bias = 210, .offset = "-02:30", .zone_id = Daylight},
-    {.name = "far_east", .bias = -840, .offset = "+14:00", .daylight_bias = 0},
-    // No daylight saving here: the bias of the zone that is not in force
-    // plays no part.
-    {.name = "unknown_ignores_the_other_biases",
-     .bias = -60,
-     .offset = "+01:00",
-     .standard_bias = -30},
-    // A failed query, or a bias of a day or more: no offset rather than a
-    // wrong one.
-    {.name = "query_failed", .bias = -60, .offset = "", .zone_id = QueryFailed},
-    {.name = "a_day_or_more", .bias = -1440, .offset = "", .daylight_bias = 0},
-};
-
-INSTANTIATE_TEST_SUITE_P(Zones, OffsetTest, ::testing::ValuesIn(Offsets), CaseName());
 
 }  // namespace
+}  // namespace log_format

@@ -1,8 +1,7 @@
-#include "report/log_folder.h"
+#include "report/folder_listing.h"
 
 #include <algorithm>
-
-#include "report/letter_case.h"
+#include <string_view>
 
 namespace {
 
@@ -27,7 +26,11 @@ std::string_view KindName(EntryKind kind) {
 
 bool HasLogSuffix(const std::string& name) {
   if (name.size() <= LogSuffix.size()) return false;
-  return SameIgnoringCase(std::string_view(name).substr(name.size() - LogSuffix.size()), LogSuffix);
+  // File names are compared without letter case, the ASCII letters.
+  const std::string_view suffix = std::string_view(name).substr(name.size() - LogSuffix.size());
+  return std::equal(suffix.begin(), suffix.end(), LogSuffix.begin(), [](char a, char b) {
+    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+  });
 }
 
 bool LogFilesOfListing(const std::string& folder, const FolderListing& listing,
@@ -58,6 +61,15 @@ bool LogFilesOfListing(const std::string& folder, const FolderListing& listing,
   return all_files;
 }
 
-bool ListLogFiles(const std::string& folder, std::vector<LogSource>& logs, Warnings& warnings) {
-  return LogFilesOfListing(folder, ListFolder(folder), logs, warnings);
+bool ListLogs(const std::string& path, std::vector<LogSource>& logs, Warnings& warnings) {
+  switch (KindOfPath(path)) {
+    case PathKind::Folder:
+      return LogFilesOfListing(path, ListFolder(path), logs, warnings);
+    case PathKind::Other:
+      WarnNotAFile(warnings, path);
+      return false;
+    default:
+      logs.push_back(LogSource{path, {}});  // a shared log: its lines name their machines
+      return true;
+  }
 }

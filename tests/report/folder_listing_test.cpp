@@ -4,7 +4,7 @@
 // part way) are tested on the host as well; the POSIX seam is checked on a
 // real folder.
 
-#include "report/log_folder.h"
+#include "report/folder_listing.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FolderEntries, KindsOfARealFolder) {
   namespace fs = std::filesystem;
   const fs::path folder =
-      fs::temp_directory_path() / ("log_folder_test." + std::to_string(getpid()));
+      fs::temp_directory_path() / ("folder_listing_test." + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directory(folder);
   std::ofstream(folder / "file.log") << "x";

@@ -1,10 +1,27 @@
-#include "report/fleet_state.h"
+#include "report/fleet_gathering.h"
 
 #include <random>
-
-#include "report/letter_case.h"
+#include <unordered_set>
 
 namespace {
+
+constexpr char LowerCase(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string LowerCaseName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = LowerCase(c);
+  return lower;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerCase(a[i]) != LowerCase(b[i])) return false;
+  }
+  return true;
+}
 
 struct HashKey {
   std::uint64_t k0;
@@ -107,7 +124,8 @@ MachineState& MachineNamed(FleetState& fleet, std::string_view name, std::uint64
   MachineSlot& slot = fleet.slots[SlotOf(fleet, hash, name)];
   if (slot.index_plus_one == 0) {
     slot.hash = hash;
-    fleet.machines.push_back(MachineState{LowerCaseName(name), {}, 0, RunOutcome::Created, 0});
+    MachineState& machine = fleet.machines.emplace_back();
+    machine.key = LowerCaseName(name);
     slot.index_plus_one = static_cast<std::uint32_t>(fleet.machines.size());
   }
   return fleet.machines[slot.index_plus_one - 1];
@@ -115,23 +133,37 @@ MachineState& MachineNamed(FleetState& fleet, std::string_view name, std::uint64
 
 // Whether a run replaces the machine's kept one: one that tells the state
 // beats one that does not; between runs alike, `later` decides.
-bool Replaces(RunOutcome run, RunOutcome kept, bool later) {
-  const bool tells = OutcomeOf(run).tells_state;
-  const bool kept_tells = OutcomeOf(kept).tells_state;
+bool Replaces(log_format::RunOutcome run, log_format::RunOutcome kept, bool later) {
+  const bool tells = log_format::EntryOf(run).tells_state;
+  const bool kept_tells = log_format::EntryOf(kept).tells_state;
   return tells != kept_tells ? tells : later;
+}
+
+// The machine of that name, or null.
+const MachineState* FindMachine(const FleetState& fleet, std::string_view name) {
+  if (fleet.slots.empty()) return nullptr;
+  const MachineSlot& slot = fleet.slots[SlotOf(fleet, NameHash(name), name)];
+  return slot.index_plus_one == 0 ? nullptr : &fleet.machines[slot.index_plus_one - 1];
 }
 
 }  // namespace
 
-void AddRunInFileOrder(FleetState& file, const LogRecord& record, std::string_view line) {
-  const std::string_view name = record.fields[ComputerField];
+bool GatherRun(FleetState& file, std::string_view file_machine, const log_format::LogRecord& record,
+               std::string_view line) {
+  const std::string_view name = record.fields[log_format::ComputerField];
+  if (!file_machine.empty() && !SameIgnoringCase(name, file_machine)) return false;
   MachineState& machine = MachineNamed(file, name, NameHash(name));
   ++machine.runs;
   if (machine.runs == 1 || Replaces(record.outcome, machine.outcome, true)) {
     machine.line.assign(line);
     machine.moment = record.time.seconds;
     machine.outcome = record.outcome;
+    for (std::size_t i = 0; i < machine.field_ends.size(); ++i) {
+      const std::string_view field = record.fields[i];
+      machine.field_ends[i] = static_cast<std::uint16_t>(field.data() + field.size() - line.data());
+    }
   }
+  return true;
 }
 
 void MergeFileRuns(FleetState& fleet, FleetState& file) {
@@ -143,14 +175,21 @@ void MergeFileRuns(FleetState& fleet, FleetState& file) {
       machine.line = std::move(run.line);
       machine.moment = run.moment;
       machine.outcome = run.outcome;
+      machine.field_ends = run.field_ends;
     }
   }
   file.machines.clear();
   file.slots.clear();
 }
 
-const MachineState* FindMachine(const FleetState& fleet, std::string_view name) {
-  if (fleet.slots.empty()) return nullptr;
-  const MachineSlot& slot = fleet.slots[SlotOf(fleet, NameHash(name), name)];
-  return slot.index_plus_one == 0 ? nullptr : &fleet.machines[slot.index_plus_one - 1];
+std::vector<UnseenMachine> UnseenMachines(const FleetState& fleet,
+                                          const std::vector<std::string>& expected) {
+  std::vector<UnseenMachine> unseen;
+  std::unordered_set<std::string> listed;
+  for (const std::string& name : expected) {
+    if (FindMachine(fleet, name) != nullptr) continue;
+    std::string key = LowerCaseName(name);
+    if (listed.insert(key).second) unseen.push_back(UnseenMachine{std::move(key), name});
+  }
+  return unseen;
 }

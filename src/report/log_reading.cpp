@@ -1,13 +1,77 @@
-#include "report/log_reader.h"
+#include "report/log_reading.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <span>
 #include <vector>
 
-#include "report/file_reader.h"
-#include "report/letter_case.h"
+#include "log_format/log_line_parser.h"
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens the file for reading, with what tells it from every other file: its
+// volume and file number. Null with errno set when it cannot be opened; on
+// POSIX systems also when it is not a regular file (`regular` false: a pipe
+// is opened without waiting for a writer, and not read).
+UniqueFile OpenFileForReading(const std::string& path, std::string& identity, bool& regular) {
+  regular = true;
+#ifdef _WIN32
+  UniqueFile file(std::fopen(path.c_str(), "rb"));
+  if (!file) return file;
+  BY_HANDLE_FILE_INFORMATION information;
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.get())));
+  identity = GetFileInformationByHandle(handle, &information)
+                 ? std::to_string(information.dwVolumeSerialNumber) + ":" +
+                       std::to_string(information.nFileIndexHigh) + ":" +
+                       std::to_string(information.nFileIndexLow)
+                 : path;
+  return file;
+#else
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    regular = false;
+    close(descriptor);
+    return nullptr;
+  }
+  identity = std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+  UniqueFile file(fdopen(descriptor, "rb"));
+  if (!file) close(descriptor);
+  return file;
+#endif
+}
+
+// Reads the file to its end, handing each piece (at most buffer.size() bytes)
+// to `take` as it comes; false with errno set on a read error, after the
+// pieces read before it.
+bool ReadInPieces(std::FILE* file, std::span<char> buffer,
+                  const std::function<void(std::string_view)>& take) {
+  for (;;) {
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
+    take(std::string_view(buffer.data(), got));
+    if (got < buffer.size()) break;
+  }
+  return std::ferror(file) == 0;
+}
 
 // 2,999,990
 std::string Grouped(std::size_t count) {
@@ -34,7 +98,7 @@ struct LineFeeder {
   std::size_t in_wrong_file = 0;
   std::string pending = {};  // the start of a line that the previous chunk did not end
   bool pending_too_long = false;
-  LogRecord record = {};
+  log_format::LogRecord record = {};
 
   void Name(std::size_t named_so_far, std::string_view why) {
     if (named_so_far > NamedLinesPerFile) return;
@@ -51,25 +115,23 @@ struct LineFeeder {
     ++line_number;
     std::string why;
     if (too_long) {
-      why = "line longer than " + std::to_string(LongestLogLine) + " bytes";
+      why = "line longer than " + std::to_string(log_format::LongestLogLine) + " bytes";
     } else {
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      why = ParseLogLine(line, record);
+      why = log_format::ParseLogLine(line, record);
     }
     if (!why.empty()) {
       ++tally.lines_not_understood;
       Name(++not_understood, why);
       return;
     }
-    const std::string_view computer = record.fields[ComputerField];
-    if (!source.machine.empty() && !SameIgnoringCase(computer, source.machine)) {
+    if (!GatherRun(straight_into_fleet ? fleet : file_runs, source.machine, record, line)) {
       ++tally.lines_in_wrong_file;
-      Name(++in_wrong_file, "a line of " + std::string(computer) + " in the log of " +
-                                source.machine + ": no machine's run");
+      Name(++in_wrong_file, "a line of " + std::string(record.fields[log_format::ComputerField]) +
+                                " in the log of " + source.machine + ": no machine's run");
       return;
     }
     ++tally.lines_understood;
-    AddRunInFileOrder(straight_into_fleet ? fleet : file_runs, record, line);
   }
 
   void Feed(std::string_view bytes) {
@@ -105,8 +167,8 @@ struct LineFeeder {
       Warn(warnings, "... and " + Grouped(count - NamedLinesPerFile) + " more " +
                          std::string(kind) + " in " + Printable(source.path) + "\n");
     };
-    say_rest(not_understood, "lines not understood");
-    say_rest(in_wrong_file, "lines in the wrong file");
+    say_rest(not_understood, NotUnderstoodKind);
+    say_rest(in_wrong_file, InWrongFileKind);
     if (!straight_into_fleet) MergeFileRuns(fleet, file_runs);
   }
 };
@@ -124,7 +186,7 @@ void ReadLogBytes(const LogSource& source, std::string_view bytes, std::size_t p
 }
 
 bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
-                 std::unordered_set<std::string>& files_read, Warnings& warnings) {
+                 FilesRead& files_read, Warnings& warnings) {
   std::string identity;
   bool regular = true;
   const UniqueFile file = OpenFileForReading(source.path, identity, regular);
@@ -145,6 +207,24 @@ bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
   feeder.Finish();
   if (!read_whole) {
     WarnCannot(warnings, "read", source.path, std::strerror(errno), true);
+    return false;
+  }
+  return true;
+}
+
+bool ReadTextFile(const std::string& path, PathKind kind, std::string& text, Warnings& warnings) {
+  if (kind == PathKind::Other) {
+    WarnNotAFile(warnings, path);
+    return false;
+  }
+  const UniqueFile file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    WarnCannot(warnings, "read", path, std::strerror(errno));
+    return false;
+  }
+  char buffer[65536];
+  if (!ReadInPieces(file.get(), buffer, [&text](std::string_view piece) { text += piece; })) {
+    WarnCannot(warnings, "read", path, std::strerror(errno), true);
     return false;
   }
   return true;

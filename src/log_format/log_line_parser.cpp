@@ -1,9 +1,10 @@
-#include "report/log_record.h"
+#include "log_format/log_line_parser.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cstring>
+
+namespace log_format {
 
 namespace {
 
@@ -18,6 +19,16 @@ bool ReadNumber(std::string_view text, std::int64_t& value) {
 }
 
 }  // namespace
+
+std::string_view ParseLogMoment(std::string_view text, LogMoment& moment) {
+  if (text.size() > LongestLogTime) return NotALogTime;
+  LogTime time;
+  const char* const problem = ParseLogTime(text.data(), static_cast<int>(text.size()), time);
+  if (problem != nullptr) return problem;
+  moment.seconds = LogMomentSeconds(time);
+  moment.has_offset = time.offset_known;
+  return {};
+}
 
 bool SplitLogFields(std::string_view line, LogFields& fields) {
   std::size_t field = 0;
@@ -54,15 +65,17 @@ std::string ParseLogLine(std::string_view line, LogRecord& record) {
     return "computer name holds a character no computer name can hold";
   }
   const std::string_view word = record.fields[OutcomeField];
-  if (std::none_of(std::begin(Outcomes), std::end(Outcomes),
+  if (std::none_of(std::begin(OutcomeTable), std::end(OutcomeTable),
                    [&](const OutcomeEntry& entry) { return word == entry.word; })) {
     return "outcome is not a known word";
   }
   std::int64_t status = 0;
   if (!ReadNumber(record.fields[StatusField], status)) return "status is not a number";
   const OutcomeEntry* const outcome =
-      FindOutcome(word.data(), static_cast<int>(word.size()), status);
+      OutcomeOfWordAndStatus(word.data(), static_cast<int>(word.size()), status);
   if (outcome == nullptr) return "status is not the one that goes with the outcome";
   record.outcome = outcome->outcome;
   return {};
 }
+
+}  // namespace log_format

@@ -1,0 +1,90 @@
+#pragma once
+
+// Deciding: what the gathered fleet comes to. One row per machine, seen or
+// expected, sorted by name without letter case, each judged (stale, clock
+// ahead, needs attention); the counts of the rows, computed once; the seen
+// machines in error or with a usage error grouped by message; and the exit
+// status that a script acts on. The renderers put it in words
+// (wording.h) and show it; they compute nothing of it again.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "log_format/log_line_parser.h"
+#include "report/fleet_gathering.h"
+#include "report/log_reading.h"
+
+// How far after the report's moment a run may be dated before its machine's
+// clock counts as ahead: the skew that Kerberos tolerates in a Windows domain.
+inline constexpr std::int64_t ClockSkewAllowed = 5 * 60;  // seconds
+
+// The report's exit statuses: some machine seen and none needing attention;
+// some machine needs attention (or none is seen); not all that was named
+// could be read or written, or the command line is bad.
+inline constexpr int FleetInOrder = 0;
+inline constexpr int FleetNeedsAttention = 1;
+inline constexpr int NotAllReadOrWritten = 2;
+
+struct StaleRule {
+  std::int64_t days = 0;
+  std::int64_t now = 0;  // the moment, seconds since 1970 UTC
+};
+
+struct MachineRow {
+  std::string_view key;   // the name in lower case: the rows' order
+  std::string_view name;  // as the latest line wrote it, or as expected
+  bool seen = false;
+  log_format::LogFields fields{};  // the latest line's fields; empty when unseen
+  log_format::RunOutcome outcome = log_format::RunOutcome::Created;  // when seen
+  bool stale = false;
+  bool clock_ahead = false;  // the latest run is dated after the report's moment
+  // Unseen, stale, with its clock ahead, or a latest outcome that needs
+  // attention (error, usage, a repair due).
+  bool needs_attention = false;
+  std::size_t runs = 0;
+};
+
+// What the rows add up to.
+struct RowCounts {
+  // By the first outcome of each word (FirstOutcomeWithSameWord); the seen
+  // rows only.
+  std::array<std::size_t, log_format::OutcomeCount> outcomes{};
+  std::size_t seen = 0;
+  std::size_t unseen = 0;
+  std::size_t stale = 0;
+  std::size_t clock_ahead = 0;
+  std::size_t needing_attention = 0;
+};
+
+// The seen machines whose latest outcome is an error or a usage error, of one
+// message.
+struct MessageGroup {
+  log_format::RunOutcome outcome = log_format::RunOutcome::Error;
+  std::string_view message;
+  std::vector<std::string_view> names;  // in the rows' order
+};
+
+struct FleetDecision {
+  std::vector<MachineRow> rows;
+  RowCounts counts;
+  // The largest group first; groups of one size by outcome, then by message.
+  std::vector<MessageGroup> message_groups;
+  std::int64_t now = 0;  // the report's moment, seconds since 1970 UTC
+  std::optional<StaleRule> stale_rule;
+  bool expect_given = false;
+  ReadTally tally;
+  // FleetInOrder when some machine is seen, none needs attention and no line
+  // is in the wrong file; FleetNeedsAttention otherwise.
+  int exit_status = FleetInOrder;
+};
+
+// The decision's views point into `fleet` and `unseen`, which must outlive
+// it.
+FleetDecision DecideFleet(const FleetState& fleet, const std::vector<UnseenMachine>& unseen,
+                          bool expect_given, const std::optional<StaleRule>& stale_rule,
+                          std::int64_t now, const ReadTally& tally);

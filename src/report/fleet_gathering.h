@@ -1,0 +1,89 @@
+#pragma once
+
+// Gathering: each machine's latest run, as the understood lines come in.
+//
+// Every log is written by a machine, and believed only for that machine: a
+// line of a folder's <NAME>.log that names another computer is no machine's
+// run, and is not gathered. Lines are appended, so within one file a
+// machine's last line is its latest run there, whatever its clock says: a
+// file's runs are gathered in file order first (GatherRun), then merged into
+// the fleet, where the later moment (the time less its offset) wins, and on
+// equal moments the file read later (MergeFileRuns). A run that tells nothing
+// of the machine's state (one that only showed the usage) is its latest run
+// only while it has no other. Computer names are compared without letter
+// case: the ASCII letters, the only ones that Windows allows in a computer
+// name.
+//
+// The machines sit in one vector, found through an open-addressing table of
+// their names' hashes: one lookup per line, over a hundred thousand machines,
+// is most of the report's work. The hash is keyed afresh for every run of the
+// report, so that no log's author can choose names that collide in it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "log_format/log_line_parser.h"
+
+// A machine's latest line is kept whole, with where its fields end (16 bytes
+// a machine), so that the decision has its fields without splitting it again:
+// views of its eight fields kept beside it would add 128 bytes a machine,
+// 12 MiB more at the peak of 58 MiB that scripts/bench-report.sh's one log of
+// 100,000 machines takes.
+struct MachineState {
+  std::string key;   // the name in lower case
+  std::string line;  // the latest understood line, without its line end
+  std::int64_t moment = 0;
+  std::size_t runs = 0;  // understood lines for this machine
+  log_format::RunOutcome outcome = log_format::RunOutcome::Created;
+  // Where each field but the last ends in the line.
+  std::array<std::uint16_t, log_format::LogFieldCount - 1> field_ends{};
+};
+
+// The latest line's fields: views into the machine's line.
+inline log_format::LogFields FieldsOf(const MachineState& machine) {
+  log_format::LogFields fields;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::size_t end =
+        i < machine.field_ends.size() ? machine.field_ends[i] : machine.line.size();
+    fields[i] = std::string_view(machine.line).substr(start, end - start);
+    start = end + 1;
+  }
+  return fields;
+}
+
+struct MachineSlot {
+  std::uint64_t hash = 0;
+  std::uint32_t index_plus_one = 0;  // 0: an empty slot
+};
+
+struct FleetState {
+  std::vector<MachineState> machines;  // in the order first seen
+  std::vector<MachineSlot> slots;      // a power of two, at most half full
+};
+
+// Counts the run and keeps its line (the line the record was parsed from):
+// within one file, a later line is a later run. False, and nothing gathered,
+// when the file is the log of machine `file_machine` (not empty) and the line
+// names another.
+bool GatherRun(FleetState& file, std::string_view file_machine, const log_format::LogRecord& record,
+               std::string_view line);
+
+// Moves a file's runs into the fleet, where each machine keeps the run with
+// the later moment (on equal moments the file's), and empties `file`.
+void MergeFileRuns(FleetState& fleet, FleetState& file);
+
+// An expected machine that no log speaks for.
+struct UnseenMachine {
+  std::string key;   // the name in lower case
+  std::string name;  // as the list gives it first
+};
+
+// The expected names of no machine of the fleet, in any letter case, each
+// once.
+std::vector<UnseenMachine> UnseenMachines(const FleetState& fleet,
+                                          const std::vector<std::string>& expected);

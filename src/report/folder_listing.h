@@ -1,0 +1,83 @@
+#pragma once
+
+// The first step after the command line: what each PATH names, and the logs
+// to read from it. A folder's logs are every entry directly in it whose name
+// ends in .log (any letter case), in name order, each the log of the computer
+// its name names (<NAME>.log); only regular files are logs: anything else so
+// named (a pipe, a device, a socket, a folder) is named and skipped, never
+// opened. A PATH that is a file, or that is missing, is a shared log, whose
+// lines speak for the computers they name; anything else is named and
+// skipped.
+//
+// The seam to the file system is what a path names and the names and kinds
+// of a folder's entries, nothing more; what the report makes of them is the
+// same on every platform. One implementation a platform, chosen by CMake:
+// folder_entries_posix.cpp (stat, opendir) and folder_entries_windows.cpp
+// (GetFileAttributesA, FindFirstFileA: std::filesystem in MinGW calls
+// functions that Windows 2000 lacks).
+
+#include <string>
+#include <vector>
+
+#include "report/warnings.h"
+
+// One log to read: its path, and its machine's name when it is a folder's
+// file of one machine (empty for a shared log).
+struct LogSource {
+  std::string path;
+  std::string machine;
+};
+
+#ifdef _WIN32
+inline constexpr char PathSeparator = '\\';
+#else
+inline constexpr char PathSeparator = '/';
+#endif
+
+// The folder's path, a separator unless it ends in one, and the name.
+inline std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) return folder + name;
+  return folder + PathSeparator + name;
+}
+
+// The seam.
+
+enum class PathKind { Folder, RegularFile, Missing, Other };
+
+// What the path leads to.
+PathKind KindOfPath(const std::string& path);
+
+// What a folder's entry is; a link counts as what it leads to.
+enum class EntryKind { RegularFile, Folder, Pipe, Socket, Device, Other, Unknown };
+
+struct FolderEntry {
+  std::string name;
+  EntryKind kind = EntryKind::RegularFile;
+  std::string problem;  // when Unknown: why its kind could not be had
+};
+
+struct FolderListing {
+  std::vector<FolderEntry> entries;  // in the order the system gave them
+  std::string problem;               // why the listing failed, after these entries; "" when whole
+};
+
+// Every entry directly in the folder, "." and ".." among them where the
+// system gives them.
+FolderListing ListFolder(const std::string& folder);
+
+// The step.
+
+// The logs of the PATH appended to `logs`, each other *.log and a PATH that
+// is neither a folder nor a file named on `warnings`. False when not all it
+// names could be listed or is a log.
+bool ListLogs(const std::string& path, std::vector<LogSource>& logs, Warnings& warnings);
+
+// The logs among the listing's entries (the folder's path, a separator, the
+// name; the machine the name names), sorted by name, every other *.log named
+// on `warnings`. False when the listing failed (then with no logs, after the
+// message naming the folder) or held a *.log that is not a regular file.
+bool LogFilesOfListing(const std::string& folder, const FolderListing& listing,
+                       std::vector<LogSource>& logs, Warnings& warnings);
+
+// True when the name ends in ".log" in any letter case and is more than that.
+bool HasLogSuffix(const std::string& name);

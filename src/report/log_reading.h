@@ -1,0 +1,67 @@
+#pragma once
+
+// Reading: each log's lines, in pieces of a fixed size, handed one by one to
+// the line's parser (log_format/log_line_parser.h) and then to the gathering
+// (fleet_gathering.h); and the --expect file, whole. Lines end in CR LF or
+// LF; a last line without a line end is read too.
+//
+// A line not understood, or in the wrong file (a line of a folder's
+// <NAME>.log that names another computer: the gathering refuses it), is
+// skipped and counted; the first few of each file are named on standard
+// error as `PATH:LINE: why`, the rest counted there when the file is done.
+// Memory grows with the machines, not with the lines: a line is held only
+// while it is read, and one longer than the tool writes is not held at all.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "log_format/log_line.h"
+#include "report/fleet_gathering.h"
+#include "report/folder_listing.h"
+#include "report/warnings.h"
+
+// What the reading counted: the files read and their lines, by what became
+// of them.
+struct ReadTally {
+  std::size_t files = 0;
+  std::size_t lines_understood = 0;
+  std::size_t lines_not_understood = 0;
+  std::size_t lines_in_wrong_file = 0;
+};
+
+// The kinds of lines skipped, as the reading names them and the report
+// counts them.
+inline constexpr std::string_view NotUnderstoodKind = "lines not understood";
+inline constexpr std::string_view InWrongFileKind = "lines in the wrong file";
+
+// A line longer than the writer can write (LongestLogLine, with its line end)
+// is not understood.
+inline constexpr std::size_t LongestLineRead = log_format::LongestLogLine - 1;  // no line feed
+
+// The lines named on standard error per file, of each kind.
+inline constexpr std::size_t NamedLinesPerFile = 10;
+
+// The pieces a file is read in.
+inline constexpr std::size_t LogChunkSize = 1 << 20;
+
+// What tells each file read from every other: its volume and file number.
+using FilesRead = std::unordered_set<std::string>;
+
+// Reads the log into the fleet. False, with a message naming the path, when
+// the file cannot be opened or read, or is not a regular file; the lines
+// read before a read error still count. A file already in files_read
+// (reached through another path) is not read again.
+bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
+                 FilesRead& files_read, Warnings& warnings);
+
+// The same for a log's whole content, already in memory, taken in pieces of
+// piece_size bytes as a file's would be.
+void ReadLogBytes(const LogSource& source, std::string_view bytes, std::size_t piece_size,
+                  FleetState& fleet, ReadTally& tally, Warnings& warnings);
+
+// The whole file (the --expect list, of the kind the listing found)
+// appended to `text`. False, with a message naming the path, when the file
+// cannot be read or is not a regular file.
+bool ReadTextFile(const std::string& path, PathKind kind, std::string& text, Warnings& warnings);
