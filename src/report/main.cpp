@@ -1,8 +1,10 @@
 // catalog-report: the fleet's state at a glance, from the logs that
 // catalog-restore wrote.
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -13,7 +15,9 @@
 #include <windows.h>
 #endif
 
+#include "report/fleet_decision.h"
 #include "report/report_main.h"
+#include "report/warnings.h"
 
 namespace {
 
@@ -42,7 +46,19 @@ int main(int argc, char** argv) {
   ReportStreams streams;
   streams.err.file = stderr;
   const int status = RunCatalogReport(arguments, CurrentMoment(), streams);
-  std::fwrite(streams.out.data(), 1, streams.out.size(), stdout);
-  std::fflush(stdout);
+  // What goes to standard output (the summary, or the CSV or page for "-")
+  // counts only when it was written whole: a full disk or a closed output
+  // must not leave an empty file behind a status that vouches for it.
+  errno = 0;
+  const bool written =
+      std::fwrite(streams.out.data(), 1, streams.out.size(), stdout) == streams.out.size();
+  if (std::fflush(stdout) != 0 || !written || std::ferror(stdout)) {
+    WarnCannot(streams.err, "write", "standard output",
+               std::string(errno != 0 ? std::strerror(errno) : "write failed") +
+                   "; what it should hold is lost: write to a file with room (--csv FILE, "
+                   "--html FILE, or a redirection to another disk)",
+               true);
+    return NotAllReadOrWritten;
+  }
   return status;
 }
