@@ -194,8 +194,9 @@ std::string ExitStatusRule(std::size_t width) {
           " when no machine is seen, a line is in the wrong file, or a machine is expected "
           "but unseen, stale, has its clock ahead, or its latest outcome is " +
           Alternatives(outcomes) + "; " + std::to_string(NotAllReadOrWritten) +
-          " when the command line is bad, a PATH cannot be read, or a *.log is not a "
-          "regular file (the rest is still reported).",
+          " when the command line is bad, a PATH cannot be read, a *.log is not a "
+          "regular file (the rest is still reported), or an output (standard output "
+          "included) could not be written whole.",
       width);
 }
 
