@@ -23,31 +23,12 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-struct HashKey {
-  std::uint64_t k0;
-  std::uint64_t k1;
-};
-
-// Drawn once per run of the report.
-const HashKey& TheHashKey() {
-  static const HashKey Key = [] {
-    std::random_device device;
-    const auto draw = [&device] {
-      return (std::uint64_t{device()} << 32) ^ std::uint64_t{device()};
-    };
-    const std::uint64_t k0 = draw();
-    return HashKey{k0, draw()};
-  }();
-  return Key;
-}
-
 std::uint64_t RotateLeft(std::uint64_t value, int bits) {
   return (value << bits) | (value >> (64 - bits));
 }
 
-// SipHash-1-3 of the name in lower case, under the run's key.
-std::uint64_t NameHash(std::string_view name) {
-  const HashKey& key = TheHashKey();
+// SipHash-1-3 of the name in lower case, under the table's key.
+std::uint64_t NameHash(const NameHashKey& key, std::string_view name) {
   std::uint64_t v0 = key.k0 ^ 0x736f6d6570736575u;
   std::uint64_t v1 = key.k1 ^ 0x646f72616e646f6du;
   std::uint64_t v2 = key.k0 ^ 0x6c7967656e657261u;
@@ -142,17 +123,24 @@ bool Replaces(log_format::RunOutcome run, log_format::RunOutcome kept, bool late
 // The machine of that name, or null.
 const MachineState* FindMachine(const FleetState& fleet, std::string_view name) {
   if (fleet.slots.empty()) return nullptr;
-  const MachineSlot& slot = fleet.slots[SlotOf(fleet, NameHash(name), name)];
+  const MachineSlot& slot = fleet.slots[SlotOf(fleet, NameHash(fleet.key, name), name)];
   return slot.index_plus_one == 0 ? nullptr : &fleet.machines[slot.index_plus_one - 1];
 }
 
 }  // namespace
 
+NameHashKey DrawNameHashKey() {
+  std::random_device device;
+  const auto draw = [&device] { return (std::uint64_t{device()} << 32) ^ std::uint64_t{device()}; };
+  const std::uint64_t k0 = draw();
+  return NameHashKey{k0, draw()};
+}
+
 bool GatherRun(FleetState& file, std::string_view file_machine, const log_format::LogRecord& record,
                std::string_view line) {
   const std::string_view name = record.fields[log_format::ComputerField];
   if (!file_machine.empty() && !SameIgnoringCase(name, file_machine)) return false;
-  MachineState& machine = MachineNamed(file, name, NameHash(name));
+  MachineState& machine = MachineNamed(file, name, NameHash(file.key, name));
   ++machine.runs;
   if (machine.runs == 1 || Replaces(record.outcome, machine.outcome, true)) {
     machine.line.assign(line);
@@ -168,7 +156,7 @@ bool GatherRun(FleetState& file, std::string_view file_machine, const log_format
 
 void MergeFileRuns(FleetState& fleet, FleetState& file) {
   for (MachineState& run : file.machines) {
-    MachineState& machine = MachineNamed(fleet, run.key, NameHash(run.key));
+    MachineState& machine = MachineNamed(fleet, run.key, NameHash(fleet.key, run.key));
     const bool first = machine.runs == 0;
     machine.runs += run.runs;
     if (first || Replaces(run.outcome, machine.outcome, run.moment >= machine.moment)) {

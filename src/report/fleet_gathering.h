@@ -16,8 +16,8 @@
 //
 // The machines sit in one vector, found through an open-addressing table of
 // their names' hashes: one lookup per line, over a hundred thousand machines,
-// is most of the report's work. The hash is keyed afresh for every run of the
-// report, so that no log's author can choose names that collide in it.
+// is most of the report's work. The hash is keyed afresh for every table,
+// so that no log's author can choose names that collide in it.
 
 #include <array>
 #include <cstddef>
@@ -61,9 +61,20 @@ struct MachineSlot {
   std::uint32_t index_plus_one = 0;  // 0: an empty slot
 };
 
+// The key of a table's hash of names.
+struct NameHashKey {
+  std::uint64_t k0 = 0;
+  std::uint64_t k1 = 0;
+  bool operator==(const NameHashKey&) const = default;
+};
+
+// A key drawn from the system's source of randomness.
+NameHashKey DrawNameHashKey();
+
 struct FleetState {
   std::vector<MachineState> machines;  // in the order first seen
   std::vector<MachineSlot> slots;      // a power of two, at most half full
+  NameHashKey key = DrawNameHashKey();
 };
 
 // Counts the run and keeps its line (the line the record was parsed from):

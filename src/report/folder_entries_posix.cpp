@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -25,6 +26,20 @@ PathKind KindOfPath(const std::string& path) {
   if (stat(path.c_str(), &status) != 0) return PathKind::Missing;
   if (S_ISDIR(status.st_mode)) return PathKind::Folder;
   return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
+}
+
+EntryKind KindOfOpenFile(std::FILE* file) {
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0) return EntryKind::Unknown;
+  return KindOfMode(status.st_mode);
+}
+
+bool IdentityOfOpenFile(std::FILE* file, FileIdentity& identity) {
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0) return false;
+  identity = FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                          static_cast<std::uint64_t>(status.st_ino)};
+  return true;
 }
 
 FolderListing ListFolder(const std::string& folder) {

@@ -1,3 +1,4 @@
+#include <io.h>
 #include <windows.h>
 
 #include "report/folder_listing.h"
@@ -32,6 +33,31 @@ PathKind KindOfPath(const std::string& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return PathKind::Folder;
   return (attributes & FILE_ATTRIBUTE_DEVICE) != 0 ? PathKind::Other : PathKind::RegularFile;
+}
+
+EntryKind KindOfOpenFile(std::FILE* file) {
+  switch (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))))) {
+    case FILE_TYPE_DISK:
+      return EntryKind::RegularFile;
+    case FILE_TYPE_PIPE:
+      return EntryKind::Pipe;
+    case FILE_TYPE_CHAR:
+      return EntryKind::Device;
+    default:
+      return EntryKind::Unknown;
+  }
+}
+
+bool IdentityOfOpenFile(std::FILE* file, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))),
+                                  &information)) {
+    return false;
+  }
+  identity =
+      FileIdentity{information.dwVolumeSerialNumber,
+                   (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+  return true;
 }
 
 FolderListing ListFolder(const std::string& folder) {

@@ -7,6 +7,8 @@ namespace {
 
 constexpr std::string_view LogSuffix = ".log";
 
+}  // namespace
+
 std::string_view KindName(EntryKind kind) {
   switch (kind) {
     case EntryKind::Folder:
@@ -21,8 +23,6 @@ std::string_view KindName(EntryKind kind) {
       return "not a file";
   }
 }
-
-}  // namespace
 
 bool HasLogSuffix(const std::string& name) {
   if (name.size() <= LogSuffix.size()) return false;

@@ -9,14 +9,18 @@
 // lines speak for the computers they name; anything else is named and
 // skipped.
 //
-// The seam to the file system is what a path names and the names and kinds
-// of a folder's entries, nothing more; what the report makes of them is the
+// The seam to the file system is what a path names, the names and kinds of
+// a folder's entries, and the kind and identity of a file once opened,
+// nothing more; what the report makes of them is the
 // same on every platform. One implementation a platform, chosen by CMake:
 // folder_entries_posix.cpp (stat, opendir) and folder_entries_windows.cpp
 // (GetFileAttributesA, FindFirstFileA: std::filesystem in MinGW calls
 // functions that Windows 2000 lacks).
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/warnings.h"
@@ -65,6 +69,22 @@ struct FolderListing {
 // system gives them.
 FolderListing ListFolder(const std::string& folder);
 
+// What an open file is: the kind of entry it would be in a listing. A path
+// that the listing found to be a regular file may be something else by the
+// time it is opened.
+EntryKind KindOfOpenFile(std::FILE* file);
+
+// What tells a file from every other: its volume (the device it is on) and
+// its number there. Two files of one number on two volumes are two files.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t number = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The open file's identity; false when the system cannot tell it.
+bool IdentityOfOpenFile(std::FILE* file, FileIdentity& identity);
+
 // The step.
 
 // The logs of the PATH appended to `logs`, each other *.log and a PATH that
@@ -78,6 +98,9 @@ bool ListLogs(const std::string& path, std::vector<LogSource>& logs, Warnings& w
 // message naming the folder) or held a *.log that is not a regular file.
 bool LogFilesOfListing(const std::string& folder, const FolderListing& listing,
                        std::vector<LogSource>& logs, Warnings& warnings);
+
+// How a kind of entry is named: "a pipe", "a device", ...
+std::string_view KindName(EntryKind kind);
 
 // True when the name ends in ".log" in any letter case and is more than that.
 bool HasLogSuffix(const std::string& name);

@@ -10,12 +10,8 @@
 
 #include "log_format/log_line_parser.h"
 
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -27,33 +23,15 @@ struct FileCloser {
 
 using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens the file for reading, with what tells it from every other file: its
-// volume and file number. Null with errno set when it cannot be opened; on
-// POSIX systems also when it is not a regular file (`regular` false: a pipe
-// is opened without waiting for a writer, and not read).
-UniqueFile OpenFileForReading(const std::string& path, std::string& identity, bool& regular) {
-  regular = true;
+// Opens the file for reading; null with errno set when it cannot be opened.
+// A pipe is opened without waiting for a writer, and then found to be one
+// (KindOfOpenFile) before anything is read.
+UniqueFile OpenFileForReading(const std::string& path) {
 #ifdef _WIN32
-  UniqueFile file(std::fopen(path.c_str(), "rb"));
-  if (!file) return file;
-  BY_HANDLE_FILE_INFORMATION information;
-  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.get())));
-  identity = GetFileInformationByHandle(handle, &information)
-                 ? std::to_string(information.dwVolumeSerialNumber) + ":" +
-                       std::to_string(information.nFileIndexHigh) + ":" +
-                       std::to_string(information.nFileIndexLow)
-                 : path;
-  return file;
+  return UniqueFile(std::fopen(path.c_str(), "rb"));
 #else
   const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) return nullptr;
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    regular = false;
-    close(descriptor);
-    return nullptr;
-  }
-  identity = std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
   UniqueFile file(fdopen(descriptor, "rb"));
   if (!file) close(descriptor);
   return file;
@@ -187,18 +165,25 @@ void ReadLogBytes(const LogSource& source, std::string_view bytes, std::size_t p
 
 bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
                  FilesRead& files_read, Warnings& warnings) {
-  std::string identity;
-  bool regular = true;
-  const UniqueFile file = OpenFileForReading(source.path, identity, regular);
-  if (!regular) {
-    WarnNotAFile(warnings, source.path);
-    return false;
-  }
+  const UniqueFile file = OpenFileForReading(source.path);
   if (!file) {
     WarnCannot(warnings, "read", source.path, std::strerror(errno));
     return false;
   }
-  if (!files_read.insert(identity).second) return true;  // read once, through another path
+  const EntryKind kind = KindOfOpenFile(file.get());
+  if (kind == EntryKind::Unknown) {
+    WarnCannot(warnings, "read", source.path, std::strerror(errno));
+    return false;
+  }
+  if (kind != EntryKind::RegularFile) {
+    WarnNotAFile(warnings, source.path, KindName(kind));
+    return false;
+  }
+  // A file whose identity the system cannot tell is read, and not recorded.
+  FileIdentity identity;
+  if (IdentityOfOpenFile(file.get(), identity) && !files_read.insert(identity).second) {
+    return true;  // read once, through another path
+  }
   ++tally.files;
   LineFeeder feeder{source, fleet, tally, warnings, {}};
   std::vector<char> chunk(LogChunkSize);

@@ -13,6 +13,8 @@
 // while it is read, and one longer than the tool writes is not held at all.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -46,12 +48,19 @@ inline constexpr std::size_t NamedLinesPerFile = 10;
 // The pieces a file is read in.
 inline constexpr std::size_t LogChunkSize = 1 << 20;
 
-// What tells each file read from every other: its volume and file number.
-using FilesRead = std::unordered_set<std::string>;
+struct FileIdentityHash {
+  std::size_t operator()(const FileIdentity& identity) const {
+    return std::hash<std::uint64_t>{}(identity.volume * 0x9E3779B97F4A7C15u ^ identity.number);
+  }
+};
+
+// The files read, by their identity (volume and file number).
+using FilesRead = std::unordered_set<FileIdentity, FileIdentityHash>;
 
 // Reads the log into the fleet. False, with a message naming the path, when
-// the file cannot be opened or read, or is not a regular file; the lines
-// read before a read error still count. A file already in files_read
+// the file cannot be opened or read, or is not a regular file once opened
+// (named by its kind, as the listing names it; nothing of it is read); the
+// lines read before a read error still count. A file already in files_read
 // (reached through another path) is not read again.
 bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
                  FilesRead& files_read, Warnings& warnings);

@@ -127,6 +127,13 @@ const LineCase LineCases[] = {
      .line = "A B\t2\t5.0\tService Pack 2\tnot-target\t1\t\r\n",
      .computer = "A\tB",
      .service_pack = service_pack_with_controls},
+    // DEL is blanked as the control characters below 0x20 are.
+    {.name = "a_del_inside_a_field_is_a_blank",
+     .outcome = RunOutcome::Error,
+     .line = "PC 01\t2\t5.0\tService Pack 1\terror\t1\tAccess is denied\r\n",
+     .message = "Access\x7Fis denied\x7F",
+     .computer = "PC\x7F"
+                 "01"},
     {.name = "a_text_of_controls_only_is_empty",
      .outcome = RunOutcome::Error,
      .line = "PC01\t2\t5.0\tService Pack 1\terror\t1\t\r\n",

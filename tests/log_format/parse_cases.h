@@ -40,7 +40,7 @@ inline std::vector<ParseCase> ParseCases() {
   const ToolPlatform windows98{true, 1, 4, 10, " A "};
   const ToolPlatform no_service_pack{true, 2, 5, 0, ""};
   const std::string markup = NotUnderstood("<script>alert(1)</script>");
-  return {
+  std::vector<ParseCase> cases = {
       {"created_with_offset",
        written({"2026-12-13T18:20:48+01:00", "PC-0042", RunOutcome::Created}), "", Moment,
        RunOutcome::Created, "PC-0042", ""},
@@ -80,6 +80,22 @@ inline std::vector<ParseCase> ParseCases() {
        NotItsStatus},
       {"leap_day", written({"2024-02-29T00:00:00", "PC-1", RunOutcome::Created}), "", 1709164800,
        RunOutcome::Created, "PC-1", ""},
+      // Every fourth year is a leap year, but not a century's, unless it is a
+      // fourth century's.
+      {"leap_day_of_a_fourth_century",
+       written({"2000-02-29T00:00:00", "PC-1", RunOutcome::Created}), "", 951782400,
+       RunOutcome::Created, "PC-1", ""},
+      {"no_leap_day_in_a_century", WithField(created, log_format::TimeField, "2100-02-29T10:00:00"),
+       NotReal},
+      {"no_leap_day_in_1900", WithField(created, log_format::TimeField, "1900-02-29T10:00:00"),
+       NotReal},
+      // The offset reaches a minute short of a day either way.
+      {"offset_a_minute_short_of_a_day",
+       written({"2026-12-14T17:19:48+23:59", "PC-1", RunOutcome::Created}), "", Moment,
+       RunOutcome::Created, "PC-1", ""},
+      {"offset_a_minute_short_of_a_day_west",
+       written({"2026-12-12T17:21:48-23:59", "PC-1", RunOutcome::Created}), "", Moment,
+       RunOutcome::Created, "PC-1", ""},
       // A word on the command line reaches the message as it was typed.
       {"markup_in_message_is_text",
        written({"2026-12-13T17:20:48", "PC-1", RunOutcome::UsageError, markup}), "", Moment,
@@ -117,9 +133,6 @@ inline std::vector<ParseCase> ParseCases() {
       {"computer_name_too_long",
        WithField(created, log_format::ComputerField, std::string(16, 'P')),
        "computer name longer than 15 characters"},
-      {"computer_name_with_a_character_no_name_can_hold",
-       WithField(created, log_format::ComputerField, "PC<1>"),
-       "computer name holds a character no computer name can hold"},
       {"unknown_outcome", WithField(error, log_format::OutcomeField, "failed"),
        "outcome is not a known word"},
       {"outcome_in_capitals", WithField(error, log_format::OutcomeField, "ERROR"),
@@ -133,4 +146,21 @@ inline std::vector<ParseCase> ParseCases() {
       {"status_blank_after", WithField(error, log_format::StatusField, "1 "),
        "status is not a number"},
   };
+  // Each character that no computer name can hold, inside a name.
+  constexpr struct {
+    const char* name;
+    char character;
+  } NotInNames[] = {
+      {"computer_name_with_a_backslash", '\\'},    {"computer_name_with_a_slash", '/'},
+      {"computer_name_with_a_colon", ':'},         {"computer_name_with_an_asterisk", '*'},
+      {"computer_name_with_a_question_mark", '?'}, {"computer_name_with_a_quote", '"'},
+      {"computer_name_with_a_less_than", '<'},     {"computer_name_with_a_greater_than", '>'},
+      {"computer_name_with_a_bar", '|'},           {"computer_name_with_a_del", '\x7F'},
+      {"computer_name_with_an_escape", '\x1B'}};
+  for (const auto& [name, character] : NotInNames) {
+    cases.push_back(
+        {name, WithField(created, log_format::ComputerField, std::string("PC") + character + "1"),
+         "computer name holds a character no computer name can hold"});
+  }
+  return cases;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "report/log_reading.h"
 #include "test_case_name.h"
 
 namespace {
@@ -168,6 +169,64 @@ TEST(FolderEntries, KindsOfARealFolder) {
   EXPECT_EQ(kinds, expected);
   EXPECT_NE(ListFolder((folder / "no-such-folder").string()).problem, "");
   fs::remove_all(folder);
+}
+
+// The reading step on its own, as between the listing and the opening
+// something else may take a log's name: what is no regular file once opened
+// is named as the listing names it, and nothing of it is read (a pipe with no
+// writer does not keep the reader waiting).
+TEST(ReadLogFile, WhatIsNoFileOnceOpenedIsNamedAndNotRead) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::temp_directory_path() / ("log_reading_test." + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  ASSERT_EQ(mkfifo((folder / "pipe.log").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", folder / "device.log");
+  fs::create_directory(folder / "folder.log");
+  constexpr struct {
+    const char* name;
+    const char* kind;
+  } NoFiles[] = {{"pipe.log", "a pipe"}, {"device.log", "a device"}, {"folder.log", "a folder"}};
+  for (const auto& [name, kind] : NoFiles) {
+    SCOPED_TRACE(name);
+    const std::string path = (folder / name).string();
+    FleetState fleet;
+    ReadTally tally;
+    FilesRead files_read;
+    Warnings warnings;
+    EXPECT_FALSE(ReadLogFile(LogSource{path, "PC-1"}, fleet, tally, files_read, warnings));
+    EXPECT_EQ(warnings.text,
+              "catalog-report: " + path + " is " + kind + ", not a regular file; skipped\n");
+    EXPECT_EQ(tally.files, 0u);
+    EXPECT_TRUE(files_read.empty());
+  }
+  fs::remove_all(folder);
+}
+
+// A file is known by its volume and its number there: the identity of an open
+// file is the device and inode that the system gives for its path, and two
+// files of one number on two volumes are two files.
+TEST(FileIdentity, IsTheVolumeAndTheNumber) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("identity_test." + std::to_string(getpid())))
+          .string();
+  std::ofstream(path) << "x";
+  struct stat status {};
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  std::FILE* const file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  FileIdentity identity;
+  EXPECT_TRUE(IdentityOfOpenFile(file, identity));
+  std::fclose(file);
+  std::filesystem::remove(path);
+  EXPECT_EQ(identity.volume, static_cast<std::uint64_t>(status.st_dev));
+  EXPECT_EQ(identity.number, static_cast<std::uint64_t>(status.st_ino));
+
+  FilesRead files_read;
+  EXPECT_TRUE(files_read.insert(FileIdentity{1, 42}).second);
+  EXPECT_TRUE(files_read.insert(FileIdentity{2, 42}).second) << "another volume, another file";
+  EXPECT_FALSE(files_read.insert(FileIdentity{1, 42}).second) << "the same file";
 }
 
 }  // namespace

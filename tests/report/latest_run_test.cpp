@@ -32,6 +32,15 @@ bool AddInAFileOfItsOwn(FleetState& fleet, const std::string& line) {
   return true;
 }
 
+// Each table's hash of names has a key of its own, drawn when the table is
+// made: names that collide under one key do not under the next.
+TEST(NameHashKey, EachTableDrawsItsOwn) {
+  const FleetState fleet;
+  const FleetState file;
+  EXPECT_NE(fleet.key, file.key);
+  EXPECT_NE(fleet.key, NameHashKey{});
+}
+
 struct LatestCase {
   const char* name;
   std::vector<std::string> times_and_names;  // "TIME NAME", in reading order

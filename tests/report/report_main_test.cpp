@@ -15,6 +15,7 @@
 #include "log_format/tool_log_line.h"
 #include "report/fleet_decision.h"
 #include "report/fleet_gathering.h"
+#include "report/log_reading.h"
 #include "report/wording.h"
 #include "test_case_name.h"
 
@@ -207,6 +208,34 @@ TEST_F(ReportRun, LinesNotUnderstoodAreNamedAndSkipped) {
   EXPECT_NE(streams.out.find("lines not understood: 2\n"), std::string::npos) << streams.out;
 }
 
+// The first NamedLinesPerFile lines of each kind are named; a count of the
+// rest follows only when there is a rest.
+TEST_F(ReportRun, LinesPastTheNamedOnesAreCounted) {
+  const std::string own = ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Created);
+  const std::string other = ToolLogLine("2026-12-13T10:00:00", "PC-2", RunOutcome::Created);
+  for (const std::size_t skipped :
+       {NamedLinesPerFile - 1, NamedLinesPerFile, NamedLinesPerFile + 1}) {
+    SCOPED_TRACE(skipped);
+    std::string text = own;
+    for (std::size_t i = 0; i < skipped; ++i) text += "junk\n" + other;
+    const std::string log = Write("logs/PC-1.log", text);
+    EXPECT_EQ(Run({PathOf("logs")}), 1) << streams.err.text;
+    const std::string& err = streams.err.text;
+    const bool past = skipped > NamedLinesPerFile;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(err.begin(), err.end(), '\n')),
+              2 * std::min(skipped, NamedLinesPerFile) + (past ? 2U : 0U))
+        << err;
+    EXPECT_EQ(err.find("... and ") != std::string::npos, past) << err;
+    if (past) {
+      EXPECT_NE(err.find("... and 1 more lines not understood in " + log + "\n"), std::string::npos)
+          << err;
+      EXPECT_NE(err.find("... and 1 more lines in the wrong file in " + log + "\n"),
+                std::string::npos)
+          << err;
+    }
+  }
+}
+
 TEST_F(ReportRun, AnOverlongLineIsNotUnderstoodAndTheNextIs) {
   const std::string log =
       Write("a.log", std::string(200000, 'x') + "\n" +
@@ -266,6 +295,10 @@ INSTANTIATE_TEST_SUITE_P(
                         {"--now", "2026-12-13T10:00:00", "a.log"},
                         "--now takes a time with its offset, 2026-12-13T18:00:00+01:00, not "
                         "'2026-12-13T10:00:00'"},
+        CommandLineCase{"now_with_a_letter_after_its_offset",
+                        {"--now", "2026-12-13T18:00:00+01:00Z", "a.log"},
+                        "--now takes a time with its offset, 2026-12-13T18:00:00+01:00, not "
+                        "'2026-12-13T18:00:00+01:00Z'"},
         CommandLineCase{"charset_with_markup",
                         {"--charset", "x\"><b>", "a.log"},
                         "--charset takes a name such as windows-1252 (letters, digits, - _ . :), "
