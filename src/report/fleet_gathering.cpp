@@ -1,5 +1,6 @@
 #include "report/fleet_gathering.h"
 
+#include <atomic>
 #include <random>
 #include <unordered_set>
 
@@ -130,10 +131,23 @@ const MachineState* FindMachine(const FleetState& fleet, std::string_view name) 
 }  // namespace
 
 NameHashKey DrawNameHashKey() {
-  std::random_device device;
-  const auto draw = [&device] { return (std::uint64_t{device()} << 32) ^ std::uint64_t{device()}; };
-  const std::uint64_t k0 = draw();
-  return NameHashKey{k0, draw()};
+  // The system's random source is asked once a run (it costs a file open on
+  // some systems, and a run makes a table per file); each table's key follows
+  // from that seed and the table's number through splitmix64, so every table
+  // has a key of its own that no log's author can know.
+  static const std::uint64_t seed = [] {
+    std::random_device device;
+    return (std::uint64_t{device()} << 32) ^ std::uint64_t{device()};
+  }();
+  static std::atomic<std::uint64_t> draws{0};
+  const auto next = [] {
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15 * (draws.fetch_add(1) + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+    return z ^ (z >> 31);
+  };
+  const std::uint64_t k0 = next();
+  return NameHashKey{k0, next()};
 }
 
 bool GatherRun(FleetState& file, std::string_view file_machine, const log_format::LogRecord& record,
