@@ -135,13 +135,13 @@ NameHashKey DrawNameHashKey() {
   // some systems, and a run makes a table per file); each table's key follows
   // from that seed and the table's number through splitmix64, so every table
   // has a key of its own that no log's author can know.
-  static const std::uint64_t seed = [] {
+  static const std::uint64_t RunSeed = [] {
     std::random_device device;
     return (std::uint64_t{device()} << 32) ^ std::uint64_t{device()};
   }();
   static std::atomic<std::uint64_t> draws{0};
   const auto next = [] {
-    std::uint64_t z = seed + 0x9E3779B97F4A7C15 * (draws.fetch_add(1) + 1);
+    std::uint64_t z = RunSeed + 0x9E3779B97F4A7C15 * (draws.fetch_add(1) + 1);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
     return z ^ (z >> 31);
