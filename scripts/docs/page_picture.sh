@@ -11,11 +11,10 @@ scripts/build.sh host >/dev/null
 work=$(mktemp -d "${TMPDIR:-/tmp}/catalog-page-picture.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-python3 scripts/docs/sample_fleet.py "$work"
-now=$(python3 -c 'import sys; sys.path.insert(0, "scripts/docs"); import sample_fleet; print(sample_fleet.NOW)')
-stale=$(python3 -c 'import sys; sys.path.insert(0, "scripts/docs"); import sample_fleet; print(sample_fleet.STALE_DAYS)')
-(cd "$work" && "$OLDPWD/build/host/src/report/catalog-report" --expect machines.txt \
-  --stale "$stale" --now "$now" --html fleet.html logs >/dev/null) || [ $? -eq 1 ]
+options=$(LOG_LINES=$PWD/build/host/tests/tools/log_lines python3 scripts/docs/sample_fleet.py "$work")
+# shellcheck disable=SC2086 # the options are words without blanks
+(cd "$work" && "$OLDPWD/build/host/src/report/catalog-report" $options \
+  --html fleet.html logs >/dev/null) || [ $? -eq 1 ]
 
 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
   --disable-background-networking --disable-component-update --disable-sync \

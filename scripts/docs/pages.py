@@ -52,9 +52,8 @@ def sample_summary(build: pathlib.Path) -> str:
     os.environ.setdefault("LOG_LINES", str(build / "tests/tools/log_lines"))
     with tempfile.TemporaryDirectory() as folder:
         sample_fleet.write(pathlib.Path(folder))
-        summary = run([str(build / "src/report/catalog-report"), "--expect", "machines.txt",
-                       "--stale", sample_fleet.STALE_DAYS, "--now", sample_fleet.NOW, "logs"],
-                      cwd=pathlib.Path(folder))
+        summary = run([str(build / "src/report/catalog-report"), *sample_fleet.REPORT_OPTIONS,
+                       "logs"], cwd=pathlib.Path(folder))
     command = (f"C:\\> catalog-report.exe --expect machines.txt --stale {sample_fleet.STALE_DAYS}"
                " \\\\fileserver\\logs\\catalog\\")
     return command + "\n" + summary

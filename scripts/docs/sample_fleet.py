@@ -11,7 +11,8 @@ that should report.
   2026-12-14  the report, with two machines of the list that never reported
               and one that stopped reporting long ago
 
-usage: sample_fleet.py FOLDER     writes FOLDER/logs/*.log and FOLDER/machines.txt
+usage: sample_fleet.py FOLDER     writes FOLDER/logs/*.log and FOLDER/machines.txt, and
+                                  prints the report's options (REPORT_OPTIONS) on one line
 """
 
 from __future__ import annotations
@@ -27,6 +28,8 @@ import log_line  # noqa: E402
 # The moment the pages' report is made for, and the options it is made with.
 NOW = "2026-12-14T08:00:00+01:00"
 STALE_DAYS = "7"
+# catalog-report's options for the pages' report, run in FOLDER before its logs.
+REPORT_OPTIONS = ["--expect", "machines.txt", "--stale", STALE_DAYS, "--now", NOW]
 
 ZONE = datetime.timezone(datetime.timedelta(hours=1))
 AUDIT_DAY = datetime.datetime(2026, 12, 8, 7, 30, tzinfo=ZONE)
@@ -112,3 +115,4 @@ if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     write(pathlib.Path(sys.argv[1]))
+    print(" ".join(REPORT_OPTIONS))
