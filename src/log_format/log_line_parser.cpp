@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "log_format/control_characters.h"
+
 namespace log_format {
 
 namespace {
@@ -45,6 +47,19 @@ bool SplitLogFields(std::string_view line, LogFields& fields) {
   }
 }
 
+std::string ComputerNameProblem(std::string_view name) {
+  if (name.empty()) return "empty computer name";
+  if (name.size() > LongestComputerName) {
+    return "computer name longer than " + std::to_string(LongestComputerName) + " characters";
+  }
+  if (!std::all_of(name.begin(), name.end(),
+                   [](char c) { return IsComputerNameCharacter(static_cast<unsigned char>(c)); }) ||
+      !HasNoControlCharacter(name)) {
+    return "computer name holds a character no computer name can hold";
+  }
+  return {};
+}
+
 std::string ParseLogLine(std::string_view line, LogRecord& record) {
   if (std::memchr(line.data(), '\0', line.size()) != nullptr) return "a NUL byte in the line";
   if (!SplitLogFields(line, record.fields)) {
@@ -55,15 +70,8 @@ std::string ParseLogLine(std::string_view line, LogRecord& record) {
   }
   const std::string_view time_problem = ParseLogMoment(record.fields[TimeField], record.time);
   if (!time_problem.empty()) return std::string(time_problem);
-  const std::string_view computer = record.fields[ComputerField];
-  if (computer.empty()) return "empty computer name";
-  if (computer.size() > LongestComputerName) {
-    return "computer name longer than " + std::to_string(LongestComputerName) + " characters";
-  }
-  if (!std::all_of(computer.begin(), computer.end(),
-                   [](char c) { return IsComputerNameCharacter(static_cast<unsigned char>(c)); })) {
-    return "computer name holds a character no computer name can hold";
-  }
+  std::string computer_problem = ComputerNameProblem(record.fields[ComputerField]);
+  if (!computer_problem.empty()) return computer_problem;
   const std::string_view word = record.fields[OutcomeField];
   if (std::none_of(std::begin(OutcomeTable), std::end(OutcomeTable),
                    [&](const OutcomeEntry& entry) { return word == entry.word; })) {
