@@ -91,7 +91,7 @@ constexpr TextCharacter Utf8SequenceAt(std::string_view text, std::size_t at) {
 // The character that starts at `at` (before the text's end).
 constexpr TextCharacter CharacterAt(std::string_view text, std::size_t at) {
   const auto byte = static_cast<unsigned char>(text[at]);
-  if (byte < 0x80) return TextCharacter{1, byte, false, IsControlCode(byte)};
+  if (byte < 0x80) return TextCharacter{1, byte, false, byte < 0x20 || byte == 0x7F};
   TextCharacter character = Utf8SequenceAt(text, at);
   if (character.length == 0) character = TextCharacter{1, byte, false, false};
   character.control = IsControlCode(character.code);
@@ -101,6 +101,11 @@ constexpr TextCharacter CharacterAt(std::string_view text, std::size_t at) {
 // True when the text holds none of the characters above.
 constexpr bool HasNoControlCharacter(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte >= 0x20 && byte < 0x7F) {  // most of every text: printable ASCII
+      ++at;
+      continue;
+    }
     const TextCharacter character = CharacterAt(text, at);
     if (character.control) return false;
     at += character.length;
@@ -108,6 +113,9 @@ constexpr bool HasNoControlCharacter(std::string_view text) {
   return true;
 }
 
+static_assert(IsControlCode(0x1F) && IsControlCode(0x7F) && !IsControlCode(0x20) &&
+                  !IsControlCode(0x7E),
+              "CharacterAt's ASCII controls are the table's");
 static_assert(CharacterAt("\xE2\x80\xAE", 0).control && CharacterAt("\xE2\x80\xAE", 0).length == 3);
 static_assert(CharacterAt("\x9B", 0).control && !CharacterAt("\xE2\x82\xAC", 0).control,
               "a lone 0x9B is a C1 control; the 0x82 inside the euro sign's UTF-8 is not");

@@ -1,6 +1,7 @@
 #include "log_format/log_line_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -19,6 +20,16 @@ bool ReadNumber(std::string_view text, std::int64_t& value) {
   std::from_chars(text.data(), text.data() + text.size(), value);
   return true;
 }
+
+// IsComputerNameCharacter of each byte, looked up once a byte: the name of
+// every line is checked.
+constexpr std::array<bool, 256> ComputerNameBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (std::size_t c = 0; c < bytes.size(); ++c) {
+    bytes[c] = IsComputerNameCharacter(static_cast<unsigned char>(c));
+  }
+  return bytes;
+}();
 
 }  // namespace
 
@@ -52,10 +63,14 @@ std::string ComputerNameProblem(std::string_view name) {
   if (name.size() > LongestComputerName) {
     return "computer name longer than " + std::to_string(LongestComputerName) + " characters";
   }
-  if (!std::all_of(name.begin(), name.end(),
-                   [](char c) { return IsComputerNameCharacter(static_cast<unsigned char>(c)); }) ||
-      !HasNoControlCharacter(name)) {
-    return "computer name holds a character no computer name can hold";
+  for (std::size_t at = 0; at < name.size();) {
+    const auto byte = static_cast<unsigned char>(name[at]);
+    const TextCharacter character =
+        byte < 0x80 ? TextCharacter{1, byte, false, false} : CharacterAt(name, at);
+    if (character.control || !ComputerNameBytes[byte]) {
+      return "computer name holds a character no computer name can hold";
+    }
+    at += character.length;
   }
   return {};
 }
