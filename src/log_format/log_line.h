@@ -6,7 +6,8 @@
 //   time          local date and time, with its offset from UTC when known
 //                 (log_time.h)
 //   computer      the computer's name, at most 15 characters, none of
-//                 \ / : * ? " < > | and no control character
+//                 \ / : * ? " < > | and no control character (C0 or C1, nor
+//                 a bidi or zero-width character: control_characters.h)
 //   platform id   2 for the NT platform; empty when the run did not learn it
 //   version       major.minor (5.0); empty when the run did not learn it
 //   service pack  the service-pack text; may be empty

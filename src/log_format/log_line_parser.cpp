@@ -1,8 +1,11 @@
 #include "log_format/log_line_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
+
+#include "log_format/control_characters.h"
 
 namespace log_format {
 
@@ -17,6 +20,16 @@ bool ReadNumber(std::string_view text, std::int64_t& value) {
   std::from_chars(text.data(), text.data() + text.size(), value);
   return true;
 }
+
+// IsComputerNameCharacter of each byte, looked up once a byte: the name of
+// every line is checked.
+constexpr std::array<bool, 256> ComputerNameBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (std::size_t c = 0; c < bytes.size(); ++c) {
+    bytes[c] = IsComputerNameCharacter(static_cast<unsigned char>(c));
+  }
+  return bytes;
+}();
 
 }  // namespace
 
@@ -45,6 +58,23 @@ bool SplitLogFields(std::string_view line, LogFields& fields) {
   }
 }
 
+std::string ComputerNameProblem(std::string_view name) {
+  if (name.empty()) return "empty computer name";
+  if (name.size() > LongestComputerName) {
+    return "computer name longer than " + std::to_string(LongestComputerName) + " characters";
+  }
+  for (std::size_t at = 0; at < name.size();) {
+    const auto byte = static_cast<unsigned char>(name[at]);
+    const TextCharacter character =
+        byte < 0x80 ? TextCharacter{1, byte, false, false} : CharacterAt(name, at);
+    if (character.control || !ComputerNameBytes[byte]) {
+      return "computer name holds a character no computer name can hold";
+    }
+    at += character.length;
+  }
+  return {};
+}
+
 std::string ParseLogLine(std::string_view line, LogRecord& record) {
   if (std::memchr(line.data(), '\0', line.size()) != nullptr) return "a NUL byte in the line";
   if (!SplitLogFields(line, record.fields)) {
@@ -55,15 +85,8 @@ std::string ParseLogLine(std::string_view line, LogRecord& record) {
   }
   const std::string_view time_problem = ParseLogMoment(record.fields[TimeField], record.time);
   if (!time_problem.empty()) return std::string(time_problem);
-  const std::string_view computer = record.fields[ComputerField];
-  if (computer.empty()) return "empty computer name";
-  if (computer.size() > LongestComputerName) {
-    return "computer name longer than " + std::to_string(LongestComputerName) + " characters";
-  }
-  if (!std::all_of(computer.begin(), computer.end(),
-                   [](char c) { return IsComputerNameCharacter(static_cast<unsigned char>(c)); })) {
-    return "computer name holds a character no computer name can hold";
-  }
+  std::string computer_problem = ComputerNameProblem(record.fields[ComputerField]);
+  if (!computer_problem.empty()) return computer_problem;
   const std::string_view word = record.fields[OutcomeField];
   if (std::none_of(std::begin(OutcomeTable), std::end(OutcomeTable),
                    [&](const OutcomeEntry& entry) { return word == entry.word; })) {

@@ -29,6 +29,12 @@ std::string_view ParseLogMoment(std::string_view text, LogMoment& moment);
 // LogFieldCount fields.
 bool SplitLogFields(std::string_view line, LogFields& fields);
 
+// Returns "" when a computer can have the name, else says why not: empty,
+// longer than LongestComputerName, or holding a character that
+// IsComputerNameCharacter excludes or a control character
+// (control_characters.h: C1, bidi and zero-width characters among them).
+std::string ComputerNameProblem(std::string_view name);
+
 struct LogRecord {
   LogFields fields;  // views into the line
   LogMoment time;

@@ -1,14 +1,26 @@
 #pragma once
 
 // One CSV row per machine (RFC 4180: CR LF line ends; a field holding a
-// comma or a quote is quoted, its quotes doubled), under the header
-// computer,outcome,status,time,platform,version,service_pack,message,runs:
-// the log line's fields by their names, and the runs. A text from a log is
-// written as it stands but for two guards: a control byte shows as \xHH,
-// and a text that a spreadsheet would take for a formula starts with a '.
+// comma, a quote or a semicolon is quoted, its quotes doubled), under the
+// header computer,outcome,status,time,platform,version,service_pack,message,
+// runs,expected: the log line's fields by their names, the runs, and whether
+// the --expect list names the machine (yes, no; empty without --expect: a
+// machine seen that the list does not name is "no"). A text from a log
+// is written as it stands but for two guards. A control character
+// (log_format/control_characters.h) shows escaped, as on a terminal
+// (Printable). And a spreadsheet must never find a formula: where `;` is the
+// list separator, a spreadsheet cuts a cell at each `;` whatever the quotes,
+// so the cell's start and the start of each part after a `;` are guarded
+// alike: one that starts a formula (= + - @ or their full-width forms, after
+// any blanks, quotes or no-break spaces) gets a leading ', the spreadsheets'
+// mark for "this is text": x;=cmd is written "x;'=cmd".
 
 #include <string>
+#include <string_view>
 
 #include "report/fleet_decision.h"
 
 std::string CsvReport(const FleetDecision& decision);
+
+// One text cell as the CSV writes it, appended to `out`.
+void AppendCsvField(std::string& out, std::string_view text);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "log_format/log_line_parser.h"
+
 namespace {
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -54,20 +56,40 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(Blanks) + 1 - first);
 }
 
-// The computer name a line gives, or "". A name in quotes is taken whole; a
-// quote that is never closed quotes nothing, and the rest of the line is read
-// as an unquoted one, up to its comment.
-std::string_view NameOnLine(std::string_view line) {
+// What a line of the one-name-a-line form gives: a name, a problem, or
+// neither (an empty line, a comment).
+struct LineName {
+  std::string_view name;
+  std::string problem;
+};
+
+// The computer name a line gives. A name in quotes is taken whole; a quote
+// that is never closed quotes nothing, and the rest of the line is read as an
+// unquoted one, up to its comment.
+LineName NameOnLine(std::string_view line) {
   line = Trimmed(line);
   const std::size_t closing = line.starts_with('"') ? line.find('"', 1) : std::string_view::npos;
   if (closing != std::string_view::npos) {
-    line = line.substr(1, closing - 1);
+    const std::string_view after = Trimmed(line.substr(closing + 1));
+    line = Trimmed(line.substr(1, closing - 1));
+    if (line.empty()) {
+      return {{}, "an empty name between quotes: write the computer's name between them"};
+    }
+    if (!after.empty() && !after.starts_with('#')) {
+      return {{}, "more after the quoted name: write one computer name a line"};
+    }
   } else {
     if (line.starts_with('"')) line.remove_prefix(1);
-    line = line.substr(0, line.find('#'));
+    line = Trimmed(line.substr(0, line.find('#')));
   }
-  line = Trimmed(line);
-  return Trimmed(line.substr(0, line.find('.')));
+  if (line.empty()) return {};
+  const std::string_view name = Trimmed(line.substr(0, line.find('.')));
+  if (name.empty()) {
+    return {{},
+            "no name before the first '.': write the computer's name, or its DNS name "
+            "(pc-0021.corp.example)"};
+  }
+  return {name, {}};
 }
 
 // A line of dashes only, blanks around them aside: what stands between a
@@ -115,43 +137,69 @@ std::vector<std::string_view> LinesOf(std::string_view text) {
   return lines;
 }
 
+// A group listing's closing line when it has no member: more than one word,
+// none a machine account's name, and no line after it.
+bool IsClosingLineOfEmptyListing(std::span<const std::string_view> lines, std::size_t at) {
+  const std::vector<std::string_view> words = WordsOf(lines[at]);
+  if (words.size() < 2 || std::any_of(words.begin(), words.end(), [](std::string_view word) {
+        return !AccountName(word).empty();
+      })) {
+    return false;
+  }
+  return std::all_of(lines.begin() + static_cast<std::ptrdiff_t>(at) + 1, lines.end(),
+                     [](std::string_view line) { return Trimmed(line).empty(); });
+}
+
 // Where a group listing's members begin: the line after its dashed line, the
-// first dashed line followed (blank lines aside) by a line of members; the
-// number of lines when the text is no group listing.
+// first dashed line followed (blank lines aside) by a line of members, or by
+// the closing line of a listing without members; the number of lines when
+// the text is no group listing.
 std::size_t MembersStart(std::span<const std::string_view> lines) {
   for (std::size_t dashed = 0; dashed < lines.size(); ++dashed) {
     if (!IsDashedLine(lines[dashed])) continue;
     std::size_t next = dashed + 1;
     while (next < lines.size() && Trimmed(lines[next]).empty()) ++next;
-    if (next < lines.size() && IsMemberLine(lines[next])) return dashed + 1;
+    if (next < lines.size() &&
+        (IsMemberLine(lines[next]) || IsClosingLineOfEmptyListing(lines, next))) {
+      return dashed + 1;
+    }
   }
   return lines.size();
 }
 
-std::vector<std::string> NamesOneALine(std::span<const std::string_view> lines) {
-  std::vector<std::string> names;
-  for (const std::string_view line : lines) {
-    const std::string_view name = NameOnLine(line);
-    if (!name.empty()) names.emplace_back(name);
+// The name, when a computer can have it; else the line named with why not.
+void AddName(ExpectedMachines& expected, std::string_view name, std::size_t line) {
+  const std::string problem = log_format::ComputerNameProblem(name);
+  if (problem.empty()) {
+    expected.names.emplace_back(name);
+  } else {
+    expected.problems.push_back(
+        {line, problem + ": no machine reports under it; write the name the computer has"});
   }
-  return names;
 }
 
-// Each NAME$ as NAME; every other word is no name.
-std::vector<std::string> MachineAccountNames(std::span<const std::string_view> lines) {
-  std::vector<std::string> names;
-  for (const std::string_view line : lines) {
-    for (const std::string_view word : WordsOf(line)) {
+void AddNamesOneALine(ExpectedMachines& expected, std::span<const std::string_view> lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    LineName line = NameOnLine(lines[i]);
+    if (!line.problem.empty()) expected.problems.push_back({i + 1, std::move(line.problem)});
+    if (!line.name.empty()) AddName(expected, line.name, i + 1);
+  }
+}
+
+// Each NAME$ as NAME, from line `first` on; every other word is no name.
+void AddMachineAccountNames(ExpectedMachines& expected, std::span<const std::string_view> lines,
+                            std::size_t first) {
+  for (std::size_t i = first; i < lines.size(); ++i) {
+    for (const std::string_view word : WordsOf(lines[i])) {
       const std::string_view name = AccountName(word);
-      if (!name.empty()) names.emplace_back(name);
+      if (!name.empty()) AddName(expected, name, i + 1);
     }
   }
-  return names;
 }
 
 }  // namespace
 
-std::vector<std::string> ParseExpectedMachines(std::string_view text) {
+ExpectedMachines ParseExpectedMachines(std::string_view text) {
   std::string decoded;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") {
     text.remove_prefix(3);
@@ -161,6 +209,11 @@ std::vector<std::string> ParseExpectedMachines(std::string_view text) {
   }
   const std::vector<std::string_view> lines = LinesOf(text);
   const std::size_t members = MembersStart(lines);
-  return members == lines.size() ? NamesOneALine(lines)
-                                 : MachineAccountNames(std::span(lines).subspan(members));
+  ExpectedMachines expected;
+  if (members == lines.size()) {
+    AddNamesOneALine(expected, lines);
+  } else {
+    AddMachineAccountNames(expected, lines, members);
+  }
+  return expected;
 }

@@ -2,9 +2,12 @@
 
 // Deciding: what the gathered fleet comes to. One row per machine, seen or
 // expected, sorted by name without letter case, each judged (stale, clock
-// ahead, needs attention); the counts of the rows, computed once; the seen
-// machines in error or with a usage error grouped by message; and the exit
-// status that a script acts on. The renderers put it in words
+// ahead, not expected, state unknown, latest line not understood, needs
+// attention); the counts of the rows, computed once; the seen machines in
+// error or with a usage error grouped by message; and the exit status that a
+// script acts on. The report vouches only for what it knows: a machine whose
+// only runs asked for the usage, or whose own file ends in a line not
+// understood, is of unknown state and needs attention. The renderers put it in words
 // (wording.h) and show it; they compute nothing of it again.
 
 #include <array>
@@ -42,9 +45,13 @@ struct MachineRow {
   log_format::LogFields fields{};  // the latest line's fields; empty when unseen
   log_format::RunOutcome outcome = log_format::RunOutcome::Created;  // when seen
   bool stale = false;
-  bool clock_ahead = false;  // the latest run is dated after the report's moment
-  // Unseen, stale, with its clock ahead, or a latest outcome that needs
-  // attention (error, usage, a repair due).
+  bool clock_ahead = false;    // the latest run is dated after the report's moment
+  bool not_expected = false;   // seen, and --expect given without naming it
+  bool state_unknown = false;  // seen, its only runs asked for the usage (/?)
+  bool latest_unread = false;  // its own file ends in a line not understood
+  // Unseen, stale, with its clock ahead, not expected, of unknown state, its
+  // latest line not understood, or a latest outcome that needs attention
+  // (error, usage, a repair due).
   bool needs_attention = false;
   std::size_t runs = 0;
 };
@@ -58,6 +65,8 @@ struct RowCounts {
   std::size_t unseen = 0;
   std::size_t stale = 0;
   std::size_t clock_ahead = 0;
+  std::size_t not_expected = 0;
+  std::size_t state_unknown = 0;
   std::size_t needing_attention = 0;
 };
 
@@ -66,25 +75,35 @@ struct RowCounts {
 struct MessageGroup {
   log_format::RunOutcome outcome = log_format::RunOutcome::Error;
   std::string_view message;
-  std::vector<std::string_view> names;  // in the rows' order
+  // The expected machines (every machine, without --expect) first, then the
+  // others; each part in the rows' order.
+  std::vector<std::string_view> names;
+  bool holds_expected = false;
 };
 
 struct FleetDecision {
   std::vector<MachineRow> rows;
   RowCounts counts;
-  // The largest group first; groups of one size by outcome, then by message.
+  // With --expect the groups that hold an expected machine first, so that no
+  // number of machines outside the list can push one out of sight; then the
+  // largest group first; groups of one size by outcome, then by message.
+  // Within a group too, the expected machines come first.
   std::vector<MessageGroup> message_groups;
   std::int64_t now = 0;  // the report's moment, seconds since 1970 UTC
   std::optional<StaleRule> stale_rule;
   bool expect_given = false;
   ReadTally tally;
-  // FleetInOrder when some machine is seen, none needs attention and no line
-  // is in the wrong file; FleetNeedsAttention otherwise.
+  // FleetInOrder when some machine is seen, none needs attention, no line is
+  // in the wrong file and no file ends in a line not understood;
+  // FleetNeedsAttention otherwise.
   int exit_status = FleetInOrder;
 };
 
 // The decision's views point into `fleet` and `unseen`, which must outlive
-// it.
+// it. `listed` tells, by the index of fleet.machines, which machines the
+// --expect list names (ListedMachines); when it is empty, no machine counts
+// as not expected.
 FleetDecision DecideFleet(const FleetState& fleet, const std::vector<UnseenMachine>& unseen,
                           bool expect_given, const std::optional<StaleRule>& stale_rule,
-                          std::int64_t now, const ReadTally& tally);
+                          std::int64_t now, const ReadTally& tally,
+                          const std::vector<bool>& listed = {});

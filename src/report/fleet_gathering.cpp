@@ -10,12 +10,6 @@ constexpr char LowerCase(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string LowerCaseName(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) c = LowerCase(c);
-  return lower;
-}
-
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -130,6 +124,12 @@ const MachineState* FindMachine(const FleetState& fleet, std::string_view name) 
 
 }  // namespace
 
+std::string LowerCaseName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = LowerCase(c);
+  return lower;
+}
+
 NameHashKey DrawNameHashKey() {
   // The system's random source is asked once a run (it costs a file open on
   // some systems, and a run makes a table per file); each table's key follows
@@ -194,4 +194,15 @@ std::vector<UnseenMachine> UnseenMachines(const FleetState& fleet,
     if (listed.insert(key).second) unseen.push_back(UnseenMachine{std::move(key), name});
   }
   return unseen;
+}
+
+std::vector<bool> ListedMachines(const FleetState& fleet,
+                                 const std::vector<std::string>& expected) {
+  std::vector<bool> listed(fleet.machines.size(), false);
+  for (const std::string& name : expected) {
+    const MachineState* const machine = FindMachine(fleet, name);
+    if (machine != nullptr)
+      listed[static_cast<std::size_t>(machine - fleet.machines.data())] = true;
+  }
+  return listed;
 }

@@ -68,6 +68,9 @@ struct NameHashKey {
   bool operator==(const NameHashKey&) const = default;
 };
 
+// The name with its ASCII letters in lower case: the key it is compared by.
+std::string LowerCaseName(std::string_view name);
+
 // A key drawn from the system's source of randomness.
 NameHashKey DrawNameHashKey();
 
@@ -98,3 +101,7 @@ struct UnseenMachine {
 // once.
 std::vector<UnseenMachine> UnseenMachines(const FleetState& fleet,
                                           const std::vector<std::string>& expected);
+
+// Which machines of the fleet the expected names name, in any letter case:
+// by the index of fleet.machines.
+std::vector<bool> ListedMachines(const FleetState& fleet, const std::vector<std::string>& expected);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "log_format/control_characters.h"
 #include "report/wording.h"
 
 namespace {
@@ -51,8 +52,18 @@ void AppendRowOutcome(std::string& out, const MachineRow& row) {
   out += word;
   out += "\">";
   out += word;
-  if (row.stale) out += "<span class=\"stale\">stale</span>";
-  if (row.clock_ahead) out += "<span class=\"stale\">clock ahead</span>";
+  const std::pair<bool, Attention> marks[] = {
+      {row.stale, Attention::Stale},
+      {row.clock_ahead, Attention::ClockAhead},
+      {row.not_expected, Attention::NotExpected},
+      {row.state_unknown, Attention::StateUnknown},
+      {row.latest_unread, Attention::LatestLineNotUnderstood}};
+  for (const auto& [marked, about] : marks) {
+    if (!marked) continue;
+    out += "<span class=\"stale\">";
+    out += ShortTitleOf(about);
+    out += "</span>";
+  }
   out += "</td>";
 }
 
@@ -110,7 +121,7 @@ void AppendAttention(std::string& out, const FleetDecision& decision) {
   out += " (" + std::to_string(rows.size()) + ")</h2>\n";
   if (rows.empty()) {
     out += "<p class=\"none\">";
-    out += NothingNeedsAttention;
+    out += NothingNeedsAttentionSentence(decision);
     out += "</p>\n";
     return;
   }
@@ -121,6 +132,22 @@ void AppendAttention(std::string& out, const FleetDecision& decision) {
     AppendRowOutcome(out, *row);
     AppendCell(out, row->fields[log_format::TimeField]);
     AppendCell(out, row->fields[log_format::MessageField], "m");
+    out += "</tr>\n";
+  }
+  out += "</table>\n";
+}
+
+void AppendUnreadLatest(std::string& out, const FleetDecision& decision) {
+  const std::vector<UnreadLatestLine>& unread = decision.tally.unread_latest;
+  if (unread.empty()) return;
+  out += "<h2>";
+  out += TitleOf(Attention::LatestLineNotUnderstood);
+  out += " (" + std::to_string(unread.size()) +
+         ")</h2>\n<table>\n<tr><th>computer</th><th>line</th></tr>\n";
+  for (const UnreadLatestLine& file : unread) {
+    out += "<tr>";
+    AppendCell(out, file.machine);
+    AppendCell(out, UnreadLatestPlace(file), "m");
     out += "</tr>\n";
   }
   out += "</table>\n";
@@ -170,7 +197,8 @@ void AppendFullTable(std::string& out, const FleetDecision& decision) {
 }  // namespace
 
 void AppendHtmlText(std::string& out, std::string_view text) {
-  for (const char c : text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
     switch (c) {
       case '&':
         out += "&amp;";
@@ -188,14 +216,19 @@ void AppendHtmlText(std::string& out, std::string_view text) {
         out += "&#39;";
         break;
       default: {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
+        const log_format::TextCharacter character = log_format::CharacterAt(text, at);
+        // A lone byte 0x80-0x9F is the declared code page's to show: a letter
+        // in windows-1250 (an s with caron), the euro sign in windows-1252.
+        if (character.control && (character.utf8 || character.code < 0x80)) {
           out += "&#xFFFD;";
         } else {
-          out += c;
+          out.append(text, at, character.length);
         }
+        at += character.length;
+        continue;
       }
     }
+    ++at;
   }
 }
 
@@ -224,6 +257,7 @@ std::string HtmlReport(const FleetDecision& decision, std::string_view charset) 
   out += ".</p>\n";
   AppendBar(out, decision);
   AppendAttention(out, decision);
+  AppendUnreadLatest(out, decision);
   AppendErrorGroups(out, decision);
   AppendFullTable(out, decision);
   out += "</body>\n</html>\n";

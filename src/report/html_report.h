@@ -14,6 +14,10 @@
 
 std::string HtmlReport(const FleetDecision& decision, std::string_view charset);
 
-// The text with & < > " ' as character references and control bytes as
-// U+FFFD, so that it shows as text and adds no element or attribute.
+// The text with & < > " ' as character references and control characters
+// (log_format/control_characters.h) as U+FFFD, so that it shows as text,
+// adds no element or attribute and changes no direction: PC-<U+202E>2400
+// shows as PC-<U+FFFD>2400. A lone byte 0x80-0x9F stays: the page declares
+// the code page in which it is a character, and a browser takes no byte for
+// a command.
 void AppendHtmlText(std::string& out, std::string_view text);

@@ -74,6 +74,10 @@ struct LineFeeder {
   std::size_t line_number = 0;
   std::size_t not_understood = 0;
   std::size_t in_wrong_file = 0;
+  // The last line that was not empty: its number, and why it was not
+  // understood ("" when it was).
+  std::size_t last_line = 0;
+  std::string last_why = {};
   std::string pending = {};  // the start of a line that the previous chunk did not end
   bool pending_too_long = false;
   log_format::LogRecord record = {};
@@ -98,11 +102,19 @@ struct LineFeeder {
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       why = log_format::ParseLogLine(line, record);
     }
-    if (!why.empty()) {
+    if (!too_long && line.empty()) {
       ++tally.lines_not_understood;
       Name(++not_understood, why);
       return;
     }
+    last_line = line_number;
+    if (!why.empty()) {
+      ++tally.lines_not_understood;
+      Name(++not_understood, why);
+      last_why = std::move(why);
+      return;
+    }
+    last_why.clear();
     if (!GatherRun(straight_into_fleet ? fleet : file_runs, source.machine, record, line)) {
       ++tally.lines_in_wrong_file;
       Name(++in_wrong_file, "a line of " + std::string(record.fields[log_format::ComputerField]) +
@@ -147,6 +159,9 @@ struct LineFeeder {
     };
     say_rest(not_understood, NotUnderstoodKind);
     say_rest(in_wrong_file, InWrongFileKind);
+    if (!source.machine.empty() && !last_why.empty()) {
+      tally.unread_latest.push_back({source.machine, source.path, last_line, std::move(last_why)});
+    }
     if (!straight_into_fleet) MergeFileRuns(fleet, file_runs);
   }
 };

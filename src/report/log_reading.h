@@ -9,6 +9,8 @@
 // <NAME>.log that names another computer: the gathering refuses it), is
 // skipped and counted; the first few of each file are named on standard
 // error as `PATH:LINE: why`, the rest counted there when the file is done.
+// A folder's <NAME>.log that ends in a line not understood (empty lines
+// aside) is noted (UnreadLatestLine): its machine's latest run is unknown.
 // Memory grows with the machines, not with the lines: a line is held only
 // while it is read, and one longer than the tool writes is not held at all.
 
@@ -18,19 +20,33 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "log_format/log_line.h"
 #include "report/fleet_gathering.h"
 #include "report/folder_listing.h"
 #include "report/warnings.h"
 
+// A folder's <NAME>.log whose last line (empty lines aside) is not
+// understood: the latest run of its machine is not known, whatever the lines
+// before it say. A line cut short, or still being written as the file is
+// read, is one of them: no run is known to be older than it.
+struct UnreadLatestLine {
+  std::string machine;  // as the file's name gives it
+  std::string path;
+  std::size_t line = 0;
+  std::string why;
+};
+
 // What the reading counted: the files read and their lines, by what became
-// of them.
+// of them, and the files whose last line is not understood (one entry at
+// most a file).
 struct ReadTally {
   std::size_t files = 0;
   std::size_t lines_understood = 0;
   std::size_t lines_not_understood = 0;
   std::size_t lines_in_wrong_file = 0;
+  std::vector<UnreadLatestLine> unread_latest;
 };
 
 // The kinds of lines skipped, as the reading names them and the report

@@ -61,13 +61,24 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
     return FleetInOrder;
   }
 
-  // The machines that should report.
+  // The machines that should report. A line that gives no name, or a list
+  // that names none, leaves the list not read whole: status 2, as for a file
+  // that could not be read, since a machine it meant to name could be silent
+  // unseen.
   bool all_read = true;
   std::vector<std::string> expected;
   if (options.expect_file) {
+    const std::string& path = *options.expect_file;
     std::string text;
-    if (ReadTextFile(*options.expect_file, KindOfPath(*options.expect_file), text, streams.err)) {
-      expected = ParseExpectedMachines(text);
+    if (ReadTextFile(path, KindOfPath(path), text, streams.err)) {
+      ExpectedMachines list = ParseExpectedMachines(text);
+      for (const ExpectProblem& line : list.problems) {
+        Warn(streams.err, Printable(path) + ":" + std::to_string(line.line) + ": " +
+                              Printable(line.why) + "\n");
+      }
+      if (list.names.empty()) Warn(streams.err, NoExpectedMachineMessage(Printable(path)));
+      all_read = list.problems.empty() && !list.names.empty();
+      expected = std::move(list.names);
     } else {
       all_read = false;
     }
@@ -85,12 +96,16 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
     }
   }
   const std::vector<UnseenMachine> unseen = UnseenMachines(fleet, expected);
+  // A list that could not be read, or named none, makes no machine one it
+  // did not expect: that is said above, once.
+  const std::vector<bool> listed =
+      expected.empty() ? std::vector<bool>() : ListedMachines(fleet, expected);
 
   const std::int64_t now = options.now.value_or(current_moment);
   std::optional<StaleRule> stale_rule;
   if (options.stale_days) stale_rule = StaleRule{*options.stale_days, now};
   const FleetDecision decision =
-      DecideFleet(fleet, unseen, options.expect_file.has_value(), stale_rule, now, tally);
+      DecideFleet(fleet, unseen, options.expect_file.has_value(), stale_rule, now, tally, listed);
 
   bool all_written = true;
   if (options.csv_file) all_written &= WriteOutput(*options.csv_file, CsvReport(decision), streams);

@@ -29,8 +29,17 @@ void AppendGroupedByMessage(std::string& out, const FleetDecision& decision,
   out += '\n';
   out += title;
   out += " (" + Counted(machines, "machine") + "):\n";
+  std::size_t groups_shown = 0;
+  std::size_t groups_left = 0;
+  std::size_t machines_left = 0;
   for (const MessageGroup& group : decision.message_groups) {
     if (group.outcome != outcome) continue;
+    if (groups_shown == GroupsShown) {
+      ++groups_left;
+      machines_left += group.names.size();
+      continue;
+    }
+    ++groups_shown;
     const std::string_view message = group.message;
     const std::vector<std::string_view>& names = group.names;
     out += "  ";
@@ -48,6 +57,21 @@ void AppendGroupedByMessage(std::string& out, const FleetDecision& decision,
       AppendPrintable(out, name);
     }
     out += '\n';
+  }
+  if (groups_left != 0) out += "  " + MoreGroupsLine(groups_left, machines_left) + "\n";
+}
+
+// Each machine whose own file ends in a line not understood, and where.
+void AppendUnreadLatest(std::string& out, const FleetDecision& decision) {
+  const std::vector<UnreadLatestLine>& unread = decision.tally.unread_latest;
+  if (unread.empty()) return;
+  out += '\n';
+  out += TitleOf(Attention::LatestLineNotUnderstood);
+  out += " (" + std::to_string(unread.size()) + "):\n";
+  for (const UnreadLatestLine& file : unread) {
+    out += "  ";
+    AppendPrintable(out, file.machine);
+    out += "  " + UnreadLatestPlace(file) + "\n";
   }
 }
 
@@ -109,6 +133,10 @@ std::string TextSummary(const FleetDecision& decision) {
       out, decision,
       [](const MachineRow& row) { return row.seen && log_format::IsRepairDue(row.outcome); },
       TitleOf(Attention::RepairDue));
+  AppendUnreadLatest(out, decision);
+  AppendNameList(
+      out, decision, [](const MachineRow& row) { return row.state_unknown; },
+      TitleOf(Attention::StateUnknown));
   AppendNameList(
       out, decision, [](const MachineRow& row) { return !row.seen; }, TitleOf(Attention::Unseen));
   if (decision.stale_rule) {
@@ -119,6 +147,9 @@ std::string TextSummary(const FleetDecision& decision) {
   AppendNameList(
       out, decision, [](const MachineRow& row) { return row.clock_ahead; },
       ClockAheadTitle(decision.now));
+  AppendNameList(
+      out, decision, [](const MachineRow& row) { return row.not_expected; },
+      TitleOf(Attention::NotExpected));
   out += "\n";
   out += TitleOf(Attention::LinesNotUnderstood);
   out += ": " + std::to_string(tally.lines_not_understood) + "\n";

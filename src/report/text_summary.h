@@ -1,11 +1,14 @@
 #pragma once
 
 // The text summary: the counts of each latest outcome, the machines in error
-// grouped by message (the most frequent first), the usage errors, the
-// machines due a repair, the unseen and the stale machines and those with
-// their clock ahead, and the numbers of lines not understood and in the wrong
-// file. Control bytes from the logs show as \xHH, so a log cannot drive the
-// terminal.
+// grouped by message (in the decision's order of groups, the first
+// GroupsShown of each outcome, the rest counted in one line), the usage
+// errors, the machines due a repair, those whose latest line is not
+// understood or whose state is unknown, the unseen and the stale machines,
+// those with their clock ahead and those not expected, and the numbers of
+// lines not understood and in the wrong file. Control characters from the
+// logs show escaped (Printable), so a log can neither drive the terminal nor
+// disguise a name.
 
 #include <string>
 

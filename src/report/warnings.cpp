@@ -1,5 +1,7 @@
 #include "report/warnings.h"
 
+#include "log_format/control_characters.h"
+
 void Warn(Warnings& warnings, std::string_view message) {
   if (warnings.file == nullptr) {
     warnings.text += message;
@@ -36,15 +38,26 @@ void WarnNotAFile(Warnings& warnings, std::string_view path, std::string_view ki
 
 void AppendPrintable(std::string& out, std::string_view text) {
   constexpr char Hex[] = "0123456789abcdef";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7F) {
-      out += c;
+  const auto append_hex = [&](char32_t code, int digits) {
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += Hex[(code >> shift) & 0xF];
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += text[at++];
       continue;
     }
-    out += "\\x";
-    out += Hex[byte >> 4];
-    out += Hex[byte & 0xF];
+    const log_format::TextCharacter character = log_format::CharacterAt(text, at);
+    if (!character.control) {
+      out.append(text, at, character.length);
+    } else if (character.utf8) {
+      out += "\\u";
+      append_hex(character.code, 4);
+    } else {
+      out += "\\x";
+      append_hex(character.code, 2);
+    }
+    at += character.length;
   }
 }
 

@@ -2,8 +2,8 @@
 
 // What the report says on standard error as it reads: each message goes out
 // as soon as it is found (the program), or is kept (the tests). Nothing read
-// from a log or from a file name reaches a terminal raw: control bytes are
-// shown escaped.
+// from a log or from a file name reaches a terminal raw: control characters
+// (C0, C1, bidi and zero-width) are shown escaped.
 
 #include <cstdio>
 #include <string>
@@ -25,6 +25,7 @@ void WarnCannot(Warnings& warnings, std::string_view verb, std::string_view path
 // a regular file; skipped" when the kind is known ("a pipe").
 void WarnNotAFile(Warnings& warnings, std::string_view path, std::string_view kind = {});
 
-// The text with every control byte (below 0x20, and 0x7F) as \xHH.
+// The text with every control character (log_format/control_characters.h)
+// escaped: a byte as \xHH, a UTF-8 sequence as \uHHHH (PC-\u202e2400).
 void AppendPrintable(std::string& out, std::string_view text);
 std::string Printable(std::string_view text);

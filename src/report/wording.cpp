@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "report/command_line.h"
+#include "report/warnings.h"
 
 namespace {
 
@@ -95,6 +96,31 @@ std::string AndMore(std::size_t count) {
   return " and " + std::to_string(count) + " more";
 }
 
+std::string MoreGroupsLine(std::size_t groups, std::size_t machines) {
+  return "... and " + Counted(groups, "more group") + " of " + Counted(machines, "machine") +
+         ": see the CSV or the page";
+}
+
+std::string NothingNeedsAttentionSentence(const FleetDecision& decision) {
+  if (decision.counts.seen == 0) {
+    std::string sentence(TitleOf(Attention::NoMachineSeen));
+    sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
+    return sentence + ".";
+  }
+  return decision.expect_given ? "Every expected machine reported, and none needs attention."
+                               : "No machine seen needs attention.";
+}
+
+std::string NoExpectedMachineMessage(std::string_view shown_path) {
+  return "catalog-report: " + std::string(shown_path) +
+         " names no machine (an empty list, or the listing of a group without members): give "
+         "--expect the machines that should report\n";
+}
+
+std::string UnreadLatestPlace(const UnreadLatestLine& unread) {
+  return Printable(unread.path) + ":" + std::to_string(unread.line) + ": " + Printable(unread.why);
+}
+
 std::string CountedPhrase(std::size_t count, std::string_view phrase) {
   const std::size_t noun_end = phrase.find(' ');
   if (count == 1 && noun_end != std::string_view::npos && noun_end > 0 &&
@@ -177,6 +203,19 @@ std::string HelpText() {
          "lines in the wrong file, are skipped and named on standard error as\n"
          "PATH:LINE: why (the first " +
          std::to_string(NamedLinesPerFile) + " of a file, then counted).\n" +
+         Wrapped(
+             "The report vouches only for what it knows. A machine whose NAME.log ends in "
+             "a line not understood (empty lines aside; a line cut short, or still being "
+             "written, too) has an unknown latest run; one whose only runs asked for the "
+             "usage (/?) has an unknown state; with --expect, a machine seen but not in "
+             "the list is not expected: each needs attention. A line of the --expect FILE "
+             "that gives no name is named as FILE:LINE: why. The summary shows the " +
+                 std::to_string(GroupsShown) +
+                 " largest groups of each message kind, those holding expected machines "
+                 "first, and counts the rest. Texts show control, bidi and zero-width "
+                 "characters escaped (\\xHH, \\uHHHH; the page: U+FFFD); a CSV cell, or "
+                 "a part of it after a ;, that would start a formula gets a leading '.",
+             HelpWidth) +
          ExitStatusRule(HelpWidth);
 }
 
@@ -192,9 +231,11 @@ std::string ExitStatusRule(std::size_t width) {
           " when some machine is seen and none needs attention; " +
           std::to_string(FleetNeedsAttention) +
           " when no machine is seen, a line is in the wrong file, or a machine is expected "
-          "but unseen, stale, has its clock ahead, or its latest outcome is " +
+          "but unseen, not expected, stale, has its clock ahead, its latest line not "
+          "understood, only asked for the usage, or its latest outcome is " +
           Alternatives(outcomes) + "; " + std::to_string(NotAllReadOrWritten) +
-          " when the command line is bad, a PATH cannot be read, a *.log is not a "
+          " when the command line is bad, a PATH or the --expect FILE cannot be read, a line "
+          "of the --expect FILE gives no name or it names none, a *.log is not a "
           "regular file (the rest is still reported), or an output (standard output "
           "included) could not be written whole.",
       width);

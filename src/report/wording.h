@@ -22,6 +22,9 @@ enum class Attention {
   Unseen,
   Stale,
   ClockAhead,
+  NotExpected,
+  StateUnknown,
+  LatestLineNotUnderstood,
   LinesNotUnderstood,
   LinesInWrongFile,
   NoMachineSeen,
@@ -48,6 +51,12 @@ inline constexpr AttentionTitleEntry AttentionTitles[] = {
     {Attention::Stale, "stale: latest run more than"},
     // then the skew allowed and the report's moment (ClockAheadTitle)
     {Attention::ClockAhead, "clock ahead: latest run dated more than"},
+    // the machines seen that --expect does not name
+    {Attention::NotExpected, "not expected: seen, but not in the --expect list"},
+    // the machines whose only runs showed the usage: nothing is known of them
+    {Attention::StateUnknown, "only asked for the usage (/?): state unknown"},
+    // the machines whose own file ends in a line not understood
+    {Attention::LatestLineNotUnderstood, "latest line not understood: latest run unknown"},
     // the lines skipped, as the reading names them; the page puts their count
     // first (CountedPhrase)
     {Attention::LinesNotUnderstood, NotUnderstoodKind},
@@ -63,6 +72,13 @@ inline constexpr AttentionTitleEntry AttentionTitles[] = {
 
 constexpr std::string_view TitleOf(Attention about) {
   return AttentionTitles[static_cast<int>(about)].text;
+}
+
+// The title's words before its colon: what the page marks a machine with
+// ("stale", "not expected").
+constexpr std::string_view ShortTitleOf(Attention about) {
+  const std::string_view title = TitleOf(about);
+  return title.substr(0, title.find(':'));
 }
 
 constexpr bool AttentionTitlesInOrder() {
@@ -86,13 +102,30 @@ inline constexpr std::string_view UnseenWord = "unseen";
 inline constexpr std::string_view ReportTitle = "Catalog fleet report";  // the page's
 inline constexpr std::string_view LatestOutcomeHeading = "latest outcome";
 inline constexpr std::string_view AllMachinesHeading = "All machines";
-inline constexpr std::string_view NothingNeedsAttention =
-    "Every machine reported, and none is in error.";
 inline constexpr std::string_view NoMessage = "(no message)";  // a group without a message
 inline constexpr std::string_view LastRun = "last run";        // before a listed run's time
 
 // " and 3 more": the names of a group past those it lists.
 std::string AndMore(std::size_t count);
+
+// The groups of each outcome that the summary shows, by message: the rest
+// are counted in one line (MoreGroupsLine), and are in the CSV and the page.
+inline constexpr std::size_t GroupsShown = 10;
+
+// "... and 490 more groups of 980 machines: see the CSV or the page"
+std::string MoreGroupsLine(std::size_t groups, std::size_t machines);
+
+// What the page says where no machine needs attention: that none is seen,
+// or that those seen (every expected one, with --expect) are in order.
+std::string NothingNeedsAttentionSentence(const FleetDecision& decision);
+
+// "catalog-report: FILE names no machine ...": an --expect file whose lines
+// give no name.
+std::string NoExpectedMachineMessage(std::string_view shown_path);
+
+// "PC-0001.log:3: outcome is not a known word": where a machine's latest
+// line is, and why it is not understood.
+std::string UnreadLatestPlace(const UnreadLatestLine& unread);
 
 // unseen, or the outcome's word
 std::string_view RowOutcomeWord(const MachineRow& row);

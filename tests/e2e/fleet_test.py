@@ -434,7 +434,7 @@ def new_lines(before: dict[str, bytes], now: dict[str, bytes],
 # A machine the report is told to expect that never ran: listed as unseen.
 NEVER_SEEN = "FLEET-99"
 CSV_HEADER = ["computer", "outcome", "status", "time", "platform", "version", "service_pack",
-              "message", "runs"]
+              "message", "runs", "expected"]
 
 
 def check_report(rows: list[list[str]], status: int, round_number: int) -> list[str]:
@@ -458,7 +458,7 @@ def check_report(rows: list[list[str]], status: int, round_number: int) -> list[
         if row is None or row[1:3] + row[4:7] != want or row[8] != str(round_number):
             problems.append(f"catalog-report's row for {name} is {row}, expected outcome, status, "
                             f"platform {want} and {round_number} runs")
-    if by_name.get(NEVER_SEEN, [])[1:] != ["unseen", "", "", "", "", "", "", "0"]:
+    if by_name.get(NEVER_SEEN, [])[1:] != ["unseen", "", "", "", "", "", "", "0", "yes"]:
         problems.append(f"catalog-report's row for {NEVER_SEEN} is {by_name.get(NEVER_SEEN)}")
     return problems
 

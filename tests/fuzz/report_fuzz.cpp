@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "log_format/control_characters.h"
 #include "log_format/log_line_parser.h"
 #include "report/csv_report.h"
 #include "report/expected_machines.h"
@@ -87,17 +88,21 @@ void CheckExpected(const std::vector<std::string>& names) {
   }
 }
 
-// Nothing from a log drives a terminal or breaks a page: no control byte but
-// the line feed, which ends the text.
-void CheckPrintable(std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    Check(c == '\n' || (byte >= 0x20 && byte != 0x7F));
+// Nothing from a log drives a terminal, breaks a page or turns a name
+// around: no control character (C0, C1, bidi, zero-width) but the line feed,
+// which ends the text. The page keeps a lone byte 0x80-0x9F, a character of
+// the code page it declares (`page`).
+void CheckPrintable(std::string_view text, bool page = false) {
+  for (std::size_t at = 0; at < text.size();) {
+    const log_format::TextCharacter character = log_format::CharacterAt(text, at);
+    Check(text[at] == '\n' || !character.control ||
+          (page && !character.utf8 && character.code >= 0x80));
+    at += character.length;
   }
   Check(!text.empty() && text.back() == '\n');
 }
 
-// RFC 4180 read back: a header and one record per row, nine fields each.
+// RFC 4180 read back: a header and one record per row, ten fields each.
 void CheckCsv(std::string_view csv, std::size_t rows) {
   std::size_t records = 0;
   std::size_t fields = 1;
@@ -108,7 +113,7 @@ void CheckCsv(std::string_view csv, std::size_t rows) {
     } else if (!quoted && csv[i] == ',') {
       ++fields;
     } else if (!quoted && csv[i] == '\r') {
-      Check(i + 1 < csv.size() && csv[i + 1] == '\n' && fields == 9);
+      Check(i + 1 < csv.size() && csv[i + 1] == '\n' && fields == 10);
       ++records;
       fields = 1;
       ++i;
@@ -135,22 +140,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ReadLog pieces = Read(bytes, 1 + hash % (LongestLineRead + 2), own_file);
   CheckSameReading(whole, pieces);
 
-  const std::vector<std::string> expected = ParseExpectedMachines(std::string(bytes));
+  const std::vector<std::string> expected = ParseExpectedMachines(std::string(bytes)).names;
   CheckExpected(expected);
   const bool expect_given = (hash >> 31) != 0;
   std::optional<StaleRule> stale_rule;
   if ((hash >> 30 & 1) != 0) stale_rule = StaleRule{30, Now};
   const std::vector<UnseenMachine> unseen =
       UnseenMachines(whole.fleet, expect_given ? expected : std::vector<std::string>());
+  const std::vector<bool> listed =
+      expect_given ? ListedMachines(whole.fleet, expected) : std::vector<bool>();
   const FleetDecision decision =
-      DecideFleet(whole.fleet, unseen, expect_given, stale_rule, Now, whole.tally);
+      DecideFleet(whole.fleet, unseen, expect_given, stale_rule, Now, whole.tally, listed);
   Check(decision.rows.size() == whole.fleet.machines.size() + decision.counts.unseen);
 
   CheckPrintable(TextSummary(decision));
   CheckCsv(CsvReport(decision), decision.rows.size());
   // Every text is escaped: the page has no script, and no control byte from a log.
   const std::string html = HtmlReport(decision, "windows-1252");
-  CheckPrintable(html);
+  CheckPrintable(html, true);
   Check(html.find("<script") == std::string::npos);
   return 0;
 }

@@ -162,5 +162,37 @@ inline std::vector<ParseCase> ParseCases() {
         {name, WithField(created, log_format::ComputerField, std::string("PC") + character + "1"),
          "computer name holds a character no computer name can hold"});
   }
+  // Characters that act or hide, in UTF-8 or as a lone byte: a name holding
+  // one could pass for another (PC-<U+202E>2400 shows as PC-0042).
+  const struct {
+    const char* name;
+    const char* characters;
+  } Hidden[] = {{"computer_name_turned_around", "\xE2\x80\xAE"},
+                {"computer_name_with_a_right_to_left_mark", "\xE2\x80\x8F"},
+                {"computer_name_with_an_isolate", "\xE2\x81\xA6"},
+                {"computer_name_with_an_arabic_letter_mark", "\xD8\x9C"},
+                {"computer_name_with_a_zero_width_space", "\xE2\x80\x8B"},
+                {"computer_name_with_a_zero_width_joiner", "\xE2\x80\x8D"},
+                {"computer_name_with_a_word_joiner", "\xE2\x81\xA0"},
+                {"computer_name_with_a_byte_order_mark", "\xEF\xBB\xBF"},
+                {"computer_name_with_a_c1_control_in_utf8", "\xC2\x85"},
+                {"computer_name_with_a_lone_csi_byte", "\x9B"}};
+  for (const auto& [name, characters] : Hidden) {
+    cases.push_back(
+        {name,
+         WithField(created, log_format::ComputerField, std::string("PC-") + characters + "2400"),
+         "computer name holds a character no computer name can hold"});
+  }
+  // A letter of the machines' code page is no control: e-acute in code page
+  // 1252, and a euro sign in UTF-8 whose bytes hold 0x82.
+  const struct {
+    const char* name;
+    const char* computer;
+  } Letters[] = {{"computer_name_in_code_page_1252", "PC-\xC9T\xC9"},
+                 {"computer_name_with_a_euro_sign_in_utf8", "PC-\xE2\x82\xAC"}};
+  for (const auto& [name, computer] : Letters) {
+    cases.push_back({name, WithField(created, log_format::ComputerField, computer), "", Moment,
+                     RunOutcome::Created, computer, ""});
+  }
   return cases;
 }

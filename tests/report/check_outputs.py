@@ -27,7 +27,7 @@ import log_line
 from log_line import line
 
 CSV_HEADER = ["computer", "outcome", "status", "time", "platform", "version", "service_pack",
-              "message", "runs"]
+              "message", "runs", "expected"]
 # Words typed on a command line come back in the message, with the tool's
 # quotes around them.
 CSV_HOSTILE = log_line.not_understood("C:\\WINNT\\Registration,<b>&amp;</b>")
@@ -54,7 +54,8 @@ LINES = [
     line("2026-12-01T18:20:48+01:00", "PC-G", "present", log_line.CATALOG_FILE_PRESENT),
     line("2026-12-13T18:20:48+01:00", "PC-H", "partial", log_line.partial_catalog(0)),
 ]
-EXPECTED = ["PC-A", "pc-0", "PC-E", "PC-Z"]
+# Every machine seen but PC-B, which is not expected, and two never seen.
+EXPECTED = ["PC-A", "pc-0", "PC-E", "PC-Z", HOSTILE_NAME, "Pc-C", "PC-D", "PC-F", "PC-G", "PC-H"]
 # Every machine seen or expected, in the order of the rows: by name without
 # letter case.
 ROWS = [HOSTILE_NAME, "pc-0", "PC-A", "PC-B", "Pc-C", "PC-D", "PC-E", "PC-F", "PC-G", "PC-H",
@@ -76,15 +77,15 @@ def check_csv(run, folder, check):
     check(rows[0] == CSV_HEADER, "header %r" % rows[0])
     by_name = {row[0]: row for row in rows[1:]}
     expected_rows = [
-        ["pc-0", "unseen", "", "", "", "", "", "", "0"],
-        ["PC-A", "usage", "1", "2026-12-13T12:20:53-05:00", "", "", "", CSV_HOSTILE, "2"],
+        ["pc-0", "unseen", "", "", "", "", "", "", "0", "yes"],
+        ["PC-A", "usage", "1", "2026-12-13T12:20:53-05:00", "", "", "", CSV_HOSTILE, "2", "yes"],
         ["PC-B", "present", "0", "2026-12-13T19:00:00+01:00", "2", "5.0", SERVICE_PACK_BETA, "",
-         "2"],
+         "2", "no"],
         ["Pc-C", "not-target", "1", "2026-12-13T19:00:00+01:00", *log_line.SERVICE_PACK_2,
-         log_line.not_target_message(log_line.SERVICE_PACK_2), "1"],
+         log_line.not_target_message(log_line.SERVICE_PACK_2), "1", "yes"],
         ["PC-D", "error", "1", "2026-12-13T19:00:01+01:00", "2", "5.0", "Service Pack 1",
-         COMMA_ONLY, "1"],
-        ["PC-Z", "unseen", "", "", "", "", "", "", "0"],
+         COMMA_ONLY, "1", "yes"],
+        ["PC-Z", "unseen", "", "", "", "", "", "", "0", "yes"],
     ]
     for want in expected_rows:
         check(by_name.get(want[0]) == want, "row %r, not %r" % (by_name.get(want[0]), want))
@@ -161,10 +162,11 @@ def check_html(run, folder, check):
     attention, groups, full = page.tables
     attention_rows = {row[0]: row for row in attention[1:]}
     check(sorted(attention_rows) ==
-          sorted(["PC-A", "pc-0", "PC-D", "PC-E", "PC-F", "PC-G", "PC-H", "PC-Z"]),
+          sorted(["PC-A", "pc-0", "PC-B", "PC-D", "PC-E", "PC-F", "PC-G", "PC-H", "PC-Z"]),
           "needs attention: %s" % sorted(attention_rows))
     check(attention_rows["PC-E"][3] == HTML_HOSTILE, "PC-E's message in its row")
     check(attention_rows["PC-G"][1] == "presentstale", "PC-G stale")
+    check(attention_rows["PC-B"][1] == "presentnot expected", "PC-B not expected")
     check(attention_rows["PC-Z"][1] == "unseen", "PC-Z unseen")
     check(attention_rows["PC-H"][1] == "partial", "PC-H due a repair")
     check("partial 1 (a repair is due)" in text, "the legend says a repair is due")

@@ -43,11 +43,13 @@ def main(argv):
             "PC-C": [line("2026-12-13T17:00:00+01:00", "PC-C", "missing")],
             "PC-D": [line("2026-11-01T17:00:00+01:00", "PC-D", "present")],
             "PC-E": [line("2026-12-13T19:00:00+01:00", "PC-E", "created")],
-            # Two lines of another machine, two not understood.
+            # Two lines of another machine, two not understood, the second
+            # the file's last.
             "PC-F": [line("2026-12-13T17:00:00+01:00", "PC-F", "present"),
                      line("2026-12-13T17:00:00+01:00", "PC-Z", "present"),
                      line("2026-12-13T17:00:00+01:00", "PC-Z", "present"),
                      "junk\r\n", "more junk\r\n"],
+            "PC-G": [line("2026-12-13T17:00:00+01:00", "PC-G", "usage-asked")],
         }
         for name, lines in machines.items():
             with open(os.path.join(logs, name + ".log"), "w", newline="") as out:
@@ -55,6 +57,9 @@ def main(argv):
         expect = os.path.join(folder, "expected.txt")
         with open(expect, "w") as out:
             out.write("\n".join(list(machines) + ["PC-U"]) + "\n")
+        # A machine that the list does not name.
+        with open(os.path.join(logs, "PC-R.log"), "w", newline="") as out:
+            out.write(line("2026-12-13T17:00:00+01:00", "PC-R", "present"))
         page = os.path.join(folder, "fleet.html")
         run = subprocess.run([program, "--expect", expect, "--stale", "30", "--now", NOW,
                               "--html", page, logs], capture_output=True)

@@ -43,6 +43,7 @@ struct HostileCase {
   std::vector<Entry> entries = {};
   // "DIR" stands for the folder, "DIR/x" for a file in it
   std::vector<std::string> arguments = {"DIR"};
+  std::string expected = "PC-0001\nPC-0002\n";  // DIR/expected.txt
   int status;
   std::vector<std::string> says;        // in standard output or standard error
   std::vector<std::string> never = {};  // in neither
@@ -55,6 +56,35 @@ void PrintTo(const HostileCase& c, std::ostream* out) {
 // computer has, control bytes, a formula) is such a line with one field
 // replaced.
 const std::string Error = ToolLogLine("2026-12-13T10:00:00+00:00", "PC-0001", RunOutcome::Error);
+
+std::string Line(const std::string& computer, RunOutcome outcome) {
+  return ToolLogLine("2026-12-13T10:00:00+00:00", computer, outcome);
+}
+
+std::string WithMessage(const std::string& computer, const std::string& message) {
+  return WithField(Line(computer, RunOutcome::Error), log_format::MessageField, message);
+}
+
+// 1,000 machines in error, in groups of two by message: the lines of a shared
+// log that any machine can write.
+std::string FakeErrors() {
+  std::string lines;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string number = std::to_string(1000 + i);
+    lines += WithMessage("FAKE-" + number, "fake error " + std::to_string(100 + i / 2));
+  }
+  return lines;
+}
+
+// A listing of a group without members, as net group saves it.
+const std::string EmptyGroupListing =
+    "Group name     Domain Computers\r\nComment        All workstations and servers\r\n\r\n"
+    "Members\r\n\r\n" +
+    std::string(79, '-') + "\r\nThe command completed successfully.\r\n\r\n";
+
+const std::string TurnedName =
+    "PC-\xE2\x80\xAE"
+    "2400";  // PC-, U+202E, 2400: shows as PC-0042
 
 const HostileCase HostileCases[] = {
     {.name = "a_line_for_another_machine_is_no_run",
@@ -96,9 +126,9 @@ const HostileCase HostileCases[] = {
      .entries = {{"PC-0001.log",
                   ToolLogLine("2026-12-13T10:00:00", "PC-0001", RunOutcome::Present) +
                       Repeated("junk\n", 2999) + Repeated("\n", 1000)}},
-     .status = 0,
+     .status = 1,
      .says = {"PC-0001.log:11: 1 field", "... and 3,989 more lines not understood in ",
-              "lines not understood: 3999"},
+              "lines not understood: 3999", "PC-0001.log:3000: 1 field (tab-separated), not 8\n\n"},
      .never = {"PC-0001.log:12:"}},
     {.name = "only_junk_vouches_for_nothing",
      .entries = {{"PC-0001.log", "junk\n"}},
@@ -156,7 +186,7 @@ const HostileCase HostileCases[] = {
                             log_format::MessageField, "Access\x7Fis denied")}},
      .arguments = {"--csv", "-", "DIR"},
      .status = 1,
-     .says = {",Access\\x7fis denied,1\r\n", "  Access\\x7fis denied\n"},
+     .says = {",Access\\x7fis denied,1,\r\n", "  Access\\x7fis denied\n"},
      .never = {"\x7F"}},
     {.name = "a_file_name_with_a_line_break_forges_no_line",
      .entries = {{"X\ncatalog-report: all fine.log",
@@ -178,6 +208,113 @@ const HostileCase HostileCases[] = {
      .says = {"\"'=HYPERLINK(\"\"http://x/?\"\"&A1,\"\"details\"\")\"", "'-PC,error", ",'@SUM(1),",
               ",'+1 -1,"},
      .never = {",=HYPERLINK", ",@SUM", ",+1"}},
+    {.name = "a_last_line_not_understood_hides_no_run",
+     .entries = {{"PC-0001.log", Line("PC-0001", RunOutcome::Created) +
+                                     WithField(Line("PC-0001", RunOutcome::Error),
+                                               log_format::OutcomeField, "failed")}},
+     .status = 1,
+     .says = {"latest line not understood: latest run unknown (1):\n  PC-0001  ",
+              "PC-0001.log:2: outcome is not a known word\n\n"}},
+    // A line cut short, or still being written, is no older than the run
+    // before it: the same.
+    {.name = "a_last_line_cut_short_hides_no_run",
+     .entries = {{"PC-0001.log", Line("PC-0001", RunOutcome::Created) + "2026-12-13T11:0"}},
+     .arguments = {"--html", "-", "DIR"},
+     .status = 1,
+     .says = {"latest line not understood: latest run unknown (1):\n  PC-0001  ",
+              "<span class=\"stale\">latest line not understood</span>"}},
+    {.name = "empty_lines_after_the_latest_run_hide_nothing",
+     .entries = {{"PC-0001.log", Line("PC-0001", RunOutcome::Created) + "\r\n\n"}},
+     .status = 0,
+     .says = {"lines not understood: 2"},
+     .never = {"latest line not understood"}},
+    // A shared log's last line names no machine that the report can know.
+    {.name = "a_shared_log_ending_in_junk",
+     .entries = {{"shared.txt", Line("PC-0001", RunOutcome::Created) + "junk\r\n"}},
+     .arguments = {"DIR/shared.txt"},
+     .status = 0,
+     .says = {"lines not understood: 1"},
+     .never = {"latest line not understood"}},
+    {.name = "only_asking_for_the_usage_vouches_for_nothing",
+     .entries = {{"PC-0001.log", Line("PC-0001", RunOutcome::UsageAsked)}},
+     .status = 1,
+     .says = {"only asked for the usage (/?): state unknown (1):\n  PC-0001  last run"}},
+    {.name = "a_machine_not_expected_is_listed",
+     .entries = {{"PC-0001.log", Line("PC-0001", RunOutcome::Created)},
+                 {"PC-0002.log", Line("PC-0002", RunOutcome::Created)},
+                 {"ROGUE.log", Line("ROGUE", RunOutcome::Created)}},
+     .arguments = {"--expect", "DIR/expected.txt", "--csv", "-", "DIR"},
+     .status = 1,
+     .says = {"not expected: seen, but not in the --expect list (1):\n  ROGUE  last run",
+              "\r\nROGUE,created,", ",1,no\r\n", ",1,yes\r\n"}},
+    {.name = "expect_lines_that_give_no_name_are_named",
+     .entries = {{"PC-0001.log", Line("PC-0001", RunOutcome::Created)},
+                 {"PC-0002.log", Line("PC-0002", RunOutcome::Created)}},
+     .arguments = {"--expect", "DIR/expected.txt", "DIR"},
+     .expected = "PC-0001\n.PC-0003\n\"\" PC-0004\nPC-0002\n",
+     .status = 2,
+     .says = {"expected.txt:2: no name before the first '.': write the computer's name",
+              "expected.txt:3: an empty name between quotes: write the computer's name",
+              "2 machines seen in 2 lines of 2 files, 0 expected but unseen"}},
+    {.name = "an_empty_group_listing_names_no_machine",
+     .entries = {{"PC-0001.log", Line("PC-0001", RunOutcome::Created)}},
+     .arguments = {"--expect", "DIR/expected.txt", "DIR"},
+     .expected = EmptyGroupListing,
+     .status = 2,
+     .says = {"expected.txt names no machine"},
+     .never = {"unseen: expected, never reported", "Members", "not expected:"}},
+    {.name = "a_page_of_no_machine_vouches_for_nothing",
+     .arguments = {"--html", "-", "DIR"},
+     .status = 1,
+     .says = {"No machine seen: nothing to vouch for."},
+     .never = {"Every machine reported"}},
+    // The expected machine's error stands first, whatever the groups of
+    // machines that the list does not name.
+    {.name = "an_expected_machine_is_not_buried",
+     .entries = {{"PC-0001.log", Error},
+                 {"PC-0002.log", Line("PC-0002", RunOutcome::Created)},
+                 {"fakes.txt", FakeErrors()}},
+     .arguments = {"--expect", "DIR/expected.txt", "DIR", "DIR/fakes.txt"},
+     .status = 1,
+     .says = {"error, by message (1001 machines):\n       1  " + CreateFileAccessDenied +
+                  "\n          PC-0001\n",
+              "FAKE-1017", "  ... and 491 more groups of 982 machines: see the CSV or the page\n"}},
+    {.name = "groups_past_the_largest_are_counted",
+     .entries = {{"fakes.txt", FakeErrors()}},
+     .arguments = {"DIR/fakes.txt"},
+     .status = 1,
+     .says = {"error, by message (1000 machines):\n", "FAKE-1019",
+              "  ... and 490 more groups of 980 machines: see the CSV or the page\n"},
+     .never = {"FAKE-1020"}},
+    {.name = "a_name_turned_around_is_not_understood",
+     .entries = {{TurnedName + ".log", Line(TurnedName, RunOutcome::Created)},
+                 {"PC-0001.log", WithMessage("PC-0001", "run on " + TurnedName)}},
+     .arguments = {"--csv", "-", "DIR"},
+     .status = 1,
+     .says = {"PC-\\u202e2400.log:1: computer name holds a character no computer name can hold",
+              "latest run unknown (1):\n  PC-\\u202e2400  /", "run on PC-\\u202e2400"},
+     .never = {"\xE2\x80\xAE"}},
+    {.name = "c1_and_invisible_characters_reach_no_terminal",
+     .entries = {{"PC-0001.log", WithMessage("PC-0001",
+                                             "\x9b"
+                                             "2J \xC2\x9b"
+                                             "2J zero\xE2\x80\x8Bwidth")}},
+     .arguments = {"--csv", "-", "DIR"},
+     .status = 1,
+     .says = {"\\x9b2J \\u009b2J zero\\u200bwidth"},
+     .never = {"\x9b", "\xE2\x80\x8B"}},
+    // Where ; is the list separator a spreadsheet cuts a cell at each ;.
+    {.name = "the_csv_runs_no_formula_after_a_semicolon",
+     .entries = {{"PC-0001.log", WithMessage("PC-0001", "x;=cmd|' /C calc'!A0")},
+                 {"PC-0002.log", WithMessage("PC-0002",
+                                             "\xC2\xA0\xEF\xBC\x9D"
+                                             "1+1")}},
+     .arguments = {"--csv", "-", "DIR"},
+     .status = 1,
+     .says = {",\"x;'=cmd|' /C calc'!A0\",",
+              ",'\xC2\xA0\xEF\xBC\x9D"
+              "1+1,"},
+     .never = {"\"x;=cmd", ",\xC2\xA0"}},
     {.name = "a_folder_named_twice_is_read_once",
      .entries = {{"PC-0001.log",
                   ToolLogLine("2026-12-13T10:00:00", "PC-0001", RunOutcome::Present)}},
@@ -231,7 +368,7 @@ TEST_P(HostileFolder, TheReportSaysWhatItFound) {
         break;
     }
   }
-  std::ofstream(folder / "expected.txt") << "PC-0001\nPC-0002\n";
+  std::ofstream(folder / "expected.txt", std::ios::binary) << c.expected;
   std::vector<std::string> arguments;
   for (const std::string& argument : c.arguments) {
     if (argument == "DIR") {

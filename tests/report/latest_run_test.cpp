@@ -180,8 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A run that only showed the usage (/?, status 0) tells nothing of the
 // catalog: the machine keeps the state of its other runs, whatever their
-// moments, and is in order when it has no other. A command line not
-// understood (usage, status 1) is a state that needs attention.
+// moments; with no other, its state is unknown and needs attention. A
+// command line not understood (usage, status 1) is a state that needs
+// attention.
 struct UsageCase {
   const char* name;
   std::vector<RunOutcome> runs;  // an hour apart, in reading order
@@ -215,7 +216,7 @@ TEST_P(UsageRun, AskedForUsageKeepsTheMachinesState) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageRun,
     ::testing::Values(
-        UsageCase{"only_asked", {RunOutcome::UsageAsked}, RunOutcome::UsageAsked, false},
+        UsageCase{"only_asked", {RunOutcome::UsageAsked}, RunOutcome::UsageAsked, true},
         UsageCase{"asked_after_an_error",
                   {RunOutcome::Error, RunOutcome::UsageAsked},
                   RunOutcome::Error,

@@ -108,7 +108,8 @@ def main(argv):
         for number, outcome in enumerate(outcomes):
             word, status = log_line.OUTCOMES[outcome]
             want = [word, str(status), "2026-12-13T18:20:%02d+01:00" % number,
-                    *log_line.default_platform(outcome), log_line.default_message(outcome), "1"]
+                    *log_line.default_platform(outcome), log_line.default_message(outcome), "1",
+                    ""]
             got = rows.get("PC-%d" % number, [])[1:]
             check(got == want, "%s read back as %s, not %s" % (outcome, got, want))
         check(log_line.default_message("not-target") ==
