@@ -77,11 +77,12 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
   FleetState fleet;
   ReadTally tally;
   FilesRead files_read;
+  KnownOwners owners;
   for (const std::string& path : options.paths) {
     std::vector<LogSource> logs;
     if (!ListLogs(path, logs, streams.err)) all_read = false;
     for (const LogSource& log : logs) {
-      if (!ReadLogFile(log, fleet, tally, files_read, streams.err)) all_read = false;
+      if (!ReadLogFile(log, fleet, tally, files_read, owners, streams.err)) all_read = false;
     }
   }
   const std::vector<UnseenMachine> unseen = UnseenMachines(fleet, expected);

@@ -136,6 +136,11 @@ std::string WrongFilePhrase(std::size_t count) {
          std::string(WrongFileNote) + ")";
 }
 
+std::string OwnerNotCheckedLine(std::size_t files) {
+  return std::string(TitleOf(Attention::OwnerNotChecked)) + ": " + Counted(files, "file") +
+         " (owned by neither a machine's account nor an administrator)";
+}
+
 std::string HelpText() {
   return "Usage: catalog-report [options] PATH...\n"
          "Reports the fleet's state from the logs that catalog-restore wrote: each\n"
@@ -176,7 +181,15 @@ std::string HelpText() {
          " after --now is a clock ahead. Lines not understood, and\n"
          "lines in the wrong file, are skipped and named on standard error as\n"
          "PATH:LINE: why (the first " +
-         std::to_string(NamedLinesPerFile) + " of a file, then counted).\n" +
+         std::to_string(NamedLinesPerFile) +
+         " of a file, then counted).\n"
+         "\n"
+         "Where the file system names a file's owner: NAME.log owned by another\n"
+         "machine's account (a name ending in $) was made by that machine, not by NAME;\n"
+         "it is named, and none of its lines is a run. Owned by NAME$ (DOMAIN\\NAME$)\n"
+         "or by an administrator (root; the Administrators group or SYSTEM on Windows),\n"
+         "it is read. Owned by anyone else, it is read and counted as ownership not\n"
+         "checked. A shared log is not judged by its owner.\n" +
          ExitStatusRule(HelpWidth);
 }
 
@@ -191,8 +204,9 @@ std::string ExitStatusRule(std::size_t width) {
       "Exit status: " + std::to_string(FleetInOrder) +
           " when some machine is seen and none needs attention; " +
           std::to_string(FleetNeedsAttention) +
-          " when no machine is seen, a line is in the wrong file, or a machine is expected "
-          "but unseen, stale, has its clock ahead, or its latest outcome is " +
+          " when no machine is seen, a line is in the wrong file, a file is owned by another "
+          "machine, or a machine is expected but unseen, stale, has its clock ahead, or its "
+          "latest outcome is " +
           Alternatives(outcomes) + "; " + std::to_string(NotAllReadOrWritten) +
           " when the command line is bad, a PATH cannot be read, a *.log is not a "
           "regular file (the rest is still reported), or an output (standard output "
