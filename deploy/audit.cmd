@@ -6,9 +6,8 @@ rem in a log folder. Run it before startup.cmd repairs, and again after, to
 rem learn how many machines are broken and whether any still are.
 rem
 rem Set up as startup.cmd: catalog-restore.exe beside this script, LOG a folder
-rem on a share (ending in a backslash), "Domain Computers" and "Domain
-rem Controllers" allowed to create files in it and "CREATOR OWNER" full control
-rem of the files. Each machine appends its line to LOG\<COMPUTERNAME>.log;
+rem on a share (ending in a backslash), each machine's file in it made by
+rem prepare-logs.cmd. Each machine appends its line to LOG\<COMPUTERNAME>.log;
 rem catalog-report reads the folder. docs/deployment.md gives every step.
 rem
 rem /verify looks at the catalog path exactly as a repair would and changes

@@ -7,12 +7,12 @@ rem Put catalog-restore.exe beside this script (in the policy's Scripts\Startup
 rem folder, which every machine reads), and set LOG below to a folder on a
 rem share. LOG ends in a backslash: it names a folder, and each machine appends
 rem its line to its own file there, LOG\<COMPUTERNAME>.log, so no machine ever
-rem waits for another. Startup scripts run as the machine's own account: give
-rem "Domain Computers" and "Domain Controllers" the right to create files in
-rem that folder (this folder only), and "CREATOR OWNER" full control of the
-rem files in it (files only), so that each machine may change its own file and
-rem no other. The folder is not created by the tool. docs/deployment.md gives
-rem every step; docs/troubleshooting.md explains each outcome and message.
+rem waits for another. Startup scripts run as the machine's own account:
+rem prepare the folder with prepare-logs.cmd, which makes each machine's file
+rem in advance, owned by the administrators and written by that machine alone,
+rem so that each machine may change its own file and no other. The folder is
+rem not created by the tool. docs/deployment.md gives every step and the
+rem folder's rights; docs/troubleshooting.md explains each outcome and message.
 rem
 rem /quiet keeps the tool from showing any box: a startup script runs hidden
 rem before anyone logs on, and a box would hold the start-up until the script

@@ -45,6 +45,7 @@ CONTENTS = [
     ("x86_64/catalog-inspect.exe", "win64",     "src/inspect/catalog-inspect.exe"),
     ("deploy/startup.cmd",         "source",    "deploy/startup.cmd"),
     ("deploy/audit.cmd",           "source",    "deploy/audit.cmd"),
+    ("deploy/prepare-logs.cmd",    "source",    "deploy/prepare-logs.cmd"),
     ("README.md",                  "source",    "README.md"),
     ("docs/",                      "source",    "docs/"),
     ("BUILDINFO",                  "buildinfo", ""),

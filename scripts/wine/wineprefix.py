@@ -310,17 +310,20 @@ def run(prefix: pathlib.Path, exe: pathlib.Path, arch: str,
 
 def run_console(prefix: pathlib.Path, exe: pathlib.Path, arch: str,
                 arguments: tuple[str, ...] = (),
-                timeout: float | None = None) -> run_result.ConsoleResult:
+                timeout: float | None = None,
+                variables: dict[str, str] | None = None) -> run_result.ConsoleResult:
     """Runs a console program, with its command-line arguments, in the prefix
     without the relay trace and returns its exit status and output. Standard
     output and standard error go to files of their own, for the reason
-    _run_to_file gives."""
+    _run_to_file gives. `variables` are set in its environment besides the
+    prefix's (USER names the account that Wine takes the user to be)."""
     loader = _loader(prefix, arch)
     timeout = timeout or (600 if arch == "i686" else 120)
     start(prefix)
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         try:
-            status = subprocess.run([loader, str(exe), *arguments], env=environment(prefix),
+            status = subprocess.run([loader, str(exe), *arguments],
+                                    env={**environment(prefix), **(variables or {})},
                                     stdin=subprocess.DEVNULL, stdout=out, stderr=err,
                                     timeout=timeout).returncode
         except subprocess.TimeoutExpired:

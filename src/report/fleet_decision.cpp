@@ -104,10 +104,10 @@ FleetDecision DecideFleet(const FleetState& fleet, const std::vector<UnseenMachi
             [](const MachineRow& a, const MachineRow& b) { return a.key < b.key; });
   decision.counts = CountRows(rows);
   decision.message_groups = GroupedByMessage(rows);
-  decision.exit_status = decision.counts.seen == 0 || tally.lines_in_wrong_file != 0 ||
-                                 !tally.unread_latest.empty() ||
-                                 decision.counts.needing_attention != 0
-                             ? FleetNeedsAttention
-                             : FleetInOrder;
+  decision.exit_status =
+      decision.counts.seen == 0 || tally.lines_in_wrong_file != 0 || !tally.unread_latest.empty() ||
+              !tally.files_of_other_machines.empty() || decision.counts.needing_attention != 0
+          ? FleetNeedsAttention
+          : FleetInOrder;
   return decision;
 }

@@ -94,8 +94,8 @@ struct FleetDecision {
   bool expect_given = false;
   ReadTally tally;
   // FleetInOrder when some machine is seen, none needs attention, no line is
-  // in the wrong file and no file ends in a line not understood;
-  // FleetNeedsAttention otherwise.
+  // in the wrong file, no file ends in a line not understood and no file is
+  // another machine's; FleetNeedsAttention otherwise.
   int exit_status = FleetInOrder;
 };
 

@@ -153,6 +153,22 @@ void AppendUnreadLatest(std::string& out, const FleetDecision& decision) {
   out += "</table>\n";
 }
 
+void AppendFilesOfOtherMachines(std::string& out, const std::vector<FileOfAnotherMachine>& files) {
+  if (files.empty()) return;
+  out += "<h2>";
+  out += TitleOf(Attention::FilesOfOtherMachines);
+  out += " (" + std::to_string(files.size()) +
+         ")</h2>\n<table>\n<tr><th>file</th><th>owner</th><th>computer</th><th>lines</th></tr>\n";
+  for (const FileOfAnotherMachine& file : files) {
+    out += "<tr>";
+    AppendCell(out, file.path, "m");
+    AppendCell(out, file.owner);
+    AppendCell(out, file.machine);
+    out += "<td class=\"n\">" + std::to_string(file.lines) + "</td></tr>\n";
+  }
+  out += "</table>\n";
+}
+
 void AppendErrorGroups(std::string& out, const FleetDecision& decision) {
   if (decision.message_groups.empty()) return;
   out += "<h2>";
@@ -247,6 +263,7 @@ std::string HtmlReport(const FleetDecision& decision, std::string_view charset) 
   out += SeenAndReadSentence(decision) + "; " +
          CountedPhrase(tally.lines_not_understood, TitleOf(Attention::LinesNotUnderstood));
   if (tally.lines_in_wrong_file != 0) out += "; " + WrongFilePhrase(tally.lines_in_wrong_file);
+  if (tally.owner_not_checked != 0) out += "; " + OwnerNotCheckedLine(tally.owner_not_checked);
   if (counts.clock_ahead != 0) {
     out +=
         "; " + ClockAheadTitle(decision.now) + " (" + Counted(counts.clock_ahead, "machine") + ")";
@@ -258,6 +275,7 @@ std::string HtmlReport(const FleetDecision& decision, std::string_view charset) 
   AppendBar(out, decision);
   AppendAttention(out, decision);
   AppendUnreadLatest(out, decision);
+  AppendFilesOfOtherMachines(out, tally.files_of_other_machines);
   AppendErrorGroups(out, decision);
   AppendFullTable(out, decision);
   out += "</body>\n</html>\n";

@@ -81,6 +81,7 @@ struct LineFeeder {
   std::string pending = {};  // the start of a line that the previous chunk did not end
   bool pending_too_long = false;
   log_format::LogRecord record = {};
+  bool of_another_machine = false;  // the file's owner speaks against it: no line is a run
 
   void Name(std::size_t named_so_far, std::string_view why) {
     if (named_so_far > NamedLinesPerFile) return;
@@ -95,6 +96,7 @@ struct LineFeeder {
 
   void Line(std::string_view line, bool too_long) {
     ++line_number;
+    if (of_another_machine) return;
     std::string why;
     if (too_long) {
       why = "line longer than " + std::to_string(log_format::LongestLogLine) + " bytes";
@@ -166,7 +168,36 @@ struct LineFeeder {
   }
 };
 
+// Judges the open file of a folder by its owner: false when another
+// machine's account owns it (named on `warnings`).
+bool OwnerVouches(std::FILE* file, const LogSource& source, ReadTally& tally, KnownOwners& owners,
+                  Warnings& warnings) {
+  if (source.machine.empty()) return true;  // a shared log speaks through its lines
+  const FileOwner owner = OwnerOfOpenFile(file, owners);
+  switch (JudgeOwner(owner, source.machine)) {
+    case OwnerVerdict::MachineOrAdministrator:
+      return true;
+    case OwnerVerdict::NotChecked:
+      ++tally.owner_not_checked;
+      return true;
+    case OwnerVerdict::AnotherMachine:
+      break;
+  }
+  const FileOfAnotherMachine& found = tally.files_of_other_machines.emplace_back(
+      FileOfAnotherMachine{source.path, owner.account, source.machine, 0});
+  Warn(warnings, "catalog-report: " + Printable(found.path) + ": " + OwnedByAnotherMachine(found) +
+                     ": its lines are no machine's run; find out how " + Printable(found.owner) +
+                     " came to make it, then delete it and prepare the folder again "
+                     "(deploy\\prepare-logs.cmd)\n");
+  return false;
+}
+
 }  // namespace
+
+std::string OwnedByAnotherMachine(const FileOfAnotherMachine& file) {
+  return "owned by " + Printable(file.owner) + ", not by " + Printable(file.machine) +
+         "$ or an administrator";
+}
 
 void ReadLogBytes(const LogSource& source, std::string_view bytes, std::size_t piece_size,
                   FleetState& fleet, ReadTally& tally, Warnings& warnings) {
@@ -179,7 +210,7 @@ void ReadLogBytes(const LogSource& source, std::string_view bytes, std::size_t p
 }
 
 bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
-                 FilesRead& files_read, Warnings& warnings) {
+                 FilesRead& files_read, KnownOwners& owners, Warnings& warnings) {
   const UniqueFile file = OpenFileForReading(source.path);
   if (!file) {
     WarnCannot(warnings, "read", source.path, std::strerror(errno));
@@ -201,10 +232,12 @@ bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
   }
   ++tally.files;
   LineFeeder feeder{source, fleet, tally, warnings, {}};
+  feeder.of_another_machine = !OwnerVouches(file.get(), source, tally, owners, warnings);
   std::vector<char> chunk(LogChunkSize);
   const bool read_whole =
       ReadInPieces(file.get(), chunk, [&feeder](std::string_view piece) { feeder.Feed(piece); });
   feeder.Finish();
+  if (feeder.of_another_machine) tally.files_of_other_machines.back().lines = feeder.line_number;
   if (!read_whole) {
     WarnCannot(warnings, "read", source.path, std::strerror(errno), true);
     return false;

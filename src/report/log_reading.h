@@ -13,6 +13,11 @@
 // aside) is noted (UnreadLatestLine): its machine's latest run is unknown.
 // Memory grows with the machines, not with the lines: a line is held only
 // while it is read, and one longer than the tool writes is not held at all.
+//
+// A folder's <NAME>.log owned by another machine's account (file_owner.h) is
+// named on standard error and its lines are no machine's run: counted, not
+// parsed. One whose owner neither vouches for it nor speaks against it is
+// read, and counted.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +28,7 @@
 #include <vector>
 
 #include "log_format/log_line.h"
+#include "report/file_owner.h"
 #include "report/fleet_gathering.h"
 #include "report/folder_listing.h"
 #include "report/warnings.h"
@@ -41,12 +47,28 @@ struct UnreadLatestLine {
 // What the reading counted: the files read and their lines, by what became
 // of them, and the files whose last line is not understood (one entry at
 // most a file).
+// A folder's file that another machine's account owns.
+struct FileOfAnotherMachine {
+  std::string path;
+  std::string owner;    // the account, as the system names it
+  std::string machine;  // the NAME of NAME.log
+  std::size_t lines = 0;
+};
+
+// "owned by pc-0001$, not by PC-0002$ or an administrator", printable.
+std::string OwnedByAnotherMachine(const FileOfAnotherMachine& file);
+
+// What the reading counted: the files read and their lines, by what became
+// of them; the files whose owner speaks against them, and the number whose
+// owner could not be checked.
 struct ReadTally {
   std::size_t files = 0;
   std::size_t lines_understood = 0;
   std::size_t lines_not_understood = 0;
   std::size_t lines_in_wrong_file = 0;
   std::vector<UnreadLatestLine> unread_latest;
+  std::vector<FileOfAnotherMachine> files_of_other_machines;
+  std::size_t owner_not_checked = 0;
 };
 
 // The kinds of lines skipped, as the reading names them and the report
@@ -77,9 +99,10 @@ using FilesRead = std::unordered_set<FileIdentity, FileIdentityHash>;
 // the file cannot be opened or read, or is not a regular file once opened
 // (named by its kind, as the listing names it; nothing of it is read); the
 // lines read before a read error still count. A file already in files_read
-// (reached through another path) is not read again.
+// (reached through another path) is not read again. A folder's file is
+// judged by its owner, each owner looked up once in `owners`.
 bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
-                 FilesRead& files_read, Warnings& warnings);
+                 FilesRead& files_read, KnownOwners& owners, Warnings& warnings);
 
 // The same for a log's whole content, already in memory, taken in pieces of
 // piece_size bytes as a file's would be.

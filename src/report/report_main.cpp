@@ -73,8 +73,8 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
     if (ReadTextFile(path, KindOfPath(path), text, streams.err)) {
       ExpectedMachines list = ParseExpectedMachines(text);
       for (const ExpectProblem& line : list.problems) {
-        Warn(streams.err, Printable(path) + ":" + std::to_string(line.line) + ": " +
-                              Printable(line.why) + "\n");
+        Warn(streams.err,
+             Printable(path) + ":" + std::to_string(line.line) + ": " + Printable(line.why) + "\n");
       }
       if (list.names.empty()) Warn(streams.err, NoExpectedMachineMessage(Printable(path)));
       all_read = list.problems.empty() && !list.names.empty();
@@ -88,11 +88,12 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
   FleetState fleet;
   ReadTally tally;
   FilesRead files_read;
+  KnownOwners owners;
   for (const std::string& path : options.paths) {
     std::vector<LogSource> logs;
     if (!ListLogs(path, logs, streams.err)) all_read = false;
     for (const LogSource& log : logs) {
-      if (!ReadLogFile(log, fleet, tally, files_read, streams.err)) all_read = false;
+      if (!ReadLogFile(log, fleet, tally, files_read, owners, streams.err)) all_read = false;
     }
   }
   const std::vector<UnseenMachine> unseen = UnseenMachines(fleet, expected);

@@ -100,6 +100,18 @@ void AppendNameList(std::string& out, const FleetDecision& decision,
   }
 }
 
+void AppendFilesOfOtherMachines(std::string& out, const std::vector<FileOfAnotherMachine>& files) {
+  if (files.empty()) return;
+  out += '\n';
+  out += TitleOf(Attention::FilesOfOtherMachines);
+  out += " (" + std::to_string(files.size()) + "):\n";
+  for (const FileOfAnotherMachine& file : files) {
+    out += "  ";
+    AppendPrintable(out, file.path);
+    out += "  " + OwnedByAnotherMachine(file) + ", " + Counted(file.lines, "line") + "\n";
+  }
+}
+
 }  // namespace
 
 std::string TextSummary(const FleetDecision& decision) {
@@ -150,10 +162,12 @@ std::string TextSummary(const FleetDecision& decision) {
   AppendNameList(
       out, decision, [](const MachineRow& row) { return row.not_expected; },
       TitleOf(Attention::NotExpected));
+  AppendFilesOfOtherMachines(out, tally.files_of_other_machines);
   out += "\n";
   out += TitleOf(Attention::LinesNotUnderstood);
   out += ": " + std::to_string(tally.lines_not_understood) + "\n";
   if (tally.lines_in_wrong_file != 0) out += WrongFileLine(tally.lines_in_wrong_file) + "\n";
+  if (tally.owner_not_checked != 0) out += OwnerNotCheckedLine(tally.owner_not_checked) + "\n";
   if (counts.seen == 0) {
     out += TitleOf(Attention::NoMachineSeen);
     out += '\n';

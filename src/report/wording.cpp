@@ -162,6 +162,11 @@ std::string WrongFilePhrase(std::size_t count) {
          std::string(WrongFileNote) + ")";
 }
 
+std::string OwnerNotCheckedLine(std::size_t files) {
+  return std::string(TitleOf(Attention::OwnerNotChecked)) + ": " + Counted(files, "file") +
+         " (owned by neither a machine's account nor an administrator)";
+}
+
 std::string HelpText() {
   return "Usage: catalog-report [options] PATH...\n"
          "Reports the fleet's state from the logs that catalog-restore wrote: each\n"
@@ -216,6 +221,12 @@ std::string HelpText() {
                  "characters escaped (\\xHH, \\uHHHH; the page: U+FFFD); a CSV cell, or "
                  "a part of it after a ;, that would start a formula gets a leading '.",
              HelpWidth) +
+         "Where the file system names a file's owner: NAME.log owned by another\n"
+         "machine's account (a name ending in $) was made by that machine, not by NAME;\n"
+         "it is named, and none of its lines is a run. Owned by NAME$ (DOMAIN\\NAME$)\n"
+         "or by an administrator (root; the Administrators group or SYSTEM on Windows),\n"
+         "it is read. Owned by anyone else, it is read and counted as ownership not\n"
+         "checked. A shared log is not judged by its owner.\n" +
          ExitStatusRule(HelpWidth);
 }
 
@@ -230,9 +241,10 @@ std::string ExitStatusRule(std::size_t width) {
       "Exit status: " + std::to_string(FleetInOrder) +
           " when some machine is seen and none needs attention; " +
           std::to_string(FleetNeedsAttention) +
-          " when no machine is seen, a line is in the wrong file, or a machine is expected "
-          "but unseen, not expected, stale, has its clock ahead, its latest line not "
-          "understood, only asked for the usage, or its latest outcome is " +
+          " when no machine is seen, a line is in the wrong file, a file is owned by another "
+          "machine, or a machine is expected but unseen, not expected, stale, has its clock "
+          "ahead, its latest line not understood, only asked for the usage, or its latest "
+          "outcome is " +
           Alternatives(outcomes) + "; " + std::to_string(NotAllReadOrWritten) +
           " when the command line is bad, a PATH or the --expect FILE cannot be read, a line "
           "of the --expect FILE gives no name or it names none, a *.log is not a "

@@ -27,6 +27,8 @@ enum class Attention {
   LatestLineNotUnderstood,
   LinesNotUnderstood,
   LinesInWrongFile,
+  FilesOfOtherMachines,
+  OwnerNotChecked,
   NoMachineSeen,
   PageAttention,
   PageMessageGroups
@@ -62,6 +64,11 @@ inline constexpr AttentionTitleEntry AttentionTitles[] = {
     {Attention::LinesNotUnderstood, NotUnderstoodKind},
     // the lines naming another computer than their file's (WrongFileNote)
     {Attention::LinesInWrongFile, InWrongFileKind},
+    // the folder's files that another machine's account owns, each named
+    {Attention::FilesOfOtherMachines, "files owned by another machine: no machine's run"},
+    // a note, not attention: the files whose owner could not vouch for them
+    // (OwnerNotCheckedLine)
+    {Attention::OwnerNotChecked, "ownership not checked"},
     // no log spoke for any machine
     {Attention::NoMachineSeen, "no machine seen: nothing to vouch for"},
     // the page's heading over every machine that needs attention
@@ -154,6 +161,10 @@ std::string WrongFileLine(std::size_t count);
 // The page's phrase of them: "2 lines in the wrong file (naming another
 // computer than the log's own: no machine's run)".
 std::string WrongFilePhrase(std::size_t count);
+
+// "ownership not checked: 3 files (owned by neither a machine's account nor an
+// administrator)"
+std::string OwnerNotCheckedLine(std::size_t files);
 
 // The moment as UTC text, 2026-12-13T17:20:48Z.
 std::string UtcText(std::int64_t moment);

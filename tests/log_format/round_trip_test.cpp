@@ -169,8 +169,9 @@ TEST_F(SimulatedRun, TheLongestLineIsReadAndNoLongerOne) {
   FleetState fleet;
   ReadTally tally;
   FilesRead files_read;
+  KnownOwners owners;
   Warnings err;
-  ASSERT_TRUE(ReadLogFile(LogSource{path.string(), {}}, fleet, tally, files_read, err));
+  ASSERT_TRUE(ReadLogFile(LogSource{path.string(), {}}, fleet, tally, files_read, owners, err));
   EXPECT_EQ(tally.lines_understood, 1u);
   EXPECT_EQ(tally.lines_not_understood, 1u);
   EXPECT_EQ(err.text,

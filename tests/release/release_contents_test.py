@@ -2,10 +2,11 @@
 """The release as an administrator unpacks it, assembled twice from the build
 trees at hand (scripts/release/assemble.py, into two different folders):
 both times the same bytes, folder and zip; exactly the programs of both builds,
-the startup scripts, the README and every page and picture of docs/, each the
-bytes of its origin, with BUILDINFO and SHA256SUMS; SHA256SUMS names every
-other file and `sha256sum -c` accepts it; every relative link of every page
-leads to a file in the release.
+every script of deploy/ (the startup scripts, the log folder's preparation),
+the README and every page and picture of docs/, each the bytes of its origin,
+with BUILDINFO and SHA256SUMS; SHA256SUMS names every other file and
+`sha256sum -c` accepts it; every relative link of every page leads to a file
+in the release.
 
 usage: release_contents_test.py --source DIR --win32 DIR --win64 DIR --version VERSION
                                 --work DIR [unittest options]
@@ -37,7 +38,8 @@ def expected_origins() -> dict[str, bytes]:
         name = program.split("/")[1]
         files[name] = (ARGS.win32 / "src" / program).read_bytes()
         files[f"x86_64/{name}"] = (ARGS.win64 / "src" / program).read_bytes()
-    for name in ["README.md", "deploy/startup.cmd", "deploy/audit.cmd"]:
+    scripts = sorted(path.relative_to(source).as_posix() for path in source.glob("deploy/*.cmd"))
+    for name in ["README.md", *scripts]:
         files[name] = (source / name).read_bytes()
     for page in (source / "docs").rglob("*"):
         if page.is_file() and page.suffix in SHIPPED_SUFFIXES_OF_DOCS:

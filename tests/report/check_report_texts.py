@@ -5,14 +5,22 @@ it prints stands in the summary or the page of a fleet that needs every kind of
 attention (or, for "no machine seen", of a folder with no log). Anything but
 one known word is a usage error.
 
+A file owned by another machine's account, and one by an ordinary user, need
+accounts made for the run (machine_accounts.py), which needs root: otherwise
+the title of the first is not looked for, and after every other check the test
+ends with status 77 (skipped), saying so.
+
 Usage: check_report_texts.py CATALOG_REPORT REPORT_TEXTS
 """
 
+import contextlib
 import os
+import pwd
 import subprocess
 import sys
 import tempfile
 
+import machine_accounts
 from log_line import line
 
 NOW = "2026-12-13T18:00:00+01:00"
@@ -34,7 +42,12 @@ def main(argv):
     titles = subprocess.run([texts, "attention"], capture_output=True,
                             check=True).stdout.decode().splitlines()
     check(len(titles) > 0 and all(titles), "one title a line: %r" % titles)
-    with tempfile.TemporaryDirectory() as folder:
+    other_machine = machine_accounts.run_name("texts-") + "$"
+    ordinary_user = machine_accounts.run_name("texts-u")
+    accounts = [other_machine.lower(), ordinary_user.lower()]
+    can_make = machine_accounts.CAN_MAKE
+    made = machine_accounts.accounts(accounts) if can_make else contextlib.nullcontext()
+    with made, tempfile.TemporaryDirectory() as folder:
         logs = os.path.join(folder, "logs")
         os.makedirs(logs)
         machines = {
@@ -49,11 +62,20 @@ def main(argv):
                      line("2026-12-13T17:00:00+01:00", "PC-Z", "present"),
                      line("2026-12-13T17:00:00+01:00", "PC-Z", "present"),
                      "junk\r\n", "more junk\r\n"],
-            "PC-G": [line("2026-12-13T17:00:00+01:00", "PC-G", "usage-asked")],
+            "PC-I": [line("2026-12-13T17:00:00+01:00", "PC-I", "usage-asked")],
+            # PC-G.log made by another machine's account; PC-H.log owned by an
+            # ordinary user, who cannot vouch for it.
+            "PC-G": [line("2026-12-13T17:00:00+01:00", "PC-G", "present")],
+            "PC-H": [line("2026-12-13T17:00:00+01:00", "PC-H", "present")],
         }
         for name, lines in machines.items():
             with open(os.path.join(logs, name + ".log"), "w", newline="") as out:
                 out.write("".join(lines))
+        if can_make:
+            os.chown(os.path.join(logs, "PC-G.log"), pwd.getpwnam(accounts[0]).pw_uid, -1)
+            os.chown(os.path.join(logs, "PC-H.log"), pwd.getpwnam(accounts[1]).pw_uid, -1)
+        else:
+            titles = [title for title in titles if "another machine" not in title]
         expect = os.path.join(folder, "expected.txt")
         with open(expect, "w") as out:
             out.write("\n".join(list(machines) + ["PC-U"]) + "\n")
@@ -79,7 +101,14 @@ def main(argv):
 
     for failure in failures:
         print("FAIL:", failure)
-    return 1 if failures else 0
+    if failures:
+        return 1
+    if not can_make:
+        print("check_report_texts: skipped: a file owned by another machine needs an account "
+              "made for the run, which needs root (uid %d); every other check passed"
+              % os.geteuid())
+        return 77
+    return 0
 
 
 if __name__ == "__main__":

@@ -194,8 +194,9 @@ TEST(ReadLogFile, WhatIsNoFileOnceOpenedIsNamedAndNotRead) {
     FleetState fleet;
     ReadTally tally;
     FilesRead files_read;
+    KnownOwners owners;
     Warnings warnings;
-    EXPECT_FALSE(ReadLogFile(LogSource{path, "PC-1"}, fleet, tally, files_read, warnings));
+    EXPECT_FALSE(ReadLogFile(LogSource{path, "PC-1"}, fleet, tally, files_read, owners, warnings));
     EXPECT_EQ(warnings.text,
               "catalog-report: " + path + " is " + kind + ", not a regular file; skipped\n");
     EXPECT_EQ(tally.files, 0u);
