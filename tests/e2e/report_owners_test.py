@@ -84,14 +84,17 @@ class ReportOwners(unittest.TestCase):
 
     def test_an_ordinary_users_files(self) -> None:
         other = self.logs / "PC-0003.log"
+        expected = self.logs.parent / "expected.txt"
         if os.geteuid() == 0:
             other.write_text(log_line.line("2026-12-13T10:00:00+00:00", "PC-0003", "present"),
                              newline="")
             os.chown(other, NOBODY, -1)
+            expected.write_text("\r\n".join(MACHINES + ["PC-0003"]) + "\r\n")
         try:
             status, said = self.report("alice")
         finally:
             other.unlink(missing_ok=True)
+            expected.write_text("\r\n".join(MACHINES) + "\r\n")
         files = 3 if os.geteuid() == 0 else 2
         self.assertEqual(status, 0, said)
         self.assertIn(f"{files} machines seen in {files} lines of {files} files", said)
