@@ -75,6 +75,7 @@ FleetDecision DecideFleet(const FleetState& fleet, const std::vector<UnseenMachi
   decision.counts = CountRows(rows);
   decision.message_groups = GroupedByMessage(rows);
   decision.exit_status = decision.counts.seen == 0 || tally.lines_in_wrong_file != 0 ||
+                                 !tally.names_in_doubt.empty() ||
                                  decision.counts.needing_attention != 0
                              ? FleetNeedsAttention
                              : FleetInOrder;

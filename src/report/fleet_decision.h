@@ -78,8 +78,9 @@ struct FleetDecision {
   std::optional<StaleRule> stale_rule;
   bool expect_given = false;
   ReadTally tally;
-  // FleetInOrder when some machine is seen, none needs attention and no line
-  // is in the wrong file; FleetNeedsAttention otherwise.
+  // FleetInOrder when some machine is seen, none needs attention, no line
+  // is in the wrong file and no log's name is in doubt; FleetNeedsAttention
+  // otherwise.
   int exit_status = FleetInOrder;
 };
 

@@ -214,6 +214,11 @@ std::string HtmlReport(const FleetDecision& decision, std::string_view charset) 
   out += SeenAndReadSentence(decision) + "; " +
          CountedPhrase(tally.lines_not_understood, TitleOf(Attention::LinesNotUnderstood));
   if (tally.lines_in_wrong_file != 0) out += "; " + WrongFilePhrase(tally.lines_in_wrong_file);
+  for (const NameDoubt doubt : NameDoubts) {
+    const std::size_t names = NamesInDoubt(tally, doubt);
+    if (names != 0)
+      out += "; " + std::string(DoubtTitle(doubt)) + " (" + Counted(names, "name") + ")";
+  }
   if (counts.clock_ahead != 0) {
     out +=
         "; " + ClockAheadTitle(decision.now) + " (" + Counted(counts.clock_ahead, "machine") + ")";

@@ -76,6 +76,21 @@ void AppendNameList(std::string& out, const FleetDecision& decision,
   }
 }
 
+// The names of the logs in doubt for that reason, as given.
+void AppendNamesInDoubt(std::string& out, const ReadTally& tally, NameDoubt doubt) {
+  const std::size_t count = NamesInDoubt(tally, doubt);
+  if (count == 0) return;
+  out += '\n';
+  out += DoubtTitle(doubt);
+  out += " (" + std::to_string(count) + "):\n";
+  for (const NameInDoubt& name : tally.names_in_doubt) {
+    if (name.doubt != doubt) continue;
+    out += "  ";
+    AppendPrintable(out, name.path);
+    out += '\n';
+  }
+}
+
 }  // namespace
 
 std::string TextSummary(const FleetDecision& decision) {
@@ -119,6 +134,7 @@ std::string TextSummary(const FleetDecision& decision) {
   AppendNameList(
       out, decision, [](const MachineRow& row) { return row.clock_ahead; },
       ClockAheadTitle(decision.now));
+  for (const NameDoubt doubt : NameDoubts) AppendNamesInDoubt(out, tally, doubt);
   out += "\n";
   out += TitleOf(Attention::LinesNotUnderstood);
   out += ": " + std::to_string(tally.lines_not_understood) + "\n";

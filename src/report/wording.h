@@ -24,6 +24,9 @@ enum class Attention {
   ClockAhead,
   LinesNotUnderstood,
   LinesInWrongFile,
+  OneFileManyOwners,
+  OneMachineManyFiles,
+  NotTheFileListed,
   NoMachineSeen,
   PageAttention,
   PageMessageGroups
@@ -53,6 +56,12 @@ inline constexpr AttentionTitleEntry AttentionTitles[] = {
     {Attention::LinesNotUnderstood, NotUnderstoodKind},
     // the lines naming another computer than their file's (WrongFileNote)
     {Attention::LinesInWrongFile, InWrongFileKind},
+    // the names of the logs in doubt (log_owners.h), by why: one file under
+    // two owners' names, the files of one machine, a file replaced since it
+    // was listed
+    {Attention::OneFileManyOwners, "one file under several names: not read, no machine's run"},
+    {Attention::OneMachineManyFiles, "several log files for one machine: all read as its logs"},
+    {Attention::NotTheFileListed, "log files replaced since they were listed: not read"},
     // no log spoke for any machine
     {Attention::NoMachineSeen, "no machine seen: nothing to vouch for"},
     // the page's heading over every machine that needs attention
@@ -121,6 +130,9 @@ std::string WrongFileLine(std::size_t count);
 // The page's phrase of them: "2 lines in the wrong file (naming another
 // computer than the log's own: no machine's run)".
 std::string WrongFilePhrase(std::size_t count);
+
+// The title of the names in doubt for that reason.
+std::string_view DoubtTitle(NameDoubt doubt);
 
 // The moment as UTC text, 2026-12-13T17:20:48Z.
 std::string UtcText(std::int64_t moment);

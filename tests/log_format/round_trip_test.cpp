@@ -168,9 +168,8 @@ TEST_F(SimulatedRun, TheLongestLineIsReadAndNoLongerOne) {
   WriteHostFile(path, log + line + "m\r\n");
   FleetState fleet;
   ReadTally tally;
-  FilesRead files_read;
   Warnings err;
-  ASSERT_TRUE(ReadLogFile(LogSource{path.string(), {}}, fleet, tally, files_read, err));
+  ASSERT_TRUE(ReadLogFile(LogSource{path.string(), {}}, fleet, tally, err));
   EXPECT_EQ(tally.lines_understood, 1u);
   EXPECT_EQ(tally.lines_not_understood, 1u);
   EXPECT_EQ(err.text,
