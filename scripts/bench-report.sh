@@ -76,27 +76,29 @@ cat "$single" >/dev/null
 read_folder "$folder" >/dev/null
 
 lines=$((MACHINES * RUNS))
-report_single=$(median "$REPORT" "$single")
+report_single=$(median "$REPORT" --shared "$single")
 mawk_single=$(median mawk_latest "$single")
 report_folder=$(median "$REPORT" "$folder")
 cat_folder=$(median read_folder "$folder")
-report_csv_html=$(median "$REPORT" --csv "$BENCH_DIR/out.csv" --html "$BENCH_DIR/out.html" "$single")
+report_csv_html=$(median "$REPORT" --csv "$BENCH_DIR/out.csv" --html "$BENCH_DIR/out.html" \
+  --shared "$single")
 
 echo "| input | catalog-report | reference | ratio | peak memory |"
 echo "|---|---|---|---|---|"
 printf '| one log, %d lines | %.2f s | mawk %.2f s | %.2fx | %s MiB |\n' "$lines" "$report_single" \
-  "$mawk_single" "$(echo "$report_single / $mawk_single" | bc -l)" "$(peak_mib "$REPORT" "$single")"
+  "$mawk_single" "$(echo "$report_single / $mawk_single" | bc -l)" \
+  "$(peak_mib "$REPORT" --shared "$single")"
 printf '| folder, %d files of %d lines | %.2f s | find -exec cat %.2f s | %.2fx | %s MiB |\n' \
   "$MACHINES" "$RUNS" "$report_folder" "$cat_folder" \
   "$(echo "$report_folder / $cat_folder" | bc -l)" "$(peak_mib "$REPORT" "$folder")"
 printf '| one log with --csv and --html | %.2f s | | | %s MiB |\n' "$report_csv_html" \
-  "$(peak_mib "$REPORT" --csv "$BENCH_DIR/out.csv" --html "$BENCH_DIR/out.html" "$single")"
-report_empty=$(median "$REPORT" "$empty")
-report_junk=$(median "$REPORT" "$junk")
-report_colliding=$(median "$REPORT" "$colliding")
-report_ordinary=$(median "$REPORT" "$ordinary")
-printf '| 25 MB of empty lines | %.2f s | | | %s MiB |\n' "$report_empty" "$(peak_mib "$REPORT" "$empty")"
-printf '| 3,000,000 lines of junk | %.2f s | | | %s MiB |\n' "$report_junk" "$(peak_mib "$REPORT" "$junk")"
+  "$(peak_mib "$REPORT" --csv "$BENCH_DIR/out.csv" --html "$BENCH_DIR/out.html" --shared "$single")"
+report_empty=$(median "$REPORT" --shared "$empty")
+report_junk=$(median "$REPORT" --shared "$junk")
+report_colliding=$(median "$REPORT" --shared "$colliding")
+report_ordinary=$(median "$REPORT" --shared "$ordinary")
+printf '| 25 MB of empty lines | %.2f s | | | %s MiB |\n' "$report_empty" "$(peak_mib "$REPORT" --shared "$empty")"
+printf '| 3,000,000 lines of junk | %.2f s | | | %s MiB |\n' "$report_junk" "$(peak_mib "$REPORT" --shared "$junk")"
 printf '| 20,000 colliding names x 10 | %.2f s | ordinary names %.2f s | %.2fx | %s MiB |\n' \
   "$report_colliding" "$report_ordinary" "$(echo "$report_colliding / $report_ordinary" | bc -l)" \
-  "$(peak_mib "$REPORT" "$colliding")"
+  "$(peak_mib "$REPORT" --shared "$colliding")"

@@ -8,10 +8,12 @@ seconds (a shared log with lines not understood, a folder of one file a
 machine, empty lines, junk, colliding and ordinary names); hostile folders
 (lines in the wrong file, clocks ahead, a FIFO and a folder named *.log, a link
 that leads nowhere, names that are not UTF-8 or hold control bytes, an empty
-folder, the same folder twice, a shared log named directly and also found in a
-folder, a missing path, lines too long, with NUL bytes, without a line end,
-hostile messages); and every PATH given after the two builds, a folder or a
-shared log (the logs a fleet run wrote, the benchmark's full-size logs). Each
+folder, the same folder twice, a machine's log named directly and also found in
+its folder, the same log declared shared too, one file under two machines'
+names, two logs of one machine, a missing path, lines too long, with NUL
+bytes, without a line end, hostile messages); and every PATH given after the
+two builds, a folder or a shared log, given with --shared (the logs a fleet run
+wrote, the benchmark's full-size logs). Each
 is reported in every output mode: the text, --csv -, --html -, --csv FILE with
 --html FILE, with and without --expect (UTF-8 and UTF-16), --now, --stale,
 --charset, and a few bad command lines. Runs without --now report at the
@@ -50,20 +52,20 @@ def generated(root):
     os.makedirs(root)
     single = os.path.join(root, "single.log")
     fleet_logs.write_single(single, 2000, 5, every_bad=97)
-    made["single"] = [single]
+    made["single"] = ["--shared", single]
     folder = os.path.join(root, "folder")
     fleet_logs.write_folder(folder, 300, 4)
     made["folder"] = [folder]
     for kind in ("empty", "junk"):
         path = os.path.join(root, f"{kind}.log")
         fleet_logs.write_junk(path, kind, 50000)
-        made[kind] = [path]
+        made[kind] = ["--shared", path]
     colliding = os.path.join(root, "colliding.log")
     fleet_logs.write_named(colliding, fleet_logs.colliding_names(1000), 3)
-    made["colliding"] = [colliding]
+    made["colliding"] = ["--shared", colliding]
     ordinary = os.path.join(root, "ordinary.log")
     fleet_logs.write_named(ordinary, ["PC-%06d" % i for i in range(1000)], 3)
-    made["ordinary"] = [ordinary]
+    made["ordinary"] = ["--shared", ordinary]
     return made
 
 
@@ -121,7 +123,18 @@ def hostile(root):
         b"PC-0002.log": line("2026-12-13T10:00:00+00:00", "PC-0002", "error", "1", "WriteFile: full"),
     })
     made["same-folder-twice"] = [twice, twice, twice + "/"]
-    made["shared-log-also-in-folder"] = [os.path.join(twice, "PC-0001.log"), twice]
+    made["log-named-directly-also-in-folder"] = [os.path.join(twice, "PC-0001.log"), twice]
+    made["log-declared-shared-also-in-folder"] = ["--shared", os.path.join(twice, "PC-0001.log"),
+                                                  twice]
+    made["file-of-no-machine-not-declared"] = [os.path.join(twice, "..", "no-machine.txt"), twice]
+    write(os.path.join(root, "no-machine.txt"), line("2026-12-13T10:00:00+00:00", "PC-0001"))
+    linked = folder("linked", {
+        b"PC-0001.log": line("2026-12-13T10:00:00+00:00", "PC-0001", "error", "1", "CreateFile: x"),
+        b"PC-0002.log": line("2026-12-13T10:00:00+00:00", "PC-0002"),
+        b"pc-0002.LOG": line("2026-12-13T11:00:00+00:00", "PC-0002", "created"),
+    })
+    os.link(os.path.join(linked, "PC-0001.log"), os.path.join(linked, "AAA.log"))
+    made["hard-link-and-two-logs-of-one-machine"] = [linked]
     made["missing-path"] = [os.path.join(root, "no-such-folder"), twice]
     made["fifo-named-directly"] = [os.path.join(special, "PC-0002.log"), twice]
     messages = [
@@ -144,7 +157,7 @@ def hostile(root):
     shared += b"2026-12-13T10:00:00\tPC-0016-LONGER-THAN-15\t2\t5.0\t\tpresent\t0\t\r\n"
     shared += b"2026-12-12T10:00:00+00:00\tPC-LAST\t2\t5.0\t\tpresent\t0\t"  # no line end
     made["hostile-lines"] = [folder("hostile-lines", {b"shared.log": shared})]
-    made["hostile-lines-shared"] = [os.path.join(root, "hostile-lines", "shared.log")]
+    made["hostile-lines-shared"] = ["--shared", os.path.join(root, "hostile-lines", "shared.log")]
     return made
 
 
@@ -254,7 +267,8 @@ def main(argv):
         inputs.update(generated(os.path.join(root, "generated")))
         inputs.update(hostile(os.path.join(root, "hostile")))
         for i, path in enumerate(extra):
-            inputs[f"given-{i}:{path}"] = [os.path.abspath(path)]
+            shared = [] if os.path.isdir(path) else ["--shared"]
+            inputs[f"given-{i}:{path}"] = shared + [os.path.abspath(path)]
         inputs["all-hostile"] = [p for name, paths in inputs.items()
                                  if name in ("wrong-file", "clock-ahead", "fifo-folder-links",
                                              "hostile-lines", "odd-names") for p in paths]

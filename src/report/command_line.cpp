@@ -31,6 +31,11 @@ std::string SetExpect(const std::string& value, ReportOptions& options) {
   return {};
 }
 
+std::string SetShared(const std::string& value, ReportOptions& options) {
+  options.paths.push_back(LogPath{value, true});
+  return {};
+}
+
 std::string SetStale(const std::string& value, ReportOptions& options) {
   std::int64_t days = 0;
   if (!ParseDays(value, days)) {
@@ -89,9 +94,10 @@ struct OptionEntry {
 };
 
 constexpr OptionEntry Options[] = {
-    {"--expect", true, SetExpect}, {"--stale", true, SetStale}, {"--now", true, SetNow},
-    {"--csv", true, SetCsv},       {"--html", true, SetHtml},   {"--charset", true, SetCharset},
-    {"--help", false, SetHelp},    {"-h", false, SetHelp},      {"--version", false, SetVersion},
+    {"--shared", true, SetShared},    {"--expect", true, SetExpect}, {"--stale", true, SetStale},
+    {"--now", true, SetNow},          {"--csv", true, SetCsv},       {"--html", true, SetHtml},
+    {"--charset", true, SetCharset},  {"--help", false, SetHelp},    {"-h", false, SetHelp},
+    {"--version", false, SetVersion},
 };
 
 const OptionEntry* FindOption(std::string_view name) {
@@ -108,7 +114,7 @@ std::string ParseReportOptions(std::span<const std::string> arguments, ReportOpt
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (only_paths || argument == "-" || !argument.starts_with("-")) {
-      options.paths.push_back(argument);
+      options.paths.push_back(LogPath{argument});
       continue;
     }
     if (argument == "--") {
@@ -138,7 +144,8 @@ std::string ParseReportOptions(std::span<const std::string> arguments, ReportOpt
   if (options.csv_file == "-" && options.html_file == "-") {
     return "--csv - and --html - cannot both write to standard output";
   }
-  if (options.paths.end() != std::find(options.paths.begin(), options.paths.end(), "-")) {
+  if (std::any_of(options.paths.begin(), options.paths.end(),
+                  [](const LogPath& path) { return path.path == "-"; })) {
     return "'-' is not a PATH: name log files or folders";
   }
   return {};

@@ -13,8 +13,15 @@
 // The code page the page declares unless --charset names another.
 inline constexpr std::string_view DefaultCharset = "windows-1252";
 
+// A PATH, or a FILE that --shared declares a shared log.
+struct LogPath {
+  std::string path;
+  bool shared = false;
+  bool operator==(const LogPath&) const = default;
+};
+
 struct ReportOptions {
-  std::vector<std::string> paths;
+  std::vector<LogPath> paths;  // in the order given
   std::optional<std::string> expect_file;
   std::optional<std::int64_t> stale_days;
   std::optional<std::int64_t> now;       // a moment, seconds since 1970 UTC

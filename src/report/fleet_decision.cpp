@@ -106,7 +106,8 @@ FleetDecision DecideFleet(const FleetState& fleet, const std::vector<UnseenMachi
   decision.message_groups = GroupedByMessage(rows);
   decision.exit_status =
       decision.counts.seen == 0 || tally.lines_in_wrong_file != 0 || !tally.unread_latest.empty() ||
-              !tally.files_of_other_machines.empty() || decision.counts.needing_attention != 0
+              !tally.files_of_other_machines.empty() || !tally.names_in_doubt.empty() ||
+              decision.counts.needing_attention != 0
           ? FleetNeedsAttention
           : FleetInOrder;
   return decision;

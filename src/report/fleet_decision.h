@@ -94,8 +94,9 @@ struct FleetDecision {
   bool expect_given = false;
   ReadTally tally;
   // FleetInOrder when some machine is seen, none needs attention, no line is
-  // in the wrong file, no file ends in a line not understood and no file is
-  // another machine's; FleetNeedsAttention otherwise.
+  // in the wrong file, no file ends in a line not understood, no file is
+  // another machine's and no log's name is in doubt; FleetNeedsAttention
+  // otherwise.
   int exit_status = FleetInOrder;
 };
 

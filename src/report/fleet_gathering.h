@@ -3,7 +3,7 @@
 // Gathering: each machine's latest run, as the understood lines come in.
 //
 // Every log is written by a machine, and believed only for that machine: a
-// line of a folder's <NAME>.log that names another computer is no machine's
+// line of a machine's <NAME>.log that names another computer is no machine's
 // run, and is not gathered. Lines are appended, so within one file a
 // machine's last line is its latest run there, whatever its clock says: a
 // file's runs are gathered in file order first (GatherRun), then merged into

@@ -19,6 +19,10 @@ EntryKind KindOfMode(mode_t mode) {
   return EntryKind::Other;
 }
 
+FileIdentity IdentityOf(dev_t device, ino_t number) {
+  return FileIdentity{static_cast<std::uint64_t>(device), static_cast<std::uint64_t>(number)};
+}
+
 }  // namespace
 
 PathKind KindOfPath(const std::string& path) {
@@ -37,8 +41,7 @@ EntryKind KindOfOpenFile(std::FILE* file) {
 bool IdentityOfOpenFile(std::FILE* file, FileIdentity& identity) {
   struct stat status {};
   if (fstat(fileno(file), &status) != 0) return false;
-  identity = FileIdentity{static_cast<std::uint64_t>(status.st_dev),
-                          static_cast<std::uint64_t>(status.st_ino)};
+  identity = IdentityOf(status.st_dev, status.st_ino);
   return true;
 }
 
@@ -49,10 +52,18 @@ FolderListing ListFolder(const std::string& folder) {
     listing.problem = std::strerror(errno);
     return listing;
   }
+  // A regular file's entry gives its number, and the file is on the folder's
+  // device (but for a file mounted over it, which the reading then finds to
+  // be another file): its identity without a stat a file.
+  struct stat folder_status {};
+  const bool device_known = fstat(dirfd(directory), &folder_status) == 0;
   while (const dirent* entry = readdir(directory)) {
     FolderEntry& found =
         listing.entries.emplace_back(FolderEntry{entry->d_name, EntryKind::RegularFile, {}});
-    if (entry->d_type == DT_REG) continue;
+    if (entry->d_type == DT_REG) {
+      if (device_known) found.identity = IdentityOf(folder_status.st_dev, entry->d_ino);
+      continue;
+    }
     // A link, or a file system that does not say: what it leads to decides.
     struct stat status {};
     if (fstatat(dirfd(directory), entry->d_name, &status, 0) != 0) {
@@ -61,6 +72,7 @@ FolderListing ListFolder(const std::string& folder) {
       continue;
     }
     found.kind = KindOfMode(status.st_mode);
+    found.identity = IdentityOf(status.st_dev, status.st_ino);
   }
   closedir(directory);
   return listing;

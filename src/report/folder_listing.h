@@ -5,31 +5,52 @@
 // ends in .log (any letter case), in name order, each the log of the computer
 // its name names (<NAME>.log); only regular files are logs: anything else so
 // named (a pipe, a device, a socket, a folder) is named and skipped, never
-// opened. A PATH that is a file, or that is missing, is a shared log, whose
-// lines speak for the computers they name; anything else is named and
-// skipped.
+// opened. A PATH that is a file keeps the folder's rule: <NAME>.log, NAME a
+// name a computer can have, is the log of NAME. A file is a shared log, whose
+// lines speak for the computers they name, only when --shared declares it
+// so; any other file, and a folder declared a shared log, is named and not
+// read, and so is anything else.
 //
-// The seam to the file system is what a path names, the names and kinds of
-// a folder's entries, and the kind and identity of a file once opened,
-// nothing more; what the report makes of them is the
-// same on every platform. One implementation a platform, chosen by CMake:
+// The seam to the file system is what a path names, the names, kinds and
+// identities of a folder's entries, and the kind and identity of a file once
+// opened, nothing more; what the report makes of them is the same on every
+// platform. One implementation a platform, chosen by CMake:
 // folder_entries_posix.cpp (stat, opendir) and folder_entries_windows.cpp
 // (GetFileAttributesA, FindFirstFileA: std::filesystem in MinGW calls
 // functions that Windows 2000 lacks).
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "report/warnings.h"
 
-// One log to read: its path, and its machine's name when it is a folder's
-// file of one machine (empty for a shared log).
+// What tells a file from every other: its volume (the device it is on) and
+// its number there. Two files of one number on two volumes are two files.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t number = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+struct FileIdentityHash {
+  std::size_t operator()(const FileIdentity& identity) const {
+    return std::hash<std::uint64_t>{}(identity.volume * 0x9E3779B97F4A7C15u ^ identity.number);
+  }
+};
+
+// One log to read: its path; its machine's name when it is the log of one
+// machine, <NAME>.log (empty for a shared log); and the file's identity when
+// it is known before the file is opened for reading.
 struct LogSource {
   std::string path;
   std::string machine;
+  std::optional<FileIdentity> identity = std::nullopt;
 };
 
 #ifdef _WIN32
@@ -58,6 +79,10 @@ struct FolderEntry {
   std::string name;
   EntryKind kind = EntryKind::RegularFile;
   std::string problem;  // when Unknown: why its kind could not be had
+  // The identity of what the name leads to, where the listing tells it (on
+  // POSIX the entry's number and the folder's device); none where it does
+  // not (Windows), and the file is opened to learn it (IdentityOfFileAt).
+  std::optional<FileIdentity> identity = std::nullopt;
 };
 
 struct FolderListing {
@@ -74,23 +99,37 @@ FolderListing ListFolder(const std::string& folder);
 // time it is opened.
 EntryKind KindOfOpenFile(std::FILE* file);
 
-// What tells a file from every other: its volume (the device it is on) and
-// its number there. Two files of one number on two volumes are two files.
-struct FileIdentity {
-  std::uint64_t volume = 0;
-  std::uint64_t number = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
 // The open file's identity; false when the system cannot tell it.
 bool IdentityOfOpenFile(std::FILE* file, FileIdentity& identity);
 
 // The step.
 
-// The logs of the PATH appended to `logs`, each other *.log and a PATH that
-// is neither a folder nor a file named on `warnings`. False when not all it
-// names could be listed or is a log.
-bool ListLogs(const std::string& path, std::vector<LogSource>& logs, Warnings& warnings);
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens the file for reading; null with errno set when it cannot be opened.
+// A pipe is opened without waiting for a writer, and then found to be one
+// (KindOfOpenFile) before anything is read.
+UniqueFile OpenFileForReading(const std::string& path);
+
+// The identity of the file at the path, as opening it finds it: false, with
+// errno set, when it cannot be opened; `identity` empty when the system
+// cannot tell it.
+bool IdentityOfFileAt(const std::string& path, std::optional<FileIdentity>& identity);
+
+// The logs of the PATH appended to `logs` (a folder's, or the file that is a
+// machine's log by its name or, when `shared`, a shared log), each other
+// *.log, what is neither, and a folder declared shared named on `warnings`.
+// False when not all it names could be listed or is a log.
+bool ListLogs(const std::string& path, bool shared, std::vector<LogSource>& logs,
+              Warnings& warnings);
+
+// The computer whose log the file name is (NAME of <NAME>.log, NAME a name a
+// computer can have); empty when it is none's.
+std::string MachineOfLogName(std::string_view name);
 
 // The logs among the listing's entries (the folder's path, a separator, the
 // name; the machine the name names), sorted by name, every other *.log named

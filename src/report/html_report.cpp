@@ -264,6 +264,11 @@ std::string HtmlReport(const FleetDecision& decision, std::string_view charset) 
          CountedPhrase(tally.lines_not_understood, TitleOf(Attention::LinesNotUnderstood));
   if (tally.lines_in_wrong_file != 0) out += "; " + WrongFilePhrase(tally.lines_in_wrong_file);
   if (tally.owner_not_checked != 0) out += "; " + OwnerNotCheckedLine(tally.owner_not_checked);
+  for (const NameDoubt doubt : NameDoubts) {
+    const std::size_t names = NamesInDoubt(tally, doubt);
+    if (names != 0)
+      out += "; " + std::string(DoubtTitle(doubt)) + " (" + Counted(names, "name") + ")";
+  }
   if (counts.clock_ahead != 0) {
     out +=
         "; " + ClockAheadTitle(decision.now) + " (" + Counted(counts.clock_ahead, "machine") + ")";

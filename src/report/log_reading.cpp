@@ -1,42 +1,16 @@
 #include "report/log_reading.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <span>
 #include <vector>
 
 #include "log_format/log_line_parser.h"
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
-
-// Opens the file for reading; null with errno set when it cannot be opened.
-// A pipe is opened without waiting for a writer, and then found to be one
-// (KindOfOpenFile) before anything is read.
-UniqueFile OpenFileForReading(const std::string& path) {
-#ifdef _WIN32
-  return UniqueFile(std::fopen(path.c_str(), "rb"));
-#else
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return nullptr;
-  UniqueFile file(fdopen(descriptor, "rb"));
-  if (!file) close(descriptor);
-  return file;
-#endif
-}
 
 // Reads the file to its end, handing each piece (at most buffer.size() bytes)
 // to `take` as it comes; false with errno set on a read error, after the
@@ -199,6 +173,12 @@ std::string OwnedByAnotherMachine(const FileOfAnotherMachine& file) {
          "$ or an administrator";
 }
 
+std::size_t NamesInDoubt(const ReadTally& tally, NameDoubt doubt) {
+  return static_cast<std::size_t>(
+      std::count_if(tally.names_in_doubt.begin(), tally.names_in_doubt.end(),
+                    [doubt](const NameInDoubt& name) { return name.doubt == doubt; }));
+}
+
 void ReadLogBytes(const LogSource& source, std::string_view bytes, std::size_t piece_size,
                   FleetState& fleet, ReadTally& tally, Warnings& warnings) {
   ++tally.files;
@@ -209,8 +189,8 @@ void ReadLogBytes(const LogSource& source, std::string_view bytes, std::size_t p
   feeder.Finish();
 }
 
-bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
-                 FilesRead& files_read, KnownOwners& owners, Warnings& warnings) {
+bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally, KnownOwners& owners,
+                 Warnings& warnings) {
   const UniqueFile file = OpenFileForReading(source.path);
   if (!file) {
     WarnCannot(warnings, "read", source.path, std::strerror(errno));
@@ -225,10 +205,15 @@ bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
     WarnNotAFile(warnings, source.path, KindName(kind));
     return false;
   }
-  // A file whose identity the system cannot tell is read, and not recorded.
+  // The file settled is the file read; one whose identity the system cannot
+  // tell now is read as named.
   FileIdentity identity;
-  if (IdentityOfOpenFile(file.get(), identity) && !files_read.insert(identity).second) {
-    return true;  // read once, through another path
+  if (source.identity && IdentityOfOpenFile(file.get(), identity) && identity != *source.identity) {
+    WarnAbout(warnings, source.path,
+              "not the file listed under that name (replaced while the report ran); not read: "
+              "run the report again, and if it recurs find out what replaces the file");
+    tally.names_in_doubt.push_back(NameInDoubt{NameDoubt::NotTheFileListed, source.path});
+    return true;
   }
   ++tally.files;
   LineFeeder feeder{source, fleet, tally, warnings, {}};

@@ -5,7 +5,11 @@
 // (fleet_gathering.h); and the --expect file, whole. Lines end in CR LF or
 // LF; a last line without a line end is read too.
 //
-// A line not understood, or in the wrong file (a line of a folder's
+// A file is read only when it is the file that the owners' step settled
+// (log_owners.h): another file at its name (one replaced since it was listed)
+// is named, and nothing of it is read.
+//
+// A line not understood, or in the wrong file (a line of a machine's
 // <NAME>.log that names another computer: the gathering refuses it), is
 // skipped and counted; the first few of each file are named on standard
 // error as `PATH:LINE: why`, the rest counted there when the file is done.
@@ -21,16 +25,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "log_format/log_line.h"
 #include "report/file_owner.h"
 #include "report/fleet_gathering.h"
 #include "report/folder_listing.h"
+#include "report/log_owners.h"
 #include "report/warnings.h"
 
 // A folder's <NAME>.log whose last line (empty lines aside) is not
@@ -44,9 +47,6 @@ struct UnreadLatestLine {
   std::string why;
 };
 
-// What the reading counted: the files read and their lines, by what became
-// of them, and the files whose last line is not understood (one entry at
-// most a file).
 // A folder's file that another machine's account owns.
 struct FileOfAnotherMachine {
   std::string path;
@@ -59,8 +59,10 @@ struct FileOfAnotherMachine {
 std::string OwnedByAnotherMachine(const FileOfAnotherMachine& file);
 
 // What the reading counted: the files read and their lines, by what became
-// of them; the files whose owner speaks against them, and the number whose
-// owner could not be checked.
+// of them; the files whose last line is not understood (one entry at most a
+// file); the files whose owner speaks against them, and the number whose
+// owner could not be checked; and the names in doubt, the owners' step's and
+// the reading's.
 struct ReadTally {
   std::size_t files = 0;
   std::size_t lines_understood = 0;
@@ -69,7 +71,11 @@ struct ReadTally {
   std::vector<UnreadLatestLine> unread_latest;
   std::vector<FileOfAnotherMachine> files_of_other_machines;
   std::size_t owner_not_checked = 0;
+  std::vector<NameInDoubt> names_in_doubt;
 };
+
+// How many names are in doubt for that reason.
+std::size_t NamesInDoubt(const ReadTally& tally, NameDoubt doubt);
 
 // The kinds of lines skipped, as the reading names them and the report
 // counts them.
@@ -86,23 +92,15 @@ inline constexpr std::size_t NamedLinesPerFile = 10;
 // The pieces a file is read in.
 inline constexpr std::size_t LogChunkSize = 1 << 20;
 
-struct FileIdentityHash {
-  std::size_t operator()(const FileIdentity& identity) const {
-    return std::hash<std::uint64_t>{}(identity.volume * 0x9E3779B97F4A7C15u ^ identity.number);
-  }
-};
-
-// The files read, by their identity (volume and file number).
-using FilesRead = std::unordered_set<FileIdentity, FileIdentityHash>;
-
 // Reads the log into the fleet. False, with a message naming the path, when
 // the file cannot be opened or read, or is not a regular file once opened
 // (named by its kind, as the listing names it; nothing of it is read); the
-// lines read before a read error still count. A file already in files_read
-// (reached through another path) is not read again. A folder's file is
-// judged by its owner, each owner looked up once in `owners`.
-bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
-                 FilesRead& files_read, KnownOwners& owners, Warnings& warnings);
+// lines read before a read error still count. A file whose identity is not
+// the source's is a name in doubt (NotTheFileListed): named, and not read. A
+// folder's file is judged by its owner, each owner looked up once in
+// `owners`.
+bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally, KnownOwners& owners,
+                 Warnings& warnings);
 
 // The same for a log's whole content, already in memory, taken in pieces of
 // piece_size bytes as a file's would be.

@@ -11,6 +11,7 @@
 #include "report/fleet_gathering.h"
 #include "report/folder_listing.h"
 #include "report/html_report.h"
+#include "report/log_owners.h"
 #include "report/log_reading.h"
 #include "report/text_summary.h"
 #include "report/wording.h"
@@ -84,17 +85,18 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
     }
   }
 
-  // Each PATH listed, its logs read, each line parsed and gathered.
+  // Each PATH listed, whose log each file is settled, the logs read, each
+  // line parsed and gathered.
+  std::vector<LogSource> logs;
+  for (const LogPath& path : options.paths) {
+    if (!ListLogs(path.path, path.shared, logs, streams.err)) all_read = false;
+  }
   FleetState fleet;
   ReadTally tally;
-  FilesRead files_read;
   KnownOwners owners;
-  for (const std::string& path : options.paths) {
-    std::vector<LogSource> logs;
-    if (!ListLogs(path, logs, streams.err)) all_read = false;
-    for (const LogSource& log : logs) {
-      if (!ReadLogFile(log, fleet, tally, files_read, owners, streams.err)) all_read = false;
-    }
+  for (const LogSource& log :
+       LogsToRead(std::move(logs), tally.names_in_doubt, all_read, streams.err)) {
+    if (!ReadLogFile(log, fleet, tally, owners, streams.err)) all_read = false;
   }
   const std::vector<UnseenMachine> unseen = UnseenMachines(fleet, expected);
   // A list that could not be read, or named none, makes no machine one it

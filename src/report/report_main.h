@@ -7,12 +7,12 @@
 //
 // Its steps, each a file, in the order a log folder goes through them: the
 // command line (command_line), the logs each PATH names (folder_listing),
-// each log read (log_reading), each line parsed (log_format's parser) and
-// gathered into each machine's latest run (fleet_gathering), the fleet
-// decided (fleet_decision), put in words (wording) and shown (text_summary,
-// csv_report, html_report). The --expect list is read and parsed
-// (expected_machines) before the logs. Each step hands its value to the next
-// and none comes back to an earlier one.
+// whose log each file is (log_owners), each log read (log_reading), each
+// line parsed (log_format's parser) and gathered into each machine's latest
+// run (fleet_gathering), the fleet decided (fleet_decision), put in words
+// (wording) and shown (text_summary, csv_report, html_report). The --expect
+// list is read and parsed (expected_machines) before the logs. Each step
+// hands its value to the next and none comes back to an earlier one.
 
 #include <cstdint>
 #include <span>

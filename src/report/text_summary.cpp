@@ -112,6 +112,21 @@ void AppendFilesOfOtherMachines(std::string& out, const std::vector<FileOfAnothe
   }
 }
 
+// The names of the logs in doubt for that reason, as given.
+void AppendNamesInDoubt(std::string& out, const ReadTally& tally, NameDoubt doubt) {
+  const std::size_t count = NamesInDoubt(tally, doubt);
+  if (count == 0) return;
+  out += '\n';
+  out += DoubtTitle(doubt);
+  out += " (" + std::to_string(count) + "):\n";
+  for (const NameInDoubt& name : tally.names_in_doubt) {
+    if (name.doubt != doubt) continue;
+    out += "  ";
+    AppendPrintable(out, name.path);
+    out += '\n';
+  }
+}
+
 }  // namespace
 
 std::string TextSummary(const FleetDecision& decision) {
@@ -163,6 +178,7 @@ std::string TextSummary(const FleetDecision& decision) {
       out, decision, [](const MachineRow& row) { return row.not_expected; },
       TitleOf(Attention::NotExpected));
   AppendFilesOfOtherMachines(out, tally.files_of_other_machines);
+  for (const NameDoubt doubt : NameDoubts) AppendNamesInDoubt(out, tally, doubt);
   out += "\n";
   out += TitleOf(Attention::LinesNotUnderstood);
   out += ": " + std::to_string(tally.lines_not_understood) + "\n";

@@ -24,6 +24,15 @@ void WarnCannot(Warnings& warnings, std::string_view verb, std::string_view path
   Warn(warnings, message);
 }
 
+void WarnAbout(Warnings& warnings, std::string_view path, std::string_view message) {
+  std::string text = "catalog-report: ";
+  AppendPrintable(text, path);
+  text += ": ";
+  AppendPrintable(text, message);
+  text += '\n';
+  Warn(warnings, text);
+}
+
 void WarnNotAFile(Warnings& warnings, std::string_view path, std::string_view kind) {
   std::string message = "catalog-report: ";
   AppendPrintable(message, path);

@@ -21,6 +21,9 @@ void Warn(Warnings& warnings, std::string_view message);
 void WarnCannot(Warnings& warnings, std::string_view verb, std::string_view path,
                 std::string_view reason, bool part_way = false);
 
+// "catalog-report: PATH: MESSAGE", the path and the message shown printable.
+void WarnAbout(Warnings& warnings, std::string_view path, std::string_view message);
+
 // "catalog-report: PATH is not a regular file; skipped", or "... is KIND, not
 // a regular file; skipped" when the kind is known ("a pipe").
 void WarnNotAFile(Warnings& warnings, std::string_view path, std::string_view kind = {});

@@ -49,6 +49,17 @@ void AppendDigits(std::string& text, std::int64_t value, int width) {
 
 }  // namespace
 
+std::string_view DoubtTitle(NameDoubt doubt) {
+  switch (doubt) {
+    case NameDoubt::OneFileManyOwners:
+      return TitleOf(Attention::OneFileManyOwners);
+    case NameDoubt::OneMachineManyFiles:
+      return TitleOf(Attention::OneMachineManyFiles);
+    default:
+      return TitleOf(Attention::NotTheFileListed);
+  }
+}
+
 std::string UtcText(std::int64_t moment) {
   std::int64_t days = moment / 86400;
   std::int64_t seconds = moment % 86400;
@@ -174,8 +185,9 @@ std::string HelpText() {
          "grouped by message, the machines that never reported or stopped reporting.\n"
          "\n"
          "  PATH            a log folder: every *.log file directly in it, NAME.log the\n"
-         "                  log of computer NAME; or a shared log file, whose lines speak\n"
-         "                  for the computers they name\n"
+         "                  log of computer NAME; or one such NAME.log file\n"
+         "  --shared FILE   a shared log file, whose lines speak for the computers they\n"
+         "                  name (any name; one --shared for each file)\n"
          "  --expect FILE   the machines that should report, those never seen listed as\n"
          "                  unseen: one computer name a line (# starts a comment;\n"
          "                  \"NAME\" and DNS names as NAME), or the members that\n"
@@ -200,14 +212,18 @@ std::string HelpText() {
          "\n"
          "Every log is written by a machine, and believed only for that machine: a line\n"
          "in NAME.log that names another computer is no machine's run (a line in the\n"
-         "wrong file: find out who wrote it). Within a file the last line is the latest\n"
-         "run, whatever its clock; across files the later time wins. A latest run dated\n"
-         "more than " +
+         "wrong file: find out who wrote it), however NAME.log is given; a file that is\n"
+         "no NAME.log is read only with --shared. One file under the names of two logs\n"
+         "(a link under another machine's name, a machine's log also given --shared) is\n"
+         "not read; two logs of one machine (PC-1.log, pc-1.LOG) are both read; each such\n"
+         "name is named, as is a log replaced while the report runs (not read). Within a\n"
+         "file the last line is the latest run, whatever its clock; across files the\n"
+         "later time wins. A latest run dated more than " +
          Counted(ClockSkewMinutes, "minute") +
-         " after --now is a clock ahead. Lines not understood, and\n"
-         "lines in the wrong file, are skipped and named on standard error as\n"
-         "PATH:LINE: why (the first " +
-         std::to_string(NamedLinesPerFile) + " of a file, then counted).\n" +
+         " after --now is a clock\n"
+         "ahead. Lines not understood, and lines in the wrong file, are skipped and\n"
+         "named on standard error as PATH:LINE: why (the first " +
+         std::to_string(NamedLinesPerFile) + " of a file, then\ncounted).\n" +
          Wrapped(
              "The report vouches only for what it knows. A machine whose NAME.log ends in "
              "a line not understood (empty lines aside; a line cut short, or still being "
@@ -242,11 +258,13 @@ std::string ExitStatusRule(std::size_t width) {
           " when some machine is seen and none needs attention; " +
           std::to_string(FleetNeedsAttention) +
           " when no machine is seen, a line is in the wrong file, a file is owned by another "
-          "machine, or a machine is expected but unseen, not expected, stale, has its clock "
-          "ahead, its latest line not understood, only asked for the usage, or its latest "
-          "outcome is " +
+          "machine, a log's name is in doubt (one file under two logs' names, two logs of one "
+          "machine, a log replaced while read), or a machine is expected but unseen, not "
+          "expected, stale, has its clock ahead, its latest line not understood, only asked "
+          "for the usage, or its latest outcome is " +
           Alternatives(outcomes) + "; " + std::to_string(NotAllReadOrWritten) +
-          " when the command line is bad, a PATH or the --expect FILE cannot be read, a line "
+          " when the command line is bad, a PATH or the --expect FILE cannot be read, a PATH "
+          "is a file neither NAME.log nor given with --shared, --shared names a folder, a line "
           "of the --expect FILE gives no name or it names none, a *.log is not a "
           "regular file (the rest is still reported), or an output (standard output "
           "included) could not be written whole.",

@@ -29,6 +29,9 @@ enum class Attention {
   LinesInWrongFile,
   FilesOfOtherMachines,
   OwnerNotChecked,
+  OneFileManyOwners,
+  OneMachineManyFiles,
+  NotTheFileListed,
   NoMachineSeen,
   PageAttention,
   PageMessageGroups
@@ -69,6 +72,12 @@ inline constexpr AttentionTitleEntry AttentionTitles[] = {
     // a note, not attention: the files whose owner could not vouch for them
     // (OwnerNotCheckedLine)
     {Attention::OwnerNotChecked, "ownership not checked"},
+    // the names of the logs in doubt (log_owners.h), by why: one file under
+    // two owners' names, the files of one machine, a file replaced since it
+    // was listed
+    {Attention::OneFileManyOwners, "one file under several names: not read, no machine's run"},
+    {Attention::OneMachineManyFiles, "several log files for one machine: all read as its logs"},
+    {Attention::NotTheFileListed, "log files replaced since they were listed: not read"},
     // no log spoke for any machine
     {Attention::NoMachineSeen, "no machine seen: nothing to vouch for"},
     // the page's heading over every machine that needs attention
@@ -165,6 +174,8 @@ std::string WrongFilePhrase(std::size_t count);
 // "ownership not checked: 3 files (owned by neither a machine's account nor an
 // administrator)"
 std::string OwnerNotCheckedLine(std::size_t files);
+// The title of the names in doubt for that reason.
+std::string_view DoubtTitle(NameDoubt doubt);
 
 // The moment as UTC text, 2026-12-13T17:20:48Z.
 std::string UtcText(std::int64_t moment);

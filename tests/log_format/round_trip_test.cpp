@@ -168,10 +168,9 @@ TEST_F(SimulatedRun, TheLongestLineIsReadAndNoLongerOne) {
   WriteHostFile(path, log + line + "m\r\n");
   FleetState fleet;
   ReadTally tally;
-  FilesRead files_read;
   KnownOwners owners;
   Warnings err;
-  ASSERT_TRUE(ReadLogFile(LogSource{path.string(), {}}, fleet, tally, files_read, owners, err));
+  ASSERT_TRUE(ReadLogFile(LogSource{path.string(), {}}, fleet, tally, owners, err));
   EXPECT_EQ(tally.lines_understood, 1u);
   EXPECT_EQ(tally.lines_not_understood, 1u);
   EXPECT_EQ(err.text,

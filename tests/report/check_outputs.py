@@ -200,7 +200,7 @@ def main(argv):
             out.write("".join(name + "\n" for name in EXPECTED))
 
         def run(options):
-            return subprocess.run([program, "--expect", expect, *NOW, *options, log],
+            return subprocess.run([program, "--expect", expect, *NOW, *options, "--shared", log],
                                   capture_output=True)
 
         {"csv": check_csv, "html": check_html}[output](run, folder, check)

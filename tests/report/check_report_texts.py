@@ -10,6 +10,11 @@ accounts made for the run (machine_accounts.py), which needs root: otherwise
 the title of the first is not looked for, and after every other check the test
 ends with status 77 (skipped), saying so.
 
+A log replaced between the listing and the reading is made by a file mounted
+over one of the folder's logs, in a user and mount namespace of the report's
+own (unshare); where the system gives none, that title is not checked, and
+the check says so.
+
 Usage: check_report_texts.py CATALOG_REPORT REPORT_TEXTS
 """
 
@@ -24,6 +29,21 @@ import machine_accounts
 from log_line import line
 
 NOW = "2026-12-13T18:00:00+01:00"
+# The words of the title of a log replaced while the report ran.
+REPLACED = "replaced since they were listed"
+
+
+def in_mount_namespace(cover, covered, command):
+    """The command, run with `cover` mounted over `covered` where the system
+    gives a user and mount namespace; None where it does not."""
+    namespace = ["unshare", "--user", "--map-root-user", "--mount"]
+    try:
+        if subprocess.run(namespace + ["true"], capture_output=True).returncode != 0:
+            return None
+    except FileNotFoundError:
+        return None
+    return namespace + ["sh", "-c", 'mount --bind "$0" "$1" && shift && exec "$@"', cover,
+                        covered] + command
 
 
 def main(argv):
@@ -68,6 +88,11 @@ def main(argv):
             "PC-G": [line("2026-12-13T17:00:00+01:00", "PC-G", "present")],
             "PC-H": [line("2026-12-13T17:00:00+01:00", "PC-H", "present")],
         }
+        # PC-J's log under PC-L's name too; a second log of PC-A; and PC-K's
+        # log, over which another file is mounted.
+        machines["PC-J"] = [line("2026-12-13T17:00:00+01:00", "PC-J", "present")]
+        machines["pc-a"] = [line("2026-12-13T16:00:00+01:00", "PC-A", "error")]
+        machines["PC-K"] = [line("2026-12-13T17:00:00+01:00", "PC-K", "present")]
         for name, lines in machines.items():
             with open(os.path.join(logs, name + ".log"), "w", newline="") as out:
                 out.write("".join(lines))
@@ -76,6 +101,10 @@ def main(argv):
             os.chown(os.path.join(logs, "PC-H.log"), pwd.getpwnam(accounts[1]).pw_uid, -1)
         else:
             titles = [title for title in titles if "another machine" not in title]
+        os.link(os.path.join(logs, "PC-J.log"), os.path.join(logs, "PC-L.log"))
+        cover = os.path.join(folder, "cover.log")
+        with open(cover, "w", newline="") as out:
+            out.write(line("2026-12-13T17:00:00+01:00", "PC-K", "present"))
         expect = os.path.join(folder, "expected.txt")
         with open(expect, "w") as out:
             out.write("\n".join(list(machines) + ["PC-U"]) + "\n")
@@ -83,8 +112,13 @@ def main(argv):
         with open(os.path.join(logs, "PC-R.log"), "w", newline="") as out:
             out.write(line("2026-12-13T17:00:00+01:00", "PC-R", "present"))
         page = os.path.join(folder, "fleet.html")
-        run = subprocess.run([program, "--expect", expect, "--stale", "30", "--now", NOW,
-                              "--html", page, logs], capture_output=True)
+        command = [program, "--expect", expect, "--stale", "30", "--now", NOW, "--html", page,
+                   logs]
+        mounted = in_mount_namespace(cover, os.path.join(logs, "PC-K.log"), command)
+        if mounted is None:
+            print("SKIP: no user and mount namespace (unshare): %r is not checked" % REPLACED)
+            titles = [title for title in titles if REPLACED not in title]
+        run = subprocess.run(mounted or command, capture_output=True)
         check(run.returncode == 1, "status %d, not 1: %s" % (run.returncode, run.stderr))
         with open(page, "rb") as data:
             shown = run.stdout.decode() + data.read().decode()

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "log_format/tool_log_line.h"
 #include "report/log_reading.h"
+#include "temporary_folder.h"
 #include "test_case_name.h"
 
 namespace {
@@ -140,16 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
 // to.
 TEST(FolderEntries, KindsOfARealFolder) {
   namespace fs = std::filesystem;
-  const fs::path folder =
-      fs::temp_directory_path() / ("folder_listing_test." + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directory(folder);
+  const TemporaryFolder temporary("folder_listing_test");
+  const fs::path& folder = temporary.path;
   std::ofstream(folder / "file.log") << "x";
   fs::create_directory(folder / "folder.log");
   ASSERT_EQ(mkfifo((folder / "pipe.log").c_str(), 0600), 0);
   fs::create_symlink("/dev/null", folder / "device.log");
   fs::create_symlink("file.log", folder / "link.log");
+  fs::create_hard_link(folder / "file.log", folder / "hard.log");
   fs::create_symlink("/nonexistent/target", folder / "nowhere.log");
+  std::optional<FileIdentity> file_identity;
+  ASSERT_TRUE(IdentityOfFileAt((folder / "file.log").string(), file_identity));
+  ASSERT_TRUE(file_identity.has_value());
 
   const FolderListing listing = ListFolder(folder.string());
   EXPECT_EQ(listing.problem, "");
@@ -157,6 +161,11 @@ TEST(FolderEntries, KindsOfARealFolder) {
   for (const FolderEntry& entry : listing.entries) {
     kinds[entry.name] = entry.kind;
     EXPECT_EQ(entry.problem.empty(), entry.kind != EntryKind::Unknown) << entry.name;
+    // A file's identity as listed is what opening it finds, through any of
+    // its names.
+    if (entry.name == "file.log" || entry.name == "link.log" || entry.name == "hard.log") {
+      EXPECT_EQ(entry.identity, file_identity) << entry.name;
+    }
   }
   const std::map<std::string, EntryKind> expected = {{".", EntryKind::Folder},
                                                      {"..", EntryKind::Folder},
@@ -165,10 +174,10 @@ TEST(FolderEntries, KindsOfARealFolder) {
                                                      {"pipe.log", EntryKind::Pipe},
                                                      {"device.log", EntryKind::Device},
                                                      {"link.log", EntryKind::RegularFile},
+                                                     {"hard.log", EntryKind::RegularFile},
                                                      {"nowhere.log", EntryKind::Unknown}};
   EXPECT_EQ(kinds, expected);
   EXPECT_NE(ListFolder((folder / "no-such-folder").string()).problem, "");
-  fs::remove_all(folder);
 }
 
 // The reading step on its own, as between the listing and the opening
@@ -177,10 +186,8 @@ TEST(FolderEntries, KindsOfARealFolder) {
 // writer does not keep the reader waiting).
 TEST(ReadLogFile, WhatIsNoFileOnceOpenedIsNamedAndNotRead) {
   namespace fs = std::filesystem;
-  const fs::path folder =
-      fs::temp_directory_path() / ("log_reading_test." + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directory(folder);
+  const TemporaryFolder temporary("log_reading_test");
+  const fs::path& folder = temporary.path;
   ASSERT_EQ(mkfifo((folder / "pipe.log").c_str(), 0600), 0);
   fs::create_symlink("/dev/zero", folder / "device.log");
   fs::create_directory(folder / "folder.log");
@@ -193,21 +200,57 @@ TEST(ReadLogFile, WhatIsNoFileOnceOpenedIsNamedAndNotRead) {
     const std::string path = (folder / name).string();
     FleetState fleet;
     ReadTally tally;
-    FilesRead files_read;
     KnownOwners owners;
     Warnings warnings;
-    EXPECT_FALSE(ReadLogFile(LogSource{path, "PC-1"}, fleet, tally, files_read, owners, warnings));
+    EXPECT_FALSE(ReadLogFile(LogSource{path, "PC-1"}, fleet, tally, owners, warnings));
     EXPECT_EQ(warnings.text,
               "catalog-report: " + path + " is " + kind + ", not a regular file; skipped\n");
     EXPECT_EQ(tally.files, 0u);
-    EXPECT_TRUE(files_read.empty());
   }
-  fs::remove_all(folder);
+}
+
+// Between the listing and the reading another file may take a log's name:
+// the reading finds that the file it opened is not the one listed, names it,
+// and reads nothing of it. The file as listed is read.
+TEST(ReadLogFile, AFileReplacedSinceItWasListedIsNamedAndNotRead) {
+  namespace fs = std::filesystem;
+  const TemporaryFolder temporary("replaced_log_test");
+  const fs::path& folder = temporary.path;
+  const std::string line =
+      ToolLogLine("2026-12-13T10:00:00", "PC-1", log_format::RunOutcome::Present);
+  std::ofstream(folder / "PC-1.log", std::ios::binary) << line;
+  std::vector<LogSource> logs;
+  Warnings warnings;
+  ASSERT_TRUE(ListLogs(folder.string(), false, logs, warnings));
+  ASSERT_EQ(logs.size(), 1u);
+  KnownOwners owners;
+  {
+    FleetState fleet;
+    ReadTally tally;
+    EXPECT_TRUE(ReadLogFile(logs[0], fleet, tally, owners, warnings));
+    EXPECT_EQ(tally.files, 1u);
+    EXPECT_EQ(fleet.machines.size(), 1u);
+    EXPECT_EQ(warnings.text, "");
+  }
+
+  std::ofstream(folder / "PC-1.log.new", std::ios::binary) << line;
+  fs::rename(folder / "PC-1.log.new", folder / "PC-1.log");
+  FleetState fleet;
+  ReadTally tally;
+  EXPECT_TRUE(ReadLogFile(logs[0], fleet, tally, owners, warnings));
+  EXPECT_EQ(warnings.text, "catalog-report: " + logs[0].path +
+                               ": not the file listed under that name (replaced while the report "
+                               "ran); not read: run the report again, and if it recurs find out "
+                               "what replaces the file\n");
+  EXPECT_EQ(tally.files, 0u);
+  EXPECT_TRUE(fleet.machines.empty());
+  ASSERT_EQ(tally.names_in_doubt.size(), 1u);
+  EXPECT_EQ(tally.names_in_doubt[0].doubt, NameDoubt::NotTheFileListed);
+  EXPECT_EQ(tally.names_in_doubt[0].path, logs[0].path);
 }
 
 // A file is known by its volume and its number there: the identity of an open
-// file is the device and inode that the system gives for its path, and two
-// files of one number on two volumes are two files.
+// file is the device and inode that the system gives for its path.
 TEST(FileIdentity, IsTheVolumeAndTheNumber) {
   const std::string path =
       (std::filesystem::temp_directory_path() / ("identity_test." + std::to_string(getpid())))
@@ -223,11 +266,6 @@ TEST(FileIdentity, IsTheVolumeAndTheNumber) {
   std::filesystem::remove(path);
   EXPECT_EQ(identity.volume, static_cast<std::uint64_t>(status.st_dev));
   EXPECT_EQ(identity.number, static_cast<std::uint64_t>(status.st_ino));
-
-  FilesRead files_read;
-  EXPECT_TRUE(files_read.insert(FileIdentity{1, 42}).second);
-  EXPECT_TRUE(files_read.insert(FileIdentity{2, 42}).second) << "another volume, another file";
-  EXPECT_FALSE(files_read.insert(FileIdentity{1, 42}).second) << "the same file";
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ def report(program, folder, log, name, under=()):
     csv_path = os.path.join(folder, name + ".csv")
     html_path = os.path.join(folder, name + ".html")
     command = ["timeout", str(TIMEOUT)] + list(under) + [program, "--csv", csv_path,
-                                                         "--html", html_path, log]
+                                                         "--html", html_path, "--shared", log]
     child = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if child.returncode not in (0, 1):
         raise AssertionError("%s: exit %d (124: no result within %d s) %s" % (

@@ -1,8 +1,10 @@
 // Log folders as a machine that its administrator does not control could
-// leave them: each case a folder and what the report must say of it. A file
-// of a folder speaks for its own machine only; clocks cannot hide runs; junk
-// and files that are no files cannot exhaust or hang the report; nothing in
-// the output runs in a terminal or a spreadsheet.
+// leave them: each case a folder and what the report must say of it. A
+// machine's log speaks for its own machine only, however it is given; one
+// file under two machines' names speaks for neither, and no log is skipped
+// without a word; clocks cannot hide runs; junk and files that are no files
+// cannot exhaust or hang the report; nothing in the output runs in a
+// terminal or a spreadsheet.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -31,11 +33,13 @@ std::string Repeated(const std::string& text, int times) {
   return out;
 }
 
-// A file of the folder: its content, or what stands at its name instead.
+// A file of the folder (a name with a / is in a folder of it): its content, or
+// what stands at its name instead. A link's content is what it leads to: for a
+// symbolic link a path, for a hard link the name of an entry made before it.
 struct Entry {
   std::string name;
   std::string content;
-  enum Kind { File, Pipe, LinkToZero, Folder } kind = File;
+  enum Kind { File, Pipe, SymbolicLink, HardLink, Folder } kind = File;
 };
 
 struct HostileCase {
@@ -56,6 +60,12 @@ void PrintTo(const HostileCase& c, std::ostream* out) {
 // computer has, control bytes, a formula) is such a line with one field
 // replaced.
 const std::string Error = ToolLogLine("2026-12-13T10:00:00+00:00", "PC-0001", RunOutcome::Error);
+const std::string OtherError =
+    ToolLogLine("2026-12-13T10:00:00+00:00", "PC-0002", RunOutcome::Error);
+// What PC-0001 writes to hide PC-0002's error.
+const std::string Forged =
+    ToolLogLine("9999-12-31T00:00:00+00:00", "PC-0002", RunOutcome::Completed);
+const std::vector<Entry> Forging = {{"PC-0001.log", Error + Forged}, {"PC-0002.log", OtherError}};
 
 std::string Line(const std::string& computer, RunOutcome outcome) {
   return ToolLogLine("2026-12-13T10:00:00+00:00", computer, outcome);
@@ -144,7 +154,7 @@ const HostileCase HostileCases[] = {
      .status = 2,
      .says = {"PC-0002.log is a pipe, not a regular file; skipped", "1 machine seen"}},
     {.name = "a_link_to_a_device_is_named_and_not_read",
-     .entries = {{"PC-0002.log", "", Entry::LinkToZero}},
+     .entries = {{"PC-0002.log", "/dev/zero", Entry::SymbolicLink}},
      .status = 2,
      .says = {"PC-0002.log is a device, not a regular file; skipped"}},
     {.name = "a_folder_named_log_is_named",
@@ -160,14 +170,14 @@ const HostileCase HostileCases[] = {
      .entries = {{"shared.log",
                   WithField(ToolLogLine("2026-12-13T10:00:00", "P", RunOutcome::Present),
                             log_format::ComputerField, std::string(16, 'P'))}},
-     .arguments = {"DIR/shared.log"},
+     .arguments = {"--shared", "DIR/shared.log"},
      .status = 1,
      .says = {"shared.log:1: computer name longer than 15 characters"}},
     {.name = "a_name_with_a_character_no_computer_can_have",
      .entries = {{"shared.log",
                   WithField(ToolLogLine("2026-12-13T10:00:00", "P", RunOutcome::Present),
                             log_format::ComputerField, "PC<1>")}},
-     .arguments = {"DIR/shared.log"},
+     .arguments = {"--shared", "DIR/shared.log"},
      .status = 1,
      .says = {"shared.log:1: computer name holds a character no computer name can hold"}},
     {.name = "control_bytes_reach_no_terminal",
@@ -327,6 +337,87 @@ const HostileCase HostileCases[] = {
      .arguments = {"DIR/PC-0001.log", "DIR"},
      .status = 0,
      .says = {"1 machine seen in 1 line of 1 file"}},
+    // However a machine's log reaches the report, it speaks for its machine
+    // only: through the shell's wildcard, or named before its folder.
+    {.name = "a_machines_log_named_directly_keeps_the_folder_rule",
+     .entries = Forging,
+     .arguments = {"DIR/PC-0001.log", "DIR/PC-0002.log"},
+     .status = 1,
+     .says = {"PC-0001.log:2: a line of PC-0002 in the log of PC-0001: no machine's run",
+              "error, by message (2 machines)"},
+     .never = {"completed          1"}},
+    {.name = "a_log_named_before_its_folder_keeps_the_folder_rule",
+     .entries = Forging,
+     .arguments = {"DIR/PC-0001.log", "DIR"},
+     .status = 1,
+     .says = {"PC-0001.log:2: a line of PC-0002 in the log of PC-0001: no machine's run",
+              "2 machines seen in 2 lines of 2 files"},
+     .never = {"completed          1"}},
+    {.name = "a_file_of_no_machine_and_not_declared_shared_is_not_read",
+     .entries = {{"fleet.txt", Error}, {"all-machines-of-the-site.log", Error}},
+     .arguments = {"DIR/fleet.txt", "DIR/all-machines-of-the-site.log"},
+     .status = 2,
+     .says = {"/fleet.txt: not a machine's log (NAME.log) and not declared a shared log: name it "
+              "with --shared ",
+              "/all-machines-of-the-site.log: not a machine's log", "0 machines seen"}},
+    {.name = "a_shared_log_is_read_when_declared",
+     .entries = {{"fleet.txt", Error + OtherError}},
+     .arguments = {"--shared", "DIR/fleet.txt"},
+     .status = 1,
+     .says = {"2 machines seen in 2 lines of 1 file"},
+     .never = {"wrong file", "not declared"}},
+    {.name = "a_folder_declared_a_shared_log_is_refused",
+     .entries = {{"PC-0001.log", Error}},
+     .arguments = {"--shared", "DIR"},
+     .status = 2,
+     .says = {"/logs: a folder, not a shared log file: give a folder as a PATH, without --shared",
+              "0 machines seen"}},
+    // One file under two names: no one can tell whose it is, and neither
+    // machine is blamed for the other's lines.
+    {.name = "a_hard_link_under_another_machines_name_is_no_machines_log",
+     .entries = {{"PC-0001.log", Error},
+                 {"PC-0002.log", OtherError},
+                 {"AAA.log", "PC-0002.log", Entry::HardLink}},
+     .status = 1,
+     .says = {"/AAA.log: the same file as ", "/PC-0002.log: the same file as ",
+              "one file under several names: not read, no machine's run (2)",
+              "1 machine seen in 1 line of 1 file"},
+     .never = {"in the log of AAA", "PC-0001, PC-0002"}},
+    {.name = "a_symbolic_link_under_another_machines_name_is_no_machines_log",
+     .entries = {{"PC-0002.log", OtherError}, {"AAA.log", "PC-0002.log", Entry::SymbolicLink}},
+     .status = 1,
+     .says = {"/AAA.log: the same file as ", "/PC-0002.log: the same file as "},
+     .never = {"in the log of AAA", "error, by message"}},
+    {.name = "a_machines_log_declared_a_shared_log_too_is_no_machines_log",
+     .entries = {{"PC-0001.log", Error + Forged}},
+     .arguments = {"--shared", "DIR/PC-0001.log", "DIR"},
+     .status = 1,
+     .says = {"/PC-0001.log: the same file as ", "0 machines seen"},
+     .never = {"completed          1"}},
+    // Two files of one machine: both named, and both read as its logs.
+    {.name = "two_logs_of_one_machine_in_one_folder_are_named",
+     .entries = {{"PC-0002.log", OtherError},
+                 {"pc-0002.LOG",
+                  ToolLogLine("2026-12-13T11:00:00+00:00", "pc-0002", RunOutcome::Completed)}},
+     .status = 1,
+     .says = {"/PC-0002.log: another log of PC-0002 beside ",
+              "/pc-0002.LOG: another log of pc-0002 beside ",
+              "several log files for one machine: all read as its logs (2)",
+              "1 machine seen in 2 lines of 2 files"}},
+    {.name = "two_logs_of_one_machine_in_two_folders_are_named",
+     .entries = {{"PC-0002.log", OtherError}, {"b/PC-0002.log", OtherError}},
+     .arguments = {"DIR", "DIR/b"},
+     .status = 1,
+     .says = {"/PC-0002.log: another log of PC-0002 beside ",
+              "/b/PC-0002.log: another log of PC-0002 beside "}},
+    // The same file twice under its own machine's name is no attack.
+    {.name = "one_machines_log_under_its_name_in_two_cases_is_read_once",
+     .entries = {{"PC-0001.log",
+                  ToolLogLine("2026-12-13T10:00:00", "PC-0001", RunOutcome::Present)},
+                 {"pc-0001.LOG", "PC-0001.log", Entry::HardLink}},
+     .status = 0,
+     .says = {"1 machine seen in 1 line of 1 file"},
+     .never = {"the same file", "another log"}},
 };
 
 class LogFolder : public ::testing::Test {
@@ -351,6 +442,7 @@ TEST_P(HostileFolder, TheReportSaysWhatItFound) {
   const fs::path logs = folder / "logs";
   for (const Entry& entry : c.entries) {
     const fs::path path = logs / entry.name;
+    fs::create_directories(path.parent_path());
     switch (entry.kind) {
       case Entry::File:
         std::ofstream(path, std::ios::binary) << entry.content;
@@ -358,8 +450,11 @@ TEST_P(HostileFolder, TheReportSaysWhatItFound) {
       case Entry::Pipe:
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         break;
-      case Entry::LinkToZero:
-        fs::create_symlink("/dev/zero", path);
+      case Entry::SymbolicLink:
+        fs::create_symlink(entry.content, path);
+        break;
+      case Entry::HardLink:
+        fs::create_hard_link(logs / entry.content, path);
         break;
       case Entry::Folder:
         fs::create_directories(path);

@@ -101,7 +101,8 @@ def main(argv):
             for number, outcome in enumerate(outcomes):
                 out.write(log_line.line("2026-12-13T18:20:%02d+01:00" % number, "PC-%d" % number,
                                         outcome))
-        child = subprocess.run([program, "--csv", "-", log], capture_output=True, text=True)
+        child = subprocess.run([program, "--csv", "-", "--shared", log], capture_output=True,
+                               text=True)
         check("lines not understood: 0" in child.stderr,
               "every line understood: %s" % child.stderr)
         rows = {row[0]: row for row in csv.reader(io.StringIO(child.stdout))}

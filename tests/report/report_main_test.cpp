@@ -13,6 +13,7 @@
 
 #include "log_format/log_line.h"
 #include "log_format/tool_log_line.h"
+#include "report/command_line.h"
 #include "report/fleet_decision.h"
 #include "report/fleet_gathering.h"
 #include "report/log_reading.h"
@@ -62,7 +63,7 @@ TEST_F(ReportRun, AllRepairedIsStatus0) {
       "fleet.log", ToolLogLine("2026-12-13T18:20:48+01:00", "PC-1", RunOutcome::Created) +
                        ToolLogLine("2026-12-13T18:21:00+01:00", "PC-2", RunOutcome::Present) +
                        ToolLogLine("2026-12-13T18:22:00+01:00", "PC-3", RunOutcome::NotTarget));
-  EXPECT_EQ(Run({log}), 0) << streams.err.text;
+  EXPECT_EQ(Run({"--shared", log}), 0) << streams.err.text;
   EXPECT_NE(streams.out.find("created            1"), std::string::npos) << streams.out;
   EXPECT_NE(streams.out.find("not-target         1"), std::string::npos) << streams.out;
   EXPECT_EQ(streams.err.text, "");
@@ -79,7 +80,7 @@ TEST_F(ReportRun, ALatestErrorIsStatus1AndGroupedByMessage) {
           ToolLogLine("2026-12-13T09:00:00+00:00", "PC-4", RunOutcome::Error,
                       MoveFileExSharingViolation) +
           ToolLogLine("2026-12-13T11:00:00+00:00", "PC-4", RunOutcome::Created));
-  EXPECT_EQ(Run({log}), 1);
+  EXPECT_EQ(Run({"--shared", log}), 1);
   const std::string& out = streams.out;
   EXPECT_NE(out.find(std::string("error, by message (3 machines):\n"
                                  "       2  ") +
@@ -103,7 +104,7 @@ TEST_F(ReportRun, AnAuditThatFoundARepairDueIsStatus1UntilTheRepair) {
       ToolLogLine("2026-12-13T10:00:00+00:00", "PC-2", RunOutcome::Partial, PartialCatalog(8192)) +
       ToolLogLine("2026-12-13T10:00:00+00:00", "PC-3", RunOutcome::Present, CatalogFilePresent);
   const std::string log = Write("fleet.log", audit);
-  EXPECT_EQ(Run({log}), 1) << streams.err.text;
+  EXPECT_EQ(Run({"--shared", log}), 1) << streams.err.text;
   EXPECT_NE(streams.out.find("  present            1\n"
                              "  missing            1  a repair is due\n"
                              "  partial            1  a repair is due\n"),
@@ -119,7 +120,7 @@ TEST_F(ReportRun, AnAuditThatFoundARepairDueIsStatus1UntilTheRepair) {
   Write("fleet.log", audit + ToolLogLine("2026-12-13T11:00:00+00:00", "PC-1", RunOutcome::Created) +
                          ToolLogLine("2026-12-13T11:00:00+00:00", "PC-2", RunOutcome::Completed) +
                          ToolLogLine("2026-12-13T11:00:00+00:00", "PC-3", RunOutcome::Present));
-  EXPECT_EQ(Run({log}), 0) << streams.out;
+  EXPECT_EQ(Run({"--shared", log}), 0) << streams.out;
   EXPECT_NE(streams.out.find("  missing            0  a repair is due\n"), std::string::npos)
       << streams.out;
 
@@ -131,14 +132,14 @@ TEST_F(ReportRun, AnAuditThatFoundARepairDueIsStatus1UntilTheRepair) {
   for (const RunOutcome found : {RunOutcome::Missing, RunOutcome::Partial}) {
     SCOPED_TRACE(log_format::OutcomeWord(found));
     Write("fleet.log", repaired + ToolLogLine("2026-12-13T12:00:00+00:00", "PC-1", found));
-    EXPECT_EQ(Run({log}), 1) << streams.out;
+    EXPECT_EQ(Run({"--shared", log}), 1) << streams.out;
   }
 }
 
 TEST_F(ReportRun, ALatestUsageIsStatus1) {
   const std::string log = Write("a.log", ToolLogLine("2026-12-13T10:00:00", "PC-1",
                                                      RunOutcome::UsageError, NotUnderstood("/x")));
-  EXPECT_EQ(Run({log}), 1);
+  EXPECT_EQ(Run({"--shared", log}), 1);
   EXPECT_NE(streams.out.find("usage errors, by message (1 machine):\n       1  " +
                              NotUnderstood("/x") + "\n"),
             std::string::npos)
@@ -151,11 +152,11 @@ TEST_F(ReportRun, ExpectedButUnseenIsStatus1) {
                          ToolLogLine("2026-12-13T10:00:00", "pc-2", RunOutcome::Created));
   const std::string expect =
       Write("expected.txt", "# the machines\r\nPC-1\r\n\r\n  PC-2  \nPC-9\n#PC-8\nPC-10");
-  EXPECT_EQ(Run({"--expect", expect, log}), 1) << streams.err.text;
+  EXPECT_EQ(Run({"--expect", expect, "--shared", log}), 1) << streams.err.text;
   EXPECT_NE(streams.out.find("unseen: expected, never reported (2):\n  PC-10\n  PC-9\n"),
             std::string::npos)
       << streams.out;
-  EXPECT_EQ(Run({"--expect", Write("two.txt", "pc-1\nPC-2\n"), log}), 0) << streams.out;
+  EXPECT_EQ(Run({"--expect", Write("two.txt", "pc-1\nPC-2\n"), "--shared", log}), 0) << streams.out;
 }
 
 TEST_F(ReportRun, StaleAgainstNow) {
@@ -163,13 +164,14 @@ TEST_F(ReportRun, StaleAgainstNow) {
   const std::string log =
       Write("a.log", ToolLogLine("2026-12-10T17:59:59", "PC-1", RunOutcome::Created) +
                          ToolLogLine("2026-12-10T19:00:00+01:00", "PC-2", RunOutcome::Created));
-  EXPECT_EQ(Run({"--stale", "3", "--now", "2026-12-13T19:00:00+01:00", log}), 1);
+  EXPECT_EQ(Run({"--stale", "3", "--now", "2026-12-13T19:00:00+01:00", "--shared", log}), 1);
   EXPECT_NE(streams.out.find("(1):\n  PC-1  last run 2026-12-10T17:59:59  created\n"),
             std::string::npos)
       << streams.out;
-  EXPECT_EQ(Run({"--stale", "4", "--now", "2026-12-13T19:00:00+01:00", log}), 0) << streams.out;
+  EXPECT_EQ(Run({"--stale", "4", "--now", "2026-12-13T19:00:00+01:00", "--shared", log}), 0)
+      << streams.out;
   // Without --now, the current moment (here 2026-12-13T18:00:00Z).
-  EXPECT_EQ(Run({"--stale=3", log}), 1);
+  EXPECT_EQ(Run({"--stale=3", "--shared", log}), 1);
 }
 
 TEST_F(ReportRun, AFolderReadsItsLogFilesInNameOrderAndNothingElse) {
@@ -187,7 +189,7 @@ TEST_F(ReportRun, AFolderReadsItsLogFilesInNameOrderAndNothingElse) {
   // is read last.
   const std::string shared =
       Write("shared.log", ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Created));
-  EXPECT_EQ(Run({PathOf("logs"), shared}), 0) << streams.out;
+  EXPECT_EQ(Run({PathOf("logs"), "--shared", shared}), 0) << streams.out;
 }
 
 TEST_F(ReportRun, LinesNotUnderstoodAreNamedAndSkipped) {
@@ -201,7 +203,7 @@ TEST_F(ReportRun, LinesNotUnderstoodAreNamedAndSkipped) {
           WithoutLineEnd(ToolLogLine("2026-12-13T10:00:00", "PC-3", RunOutcome::Present)) + "\n" +
           WithoutLineEnd(
               ToolLogLine("2026-12-13T10:00:00", "PC-4", RunOutcome::Present, CatalogFilePresent)));
-  EXPECT_EQ(Run({log}), 0);
+  EXPECT_EQ(Run({"--shared", log}), 0);
   EXPECT_EQ(streams.err.text, log + ":2: 1 field (tab-separated), not 8\n" + log +
                                   ":3: time is not a real date and time\n");
   EXPECT_NE(streams.out.find("3 machines seen in 3 lines"), std::string::npos) << streams.out;
@@ -240,7 +242,7 @@ TEST_F(ReportRun, AnOverlongLineIsNotUnderstoodAndTheNextIs) {
   const std::string log =
       Write("a.log", std::string(200000, 'x') + "\n" +
                          ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Created));
-  EXPECT_EQ(Run({log}), 0);
+  EXPECT_EQ(Run({"--shared", log}), 0);
   EXPECT_EQ(streams.err.text, log + ":1: line longer than " +
                                   std::to_string(log_format::LongestLogLine) + " bytes\n");
   EXPECT_NE(streams.out.find("1 machine seen in 1 line"), std::string::npos) << streams.out;
@@ -249,15 +251,15 @@ TEST_F(ReportRun, AnOverlongLineIsNotUnderstoodAndTheNextIs) {
 TEST_F(ReportRun, AMissingPathIsStatus2AndTheRestIsReported) {
   const std::string log =
       Write("a.log", ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Created));
-  EXPECT_EQ(Run({PathOf("missing.log"), log}), 2);
+  EXPECT_EQ(Run({PathOf("missing.log"), "--shared", log}), 2);
   EXPECT_NE(streams.err.text.find("catalog-report: cannot read " + PathOf("missing.log") + ": "),
             std::string::npos)
       << streams.err.text;
   EXPECT_NE(streams.out.find("1 machine seen in 1 line of 1 file"), std::string::npos)
       << streams.out;
-  EXPECT_EQ(Run({"--expect", PathOf("missing.txt"), log}), 2);
+  EXPECT_EQ(Run({"--expect", PathOf("missing.txt"), "--shared", log}), 2);
   EXPECT_NE(streams.err.text.find("cannot read " + PathOf("missing.txt")), std::string::npos);
-  EXPECT_EQ(Run({"--csv", PathOf("no/such/folder/out.csv"), log}), 2);
+  EXPECT_EQ(Run({"--csv", PathOf("no/such/folder/out.csv"), "--shared", log}), 2);
   EXPECT_NE(streams.err.text.find("cannot write " + PathOf("no/such/folder/out.csv")),
             std::string::npos);
 }
@@ -303,10 +305,35 @@ INSTANTIATE_TEST_SUITE_P(
                         {"--charset", "x\"><b>", "a.log"},
                         "--charset takes a name such as windows-1252 (letters, digits, - _ . :), "
                         "not 'x\"><b>'"},
+        CommandLineCase{"shared_without_a_file", {"logs", "--shared"}, "--shared needs a value"},
+        CommandLineCase{"standard_input_as_a_shared_log",
+                        {"--shared", "-"},
+                        "'-' is not a PATH: name log files or folders"},
         CommandLineCase{"both_to_standard_output",
                         {"--csv", "-", "--html", "-", "a.log"},
                         "--csv - and --html - cannot both write to standard output"}),
     CaseName{});
+
+// --shared takes its FILE as the other options take their values; the paths
+// keep the order given, shared or not, as the later of two equal moments wins.
+TEST(CommandLine, SharedDeclaresAFileAmongThePathsInTheirOrder) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<LogPath> paths;
+  } cases[] = {
+      {{"--shared", "fleet.txt"}, {{"fleet.txt", true}}},
+      {{"--shared=fleet.txt"}, {{"fleet.txt", true}}},
+      {{"logs", "--shared", "a.txt", "PC-1.log", "--shared=b.log"},
+       {{"logs"}, {"a.txt", true}, {"PC-1.log"}, {"b.log", true}}},
+      {{"--", "--shared", "a.txt"}, {{"--shared"}, {"a.txt"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    ReportOptions options;
+    EXPECT_EQ(ParseReportOptions(c.arguments, options), "");
+    EXPECT_EQ(options.paths, c.paths);
+  }
+}
 
 TEST(ReportHelp, HelpAndVersionAreStatus0) {
   ReportStreams streams;
