@@ -122,6 +122,10 @@ def main(argv):
         check(run.returncode == 1, "status %d, not 1: %s" % (run.returncode, run.stderr))
         with open(page, "rb") as data:
             shown = run.stdout.decode() + data.read().decode()
+        if mounted is not None:
+            # In the namespace the accounts made for the run map to no user:
+            # the owners' titles come from a run outside it.
+            shown += subprocess.run(command, capture_output=True).stdout.decode()
         empty = os.path.join(folder, "empty")
         os.makedirs(empty)
         shown += subprocess.run([program, empty], capture_output=True).stdout.decode()

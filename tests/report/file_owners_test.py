@@ -7,8 +7,8 @@ A makes B.log before B first reports and writes a `present` line for B into
 it: the report names the file, believes no line of it (B stays unseen) and
 ends with status 1. B.log owned by b$ or by root is read as ever; owned by an
 ordinary user or by a uid that names no account it is read too, and the
-summary says once how many files that holds. A shared log (a file named on
-the command line) is never judged by its owner.
+summary says once how many files that holds. A shared log (a file given with
+--shared) is never judged by its owner.
 
 Needs root to make accounts and give files away: otherwise it says so and
 ends with status 77 (skipped).
@@ -49,7 +49,7 @@ class Case:
     status: int
     says: list[str]
     never: list[str] = dataclasses.field(default_factory=list)
-    shared: bool = False  # B.log named on the command line, not its folder
+    shared: bool = False  # B.log given with --shared, not its folder
 
 
 NOT_CHECKED = "ownership not checked: 1 file (owned by neither a machine's account nor an " \
@@ -93,7 +93,7 @@ def run_case(case: Case, report: str, uids: dict[str, int], folder: pathlib.Path
     os.chown(b_log, owner if isinstance(owner, int) else uids.get(owner, 0), -1)
     expected = folder / "expected.txt"
     expected.write_text(f"{A}\n{B}\n")
-    target = [str(b_log)] if case.shared else ["--expect", str(expected), str(logs)]
+    target = ["--shared", str(b_log)] if case.shared else ["--expect", str(expected), str(logs)]
     done = subprocess.run([report, "--now", NOW, *target], capture_output=True, text=True)
     said = done.stdout + done.stderr
     problems = []
