@@ -10,11 +10,6 @@
 
 #include "log_format/log_line_parser.h"
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 struct FileCloser {
@@ -23,19 +18,28 @@ struct FileCloser {
 
 using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens the file for reading; null with errno set when it cannot be opened.
-// A pipe is opened without waiting for a writer, and then found to be one
-// (KindOfOpenFile) before anything is read.
-UniqueFile OpenFileForReading(const std::string& path) {
-#ifdef _WIN32
-  return UniqueFile(std::fopen(path.c_str(), "rb"));
-#else
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return nullptr;
-  UniqueFile file(fdopen(descriptor, "rb"));
-  if (!file) close(descriptor);
+// Opens the file for reading (on Windows by the wide form of its path, as
+// the file system names it: folder_listing.h), and keeps it only when it is
+// a regular file once opened: a pipe is opened without waiting for a writer,
+// and found to be one before anything is read. Null, with a message naming
+// the path, when it cannot be opened or is no regular file.
+UniqueFile OpenRegularFile(const std::string& path, Warnings& warnings) {
+  std::string problem;
+  UniqueFile file(OpenFileToRead(path, problem));
+  if (!file) {
+    WarnCannot(warnings, "read", path, problem);
+    return nullptr;
+  }
+  const EntryKind kind = KindOfOpenFile(file.get());
+  if (kind == EntryKind::Unknown) {
+    WarnCannot(warnings, "read", path, std::strerror(errno));
+    return nullptr;
+  }
+  if (kind != EntryKind::RegularFile) {
+    WarnNotAFile(warnings, path, KindName(kind));
+    return nullptr;
+  }
   return file;
-#endif
 }
 
 // Reads the file to its end, handing each piece (at most buffer.size() bytes)
@@ -165,20 +169,8 @@ void ReadLogBytes(const LogSource& source, std::string_view bytes, std::size_t p
 
 bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
                  FilesRead& files_read, Warnings& warnings) {
-  const UniqueFile file = OpenFileForReading(source.path);
-  if (!file) {
-    WarnCannot(warnings, "read", source.path, std::strerror(errno));
-    return false;
-  }
-  const EntryKind kind = KindOfOpenFile(file.get());
-  if (kind == EntryKind::Unknown) {
-    WarnCannot(warnings, "read", source.path, std::strerror(errno));
-    return false;
-  }
-  if (kind != EntryKind::RegularFile) {
-    WarnNotAFile(warnings, source.path, KindName(kind));
-    return false;
-  }
+  const UniqueFile file = OpenRegularFile(source.path, warnings);
+  if (!file) return false;
   // A file whose identity the system cannot tell is read, and not recorded.
   FileIdentity identity;
   if (IdentityOfOpenFile(file.get(), identity) && !files_read.insert(identity).second) {
@@ -202,11 +194,8 @@ bool ReadTextFile(const std::string& path, PathKind kind, std::string& text, War
     WarnNotAFile(warnings, path);
     return false;
   }
-  const UniqueFile file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    WarnCannot(warnings, "read", path, std::strerror(errno));
-    return false;
-  }
+  const UniqueFile file = OpenRegularFile(path, warnings);
+  if (!file) return false;
   char buffer[65536];
   if (!ReadInPieces(file.get(), buffer, [&text](std::string_view piece) { text += piece; })) {
     WarnCannot(warnings, "read", path, std::strerror(errno), true);
