@@ -18,6 +18,7 @@ module (the end-to-end tests) and from the command line (wineprefix.py --help).
 from __future__ import annotations
 
 import argparse
+import contextlib
 import ntpath
 import os
 import pathlib
@@ -26,6 +27,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from collections.abc import Iterator
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import relay  # noqa: E402
@@ -182,6 +184,21 @@ def clone(template: pathlib.Path, dest: pathlib.Path) -> None:
                 subprocess.run(["cp", "-a", entry.path, str(target)], check=True)
 
     copy_dir(template, dest, "")
+
+
+@contextlib.contextmanager
+def throwaway_clone(template: pathlib.Path, prefix: pathlib.Path) -> Iterator[pathlib.Path]:
+    """A fresh clone of the template at prefix for the time of a with block,
+    stopped and removed at its end. One left there by a run that was killed
+    is stopped and removed first."""
+    stop(prefix)
+    shutil.rmtree(prefix, ignore_errors=True)
+    clone(template, prefix)
+    try:
+        yield prefix
+    finally:
+        stop(prefix)
+        shutil.rmtree(prefix, ignore_errors=True)
 
 
 def windows_dir(prefix: pathlib.Path) -> pathlib.Path:

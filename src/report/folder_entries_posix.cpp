@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -30,6 +31,22 @@ PathKind KindOfPath(const std::string& path) {
   if (stat(path.c_str(), &status) != 0) return PathKind::Missing;
   if (S_ISDIR(status.st_mode)) return PathKind::Folder;
   return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
+}
+
+std::FILE* OpenFileToRead(const std::string& path, std::string& problem) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  std::FILE* const file = descriptor < 0 ? nullptr : fdopen(descriptor, "rb");
+  if (file == nullptr) {
+    problem = std::strerror(errno);
+    if (descriptor >= 0) close(descriptor);
+  }
+  return file;
+}
+
+std::FILE* OpenFileToWrite(const std::string& path, std::string& problem) {
+  std::FILE* const file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) problem = std::strerror(errno);
+  return file;
 }
 
 EntryKind KindOfOpenFile(std::FILE* file) {

@@ -7,11 +7,6 @@
 
 #include "log_format/log_line.h"
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 constexpr std::string_view LogSuffix = ".log";
@@ -32,20 +27,9 @@ bool IsComputerName(std::string_view name) {
 
 }  // namespace
 
-UniqueFile OpenFileForReading(const std::string& path) {
-#ifdef _WIN32
-  return UniqueFile(std::fopen(path.c_str(), "rb"));
-#else
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return nullptr;
-  UniqueFile file(fdopen(descriptor, "rb"));
-  if (!file) close(descriptor);
-  return file;
-#endif
-}
-
-bool IdentityOfFileAt(const std::string& path, std::optional<FileIdentity>& identity) {
-  const UniqueFile file = OpenFileForReading(path);
+bool IdentityOfFileAt(const std::string& path, std::optional<FileIdentity>& identity,
+                      std::string& problem) {
+  const UniqueFile file(OpenFileToRead(path, problem));
   if (!file) return false;
   FileIdentity found;
   identity.reset();
@@ -130,8 +114,9 @@ bool ListLogs(const std::string& path, bool shared, std::vector<LogSource>& logs
   }
   // A file: known by its identity before it is read, as a folder's files are.
   std::optional<FileIdentity> identity;
-  if (!IdentityOfFileAt(path, identity)) {
-    WarnCannot(warnings, "read", path, std::strerror(errno));
+  std::string problem;
+  if (!IdentityOfFileAt(path, identity, problem)) {
+    WarnCannot(warnings, "read", path, problem);
     return false;
   }
   std::string machine = MachineOfLogName(FileNameOf(path));

@@ -12,12 +12,23 @@
 // read, and so is anything else.
 //
 // The seam to the file system is what a path names, the names, kinds and
-// identities of a folder's entries, and the kind and identity of a file once
-// opened, nothing more; what the report makes of them is the same on every
-// platform. One implementation a platform, chosen by CMake:
-// folder_entries_posix.cpp (stat, opendir) and folder_entries_windows.cpp
-// (GetFileAttributesA, FindFirstFileA: std::filesystem in MinGW calls
-// functions that Windows 2000 lacks).
+// identities of a folder's entries, the opening of a file by its path, and the kind and
+// identity of a file once opened, nothing more; what the report makes of
+// them is the same on every platform. One implementation a platform, chosen
+// by CMake: folder_entries_posix.cpp (stat, opendir, open) and
+// folder_entries_windows.cpp (the wide calls GetFileAttributesW,
+// FindFirstFileW, CreateFileW: std::filesystem in MinGW calls functions that
+// Windows 2000 lacks).
+//
+// Paths and names are UTF-8 on Windows, as the report's other texts: a
+// folder's names come from the wide listing, and a path is opened by its
+// wide form, so the file read is the file listed. The ANSI calls would list
+// a name outside the code page as another name (PC-Ω.log as PC-O.log) and
+// open that one. A path to read is taken as the file system names it, not as
+// Win32 reads a name (\\?\ before the full path): CON.log, NUL.log, COM1.log
+// are files like any other, never the devices, and a name keeps its trailing
+// dots and blanks. A name holding a surrogate without its pair, which no
+// UTF-8 path can name, is listed as Unknown with the reason.
 
 #include <cstdint>
 #include <cstdio>
@@ -94,6 +105,15 @@ struct FolderListing {
 // system gives them.
 FolderListing ListFolder(const std::string& folder);
 
+// The file at the path, opened to read (a pipe without waiting for a
+// writer); null, with the system's reason in `problem`, when it cannot be.
+std::FILE* OpenFileToRead(const std::string& path, std::string& problem);
+
+// The file at the path, created or emptied, opened to write; null, with the
+// system's reason in `problem`, when it cannot be. The path is read as the
+// system reads any path a user gives: NUL is the device that discards.
+std::FILE* OpenFileToWrite(const std::string& path, std::string& problem);
+
 // What an open file is: the kind of entry it would be in a listing. A path
 // that the listing found to be a regular file may be something else by the
 // time it is opened.
@@ -110,15 +130,11 @@ struct FileCloser {
 
 using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens the file for reading; null with errno set when it cannot be opened.
-// A pipe is opened without waiting for a writer, and then found to be one
-// (KindOfOpenFile) before anything is read.
-UniqueFile OpenFileForReading(const std::string& path);
-
 // The identity of the file at the path, as opening it finds it: false, with
-// errno set, when it cannot be opened; `identity` empty when the system
-// cannot tell it.
-bool IdentityOfFileAt(const std::string& path, std::optional<FileIdentity>& identity);
+// the system's reason in `problem`, when it cannot be opened; `identity`
+// empty when the system cannot tell it.
+bool IdentityOfFileAt(const std::string& path, std::optional<FileIdentity>& identity,
+                      std::string& problem);
 
 // The logs of the PATH appended to `logs` (a folder's, or the file that is a
 // machine's log by its name or, when `shared`, a shared log), each other

@@ -74,8 +74,9 @@ std::string DoubtMessage(NameDoubt doubt, const LogSource& log, const LogSource&
 std::vector<LogSource> LogsToRead(std::vector<LogSource> logs, std::vector<NameInDoubt>& doubts,
                                   bool& all_read, Warnings& warnings) {
   std::erase_if(logs, [&](LogSource& log) {
-    if (log.identity || IdentityOfFileAt(log.path, log.identity)) return false;
-    WarnCannot(warnings, "read", log.path, std::strerror(errno));
+    std::string problem;
+    if (log.identity || IdentityOfFileAt(log.path, log.identity, problem)) return false;
+    WarnCannot(warnings, "read", log.path, problem);
     all_read = false;
     return true;
   });

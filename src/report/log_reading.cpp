@@ -12,6 +12,30 @@
 
 namespace {
 
+// Opens the file for reading (on Windows by the wide form of its path, as
+// the file system names it: folder_listing.h), and keeps it only when it is
+// a regular file once opened: a pipe is opened without waiting for a writer,
+// and found to be one before anything is read. Null, with a message naming
+// the path, when it cannot be opened or is no regular file.
+UniqueFile OpenRegularFile(const std::string& path, Warnings& warnings) {
+  std::string problem;
+  UniqueFile file(OpenFileToRead(path, problem));
+  if (!file) {
+    WarnCannot(warnings, "read", path, problem);
+    return nullptr;
+  }
+  const EntryKind kind = KindOfOpenFile(file.get());
+  if (kind == EntryKind::Unknown) {
+    WarnCannot(warnings, "read", path, std::strerror(errno));
+    return nullptr;
+  }
+  if (kind != EntryKind::RegularFile) {
+    WarnNotAFile(warnings, path, KindName(kind));
+    return nullptr;
+  }
+  return file;
+}
+
 // Reads the file to its end, handing each piece (at most buffer.size() bytes)
 // to `take` as it comes; false with errno set on a read error, after the
 // pieces read before it.
@@ -191,20 +215,8 @@ void ReadLogBytes(const LogSource& source, std::string_view bytes, std::size_t p
 
 bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally, KnownOwners& owners,
                  Warnings& warnings) {
-  const UniqueFile file = OpenFileForReading(source.path);
-  if (!file) {
-    WarnCannot(warnings, "read", source.path, std::strerror(errno));
-    return false;
-  }
-  const EntryKind kind = KindOfOpenFile(file.get());
-  if (kind == EntryKind::Unknown) {
-    WarnCannot(warnings, "read", source.path, std::strerror(errno));
-    return false;
-  }
-  if (kind != EntryKind::RegularFile) {
-    WarnNotAFile(warnings, source.path, KindName(kind));
-    return false;
-  }
+  const UniqueFile file = OpenRegularFile(source.path, warnings);
+  if (!file) return false;
   // The file settled is the file read; one whose identity the system cannot
   // tell now is read as named.
   FileIdentity identity;
@@ -235,11 +247,8 @@ bool ReadTextFile(const std::string& path, PathKind kind, std::string& text, War
     WarnNotAFile(warnings, path);
     return false;
   }
-  const UniqueFile file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    WarnCannot(warnings, "read", path, std::strerror(errno));
-    return false;
-  }
+  const UniqueFile file = OpenRegularFile(path, warnings);
+  if (!file) return false;
   char buffer[65536];
   if (!ReadInPieces(file.get(), buffer, [&text](std::string_view piece) { text += piece; })) {
     WarnCannot(warnings, "read", path, std::strerror(errno), true);

@@ -13,10 +13,13 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 #endif
 
 #include "report/fleet_decision.h"
 #include "report/report_main.h"
+#include "report/utf16_text.h"
 #include "report/warnings.h"
 
 namespace {
@@ -35,16 +38,51 @@ std::int64_t CurrentMoment() {
 #endif
 }
 
+#ifdef _WIN32
+// The arguments after the program's name, in UTF-8 as the report's paths
+// are, from the wide command line: argv holds them in the ANSI code page,
+// where a name outside it arrives as another name (PC-Ω as PC-O) or as
+// question marks. False, with a message, when the command line cannot be
+// split or an argument holds a surrogate without its pair, which no UTF-8
+// path can name.
+bool WideArguments(std::vector<std::string>& arguments, Warnings& warnings) {
+  int count = 0;
+  wchar_t** const wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) {
+    Warn(warnings, "catalog-report: cannot split the command line into arguments (error " +
+                       std::to_string(GetLastError()) + "); run it again\n");
+    return false;
+  }
+  bool all_named = true;
+  for (int i = 1; i < count && all_named; ++i) {
+    const std::u16string argument(wide[i], wide[i] + wcslen(wide[i]));
+    if (const char16_t unpaired = UnpairedSurrogate(argument); unpaired != 0) {
+      Warn(warnings, "catalog-report: argument " + std::to_string(i) + " (" +
+                         Printable(Utf8FromUtf16(argument)) + ") holds " +
+                         UnpairedSurrogateName(unpaired) +
+                         ", which no UTF-8 path can name: rename the file or folder\n");
+      all_named = false;
+    }
+    arguments.push_back(Utf8FromUtf16(argument));
+  }
+  LocalFree(wide);
+  return all_named;
+}
+#endif
+
 }  // namespace
 
-int main(int argc, char** argv) {
+int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
+  ReportStreams streams;
+  streams.err.file = stderr;
 #ifdef _WIN32
   // The CSV's CR LF line ends go out as they are.
   _setmode(_fileno(stdout), _O_BINARY);
-#endif
+  std::vector<std::string> arguments;
+  if (!WideArguments(arguments, streams.err)) return NotAllReadOrWritten;
+#else
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  ReportStreams streams;
-  streams.err.file = stderr;
+#endif
   const int status = RunCatalogReport(arguments, CurrentMoment(), streams);
   // What goes to standard output (the summary, or the CSV or page for "-")
   // counts only when it was written whole: a full disk or a closed output

@@ -29,9 +29,10 @@ bool WriteOutput(const std::string& path, const std::string& text, ReportStreams
     streams.out += text;
     return true;
   }
-  std::FILE* const file = std::fopen(path.c_str(), "wb");
+  std::string problem;
+  std::FILE* const file = OpenFileToWrite(path, problem);
   if (file == nullptr) {
-    WarnCannot(streams.err, "write", path, std::strerror(errno));
+    WarnCannot(streams.err, "write", path, problem);
     return false;
   }
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();

@@ -152,7 +152,8 @@ TEST(FolderEntries, KindsOfARealFolder) {
   fs::create_hard_link(folder / "file.log", folder / "hard.log");
   fs::create_symlink("/nonexistent/target", folder / "nowhere.log");
   std::optional<FileIdentity> file_identity;
-  ASSERT_TRUE(IdentityOfFileAt((folder / "file.log").string(), file_identity));
+  std::string problem;
+  ASSERT_TRUE(IdentityOfFileAt((folder / "file.log").string(), file_identity, problem)) << problem;
   ASSERT_TRUE(file_identity.has_value());
 
   const FolderListing listing = ListFolder(folder.string());
