@@ -167,7 +167,7 @@ inline std::vector<ParseCase> ParseCases() {
   const struct {
     const char* name;
     const char* characters;
-  } Hidden[] = {{"computer_name_turned_around", "\xE2\x80\xAE"},
+  } hidden[] = {{"computer_name_turned_around", "\xE2\x80\xAE"},
                 {"computer_name_with_a_right_to_left_mark", "\xE2\x80\x8F"},
                 {"computer_name_with_an_isolate", "\xE2\x81\xA6"},
                 {"computer_name_with_an_arabic_letter_mark", "\xD8\x9C"},
@@ -177,7 +177,7 @@ inline std::vector<ParseCase> ParseCases() {
                 {"computer_name_with_a_byte_order_mark", "\xEF\xBB\xBF"},
                 {"computer_name_with_a_c1_control_in_utf8", "\xC2\x85"},
                 {"computer_name_with_a_lone_csi_byte", "\x9B"}};
-  for (const auto& [name, characters] : Hidden) {
+  for (const auto& [name, characters] : hidden) {
     cases.push_back(
         {name,
          WithField(created, log_format::ComputerField, std::string("PC-") + characters + "2400"),
@@ -188,9 +188,9 @@ inline std::vector<ParseCase> ParseCases() {
   const struct {
     const char* name;
     const char* computer;
-  } Letters[] = {{"computer_name_in_code_page_1252", "PC-\xC9T\xC9"},
+  } letters[] = {{"computer_name_in_code_page_1252", "PC-\xC9T\xC9"},
                  {"computer_name_with_a_euro_sign_in_utf8", "PC-\xE2\x82\xAC"}};
-  for (const auto& [name, computer] : Letters) {
+  for (const auto& [name, computer] : letters) {
     cases.push_back({name, WithField(created, log_format::ComputerField, computer), "", Moment,
                      RunOutcome::Created, computer, ""});
   }
