@@ -186,9 +186,12 @@ bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
   }
   ++tally.files;
   LineFeeder feeder{source, fleet, tally, warnings, {}};
-  std::vector<char> chunk(LogChunkSize);
-  const bool read_whole =
-      ReadInPieces(file.get(), chunk, [&feeder](std::string_view piece) { feeder.Feed(piece); });
+  // Left as it comes: a piece is written before it is read, and filling a
+  // megabyte with zeros for each file of a folder of a million small logs
+  // took more than half of the report's time.
+  const auto chunk = std::make_unique_for_overwrite<char[]>(LogChunkSize);
+  const bool read_whole = ReadInPieces(file.get(), std::span(chunk.get(), LogChunkSize),
+                                       [&feeder](std::string_view piece) { feeder.Feed(piece); });
   feeder.Finish();
   if (!read_whole) {
     WarnCannot(warnings, "read", source.path, std::strerror(errno), true);
