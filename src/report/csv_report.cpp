@@ -35,8 +35,8 @@ void AppendCsvField(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string CsvReport(const FleetDecision& decision) {
-  std::string out;
+void WriteCsvReport(const FleetDecision& decision, ReportOutput& output) {
+  std::string& out = output.pending;
   for (const log_format::LogField column : Columns) {
     out += log_format::LogFieldNames[column];
     out += ',';
@@ -55,6 +55,6 @@ std::string CsvReport(const FleetDecision& decision) {
     }
     out += std::to_string(row.runs);
     out += "\r\n";
+    Drain(output);
   }
-  return out;
 }

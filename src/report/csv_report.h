@@ -7,8 +7,8 @@
 // written as it stands but for two guards: a control byte shows as \xHH,
 // and a text that a spreadsheet would take for a formula starts with a '.
 
-#include <string>
-
 #include "report/fleet_decision.h"
+#include "report/report_output.h"
 
-std::string CsvReport(const FleetDecision& decision);
+// Writes the CSV to `out` a row at a time.
+void WriteCsvReport(const FleetDecision& decision, ReportOutput& out);

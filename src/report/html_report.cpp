@@ -100,7 +100,8 @@ void AppendBar(std::string& out, const FleetDecision& decision) {
   out += "</ul>\n";
 }
 
-void AppendAttention(std::string& out, const FleetDecision& decision) {
+void AppendAttention(ReportOutput& output, const FleetDecision& decision) {
+  std::string& out = output.pending;
   std::vector<const MachineRow*> rows;
   for (const MachineRow& row : decision.rows) {
     if (row.needs_attention) rows.push_back(&row);
@@ -122,12 +123,14 @@ void AppendAttention(std::string& out, const FleetDecision& decision) {
     AppendCell(out, row->fields[log_format::TimeField]);
     AppendCell(out, row->fields[log_format::MessageField], "m");
     out += "</tr>\n";
+    Drain(output);
   }
   out += "</table>\n";
 }
 
-void AppendErrorGroups(std::string& out, const FleetDecision& decision) {
+void AppendErrorGroups(ReportOutput& output, const FleetDecision& decision) {
   if (decision.message_groups.empty()) return;
+  std::string& out = output.pending;
   out += "<h2>";
   out += TitleOf(Attention::PageMessageGroups);
   out +=
@@ -141,11 +144,13 @@ void AppendErrorGroups(std::string& out, const FleetDecision& decision) {
     out += "</td>";
     AppendCell(out, group.message, "m");
     out += "</tr>\n";
+    Drain(output);
   }
   out += "</table>\n";
 }
 
-void AppendFullTable(std::string& out, const FleetDecision& decision) {
+void AppendFullTable(ReportOutput& output, const FleetDecision& decision) {
+  std::string& out = output.pending;
   out += "<h2>";
   out += AllMachinesHeading;
   out += " (" + std::to_string(decision.rows.size()) +
@@ -163,6 +168,7 @@ void AppendFullTable(std::string& out, const FleetDecision& decision) {
     AppendCell(out, row.fields[log_format::ServicePackField]);
     AppendCell(out, row.fields[log_format::MessageField], "m");
     out += "<td class=\"n\">" + std::to_string(row.runs) + "</td></tr>\n";
+    Drain(output);
   }
   out += "</table>\n";
 }
@@ -199,8 +205,10 @@ void AppendHtmlText(std::string& out, std::string_view text) {
   }
 }
 
-std::string HtmlReport(const FleetDecision& decision, std::string_view charset) {
-  std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"";
+void WriteHtmlReport(const FleetDecision& decision, std::string_view charset,
+                     ReportOutput& output) {
+  std::string& out = output.pending;
+  out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"";
   out += charset;
   out += "\">\n<title>";
   out += ReportTitle;
@@ -223,9 +231,8 @@ std::string HtmlReport(const FleetDecision& decision, std::string_view charset) 
   }
   out += ".</p>\n";
   AppendBar(out, decision);
-  AppendAttention(out, decision);
-  AppendErrorGroups(out, decision);
-  AppendFullTable(out, decision);
+  AppendAttention(output, decision);
+  AppendErrorGroups(output, decision);
+  AppendFullTable(output, decision);
   out += "</body>\n</html>\n";
-  return out;
 }

@@ -11,8 +11,10 @@
 #include <string_view>
 
 #include "report/fleet_decision.h"
+#include "report/report_output.h"
 
-std::string HtmlReport(const FleetDecision& decision, std::string_view charset);
+// Writes the page to `out` a row at a time.
+void WriteHtmlReport(const FleetDecision& decision, std::string_view charset, ReportOutput& out);
 
 // The text with & < > " ' as character references and control bytes as
 // U+FFFD, so that it shows as text and adds no element or attribute.

@@ -19,8 +19,9 @@ void AppendCount(std::string& out, std::size_t count, std::size_t width) {
 }
 
 // The outcome's machines grouped by message, in the report's order of groups.
-void AppendGroupedByMessage(std::string& out, const FleetDecision& decision,
+void AppendGroupedByMessage(ReportOutput& output, const FleetDecision& decision,
                             log_format::RunOutcome outcome, std::string_view title) {
+  std::string& out = output.pending;
   std::size_t machines = 0;
   for (const MessageGroup& group : decision.message_groups) {
     if (group.outcome == outcome) machines += group.names.size();
@@ -48,11 +49,13 @@ void AppendGroupedByMessage(std::string& out, const FleetDecision& decision,
       AppendPrintable(out, name);
     }
     out += '\n';
+    Drain(output);
   }
 }
 
-void AppendNameList(std::string& out, const FleetDecision& decision,
+void AppendNameList(ReportOutput& output, const FleetDecision& decision,
                     bool (*selected)(const MachineRow&), std::string_view title) {
+  std::string& out = output.pending;
   std::vector<const MachineRow*> rows;
   for (const MachineRow& row : decision.rows) {
     if (selected(row)) rows.push_back(&row);
@@ -73,13 +76,14 @@ void AppendNameList(std::string& out, const FleetDecision& decision,
       out += log_format::OutcomeWord(row->outcome);
     }
     out += '\n';
+    Drain(output);
   }
 }
 
 }  // namespace
 
-std::string TextSummary(const FleetDecision& decision) {
-  std::string out;
+void WriteTextSummary(const FleetDecision& decision, ReportOutput& output) {
+  std::string& out = output.pending;
   const ReadTally& tally = decision.tally;
   const RowCounts& counts = decision.counts;
   out += "catalog-report: " + SeenAndReadSentence(decision);
@@ -101,23 +105,24 @@ std::string TextSummary(const FleetDecision& decision) {
     AppendCount(out, counts.unseen, 8);
     out += '\n';
   }
-  AppendGroupedByMessage(out, decision, log_format::RunOutcome::Error,
+  AppendGroupedByMessage(output, decision, log_format::RunOutcome::Error,
                          TitleOf(Attention::ErrorMessages));
-  AppendGroupedByMessage(out, decision, log_format::RunOutcome::UsageError,
+  AppendGroupedByMessage(output, decision, log_format::RunOutcome::UsageError,
                          TitleOf(Attention::UsageMessages));
   AppendNameList(
-      out, decision,
+      output, decision,
       [](const MachineRow& row) { return row.seen && log_format::IsRepairDue(row.outcome); },
       TitleOf(Attention::RepairDue));
   AppendNameList(
-      out, decision, [](const MachineRow& row) { return !row.seen; }, TitleOf(Attention::Unseen));
+      output, decision, [](const MachineRow& row) { return !row.seen; },
+      TitleOf(Attention::Unseen));
   if (decision.stale_rule) {
     AppendNameList(
-        out, decision, [](const MachineRow& row) { return row.stale; },
+        output, decision, [](const MachineRow& row) { return row.stale; },
         StaleTitle(*decision.stale_rule));
   }
   AppendNameList(
-      out, decision, [](const MachineRow& row) { return row.clock_ahead; },
+      output, decision, [](const MachineRow& row) { return row.clock_ahead; },
       ClockAheadTitle(decision.now));
   out += "\n";
   out += TitleOf(Attention::LinesNotUnderstood);
@@ -127,5 +132,4 @@ std::string TextSummary(const FleetDecision& decision) {
     out += TitleOf(Attention::NoMachineSeen);
     out += '\n';
   }
-  return out;
 }

@@ -7,8 +7,8 @@
 // file. Control bytes from the logs show as \xHH, so a log cannot drive the
 // terminal.
 
-#include <string>
-
 #include "report/fleet_decision.h"
+#include "report/report_output.h"
 
-std::string TextSummary(const FleetDecision& decision);
+// Writes the summary to `out` a line at a time.
+void WriteTextSummary(const FleetDecision& decision, ReportOutput& out);
