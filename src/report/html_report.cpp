@@ -1,5 +1,7 @@
 #include "report/html_report.h"
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "report/wording.h"
@@ -37,6 +39,7 @@ td.o { white-space: nowrap; font-weight: bold; }
 .stale { background: #fff3cd; color: #7a5a00; font-weight: normal; padding: 0 4px; margin-left: 4px; }
 td.m { white-space: normal; font-family: Consolas, "Courier New", monospace; font-size: 13px; word-break: break-word; }
 p.none { color: #1b7f2a; }
+p.more { color: #555; font-style: italic; }
 )";
 
 // By outcome; outcomes that share a word are shown in its first one's color.
@@ -100,32 +103,41 @@ void AppendBar(std::string& out, const FleetDecision& decision) {
   out += "</ul>\n";
 }
 
+// Below a table that stopped at its bound.
+void AppendNotListed(std::string& out, std::string_view sentence) {
+  out += "<p class=\"more\">";
+  out += sentence;
+  out += "</p>\n";
+}
+
 void AppendAttention(ReportOutput& output, const FleetDecision& decision) {
   std::string& out = output.pending;
-  std::vector<const MachineRow*> rows;
-  for (const MachineRow& row : decision.rows) {
-    if (row.needs_attention) rows.push_back(&row);
-  }
+  const std::size_t count = decision.counts.needing_attention;
   out += "<h2>";
   out += TitleOf(Attention::PageAttention);
-  out += " (" + std::to_string(rows.size()) + ")</h2>\n";
-  if (rows.empty()) {
+  out += " (" + std::to_string(count) + ")</h2>\n";
+  if (count == 0) {
     out += "<p class=\"none\">";
     out += NothingNeedsAttention;
     out += "</p>\n";
     return;
   }
   out += "<table>\n<tr><th>computer</th><th>outcome</th><th>time</th><th>message</th></tr>\n";
-  for (const MachineRow* row : rows) {
+  std::size_t listed = 0;
+  for (const MachineRow& row : decision.rows) {
+    if (listed == PageRowsPerTable) break;
+    if (!row.needs_attention) continue;
+    ++listed;
     out += "<tr>";
-    AppendCell(out, row->name);
-    AppendRowOutcome(out, *row);
-    AppendCell(out, row->fields[log_format::TimeField]);
-    AppendCell(out, row->fields[log_format::MessageField], "m");
+    AppendCell(out, row.name);
+    AppendRowOutcome(out, row);
+    AppendCell(out, row.fields[log_format::TimeField]);
+    AppendCell(out, row.fields[log_format::MessageField], "m");
     out += "</tr>\n";
     Drain(output);
   }
   out += "</table>\n";
+  if (listed < count) AppendNotListed(out, MachinesNotListed(count - listed));
 }
 
 void AppendErrorGroups(ReportOutput& output, const FleetDecision& decision) {
@@ -136,7 +148,10 @@ void AppendErrorGroups(ReportOutput& output, const FleetDecision& decision) {
   out +=
       "</h2>\n<table class=\"groups\">\n"
       "<tr><th>machines</th><th>outcome</th><th>message</th></tr>\n";
-  for (const MessageGroup& group : decision.message_groups) {
+  const std::span<const MessageGroup> groups = decision.message_groups;
+  const std::span<const MessageGroup> listed =
+      groups.first(std::min(groups.size(), PageRowsPerTable));
+  for (const MessageGroup& group : listed) {
     out += "<tr><td class=\"n\">" + std::to_string(group.names.size()) + "</td><td class=\"o o-";
     out += log_format::OutcomeWord(group.outcome);
     out += "\">";
@@ -147,6 +162,11 @@ void AppendErrorGroups(ReportOutput& output, const FleetDecision& decision) {
     Drain(output);
   }
   out += "</table>\n";
+  if (listed.size() < groups.size()) {
+    std::size_t machines = 0;
+    for (const MessageGroup& group : groups.subspan(listed.size())) machines += group.names.size();
+    AppendNotListed(out, MessagesNotListed(groups.size() - listed.size(), machines));
+  }
 }
 
 void AppendFullTable(ReportOutput& output, const FleetDecision& decision) {
@@ -157,7 +177,9 @@ void AppendFullTable(ReportOutput& output, const FleetDecision& decision) {
          ")</h2>\n<table>\n"
          "<tr><th>computer</th><th>outcome</th><th>status</th><th>time</th><th>platform</th>"
          "<th>version</th><th>service pack</th><th>message</th><th>runs</th></tr>\n";
-  for (const MachineRow& row : decision.rows) {
+  const std::span<const MachineRow> rows = decision.rows;
+  const std::span<const MachineRow> listed = rows.first(std::min(rows.size(), PageRowsPerTable));
+  for (const MachineRow& row : listed) {
     out += "<tr>";
     AppendCell(out, row.name);
     AppendRowOutcome(out, row);
@@ -171,6 +193,8 @@ void AppendFullTable(ReportOutput& output, const FleetDecision& decision) {
     Drain(output);
   }
   out += "</table>\n";
+  if (listed.size() < rows.size())
+    AppendNotListed(out, MachinesNotListed(rows.size() - listed.size()));
 }
 
 }  // namespace
