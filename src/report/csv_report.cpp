@@ -49,7 +49,7 @@ void WriteCsvReport(const FleetDecision& decision, ReportOutput& output) {
       } else if (column == log_format::OutcomeField) {
         out += RowOutcomeWord(row);
       } else {
-        AppendCsvField(out, row.fields[column]);
+        AppendCsvField(out, FieldOf(row, column));
       }
       out += ',';
     }

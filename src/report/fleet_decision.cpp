@@ -1,22 +1,46 @@
 #include "report/fleet_decision.h"
 
 #include <algorithm>
-#include <map>
+#include <tuple>
 
 namespace {
 
+// The rows in error or with a usage error, sorted by outcome and message
+// (each message's in the rows' order), then cut into groups: a map of groups
+// would cost a node and a vector of its own for every message, and a hostile
+// fleet can give every machine a message of its own.
 std::vector<MessageGroup> GroupedByMessage(const std::vector<MachineRow>& rows) {
-  std::map<std::pair<log_format::RunOutcome, std::string_view>, std::vector<std::string_view>>
-      groups;
+  struct Grouped {
+    log_format::RunOutcome outcome;
+    std::string_view message;
+    std::string_view name;
+  };
+  std::vector<Grouped> grouped;
   for (const MachineRow& row : rows) {
     if (row.seen && (row.outcome == log_format::RunOutcome::Error ||
                      row.outcome == log_format::RunOutcome::UsageError)) {
-      groups[{row.outcome, row.fields[log_format::MessageField]}].push_back(row.name);
+      grouped.push_back({row.outcome, FieldOf(row, log_format::MessageField), row.name});
     }
   }
+  std::stable_sort(grouped.begin(), grouped.end(), [](const Grouped& a, const Grouped& b) {
+    return std::tie(a.outcome, a.message) < std::tie(b.outcome, b.message);
+  });
+  const auto other_group = [](const Grouped& a, const Grouped& b) {
+    return a.outcome != b.outcome || a.message != b.message;
+  };
   std::vector<MessageGroup> ordered;
-  ordered.reserve(groups.size());
-  for (auto& [key, names] : groups) ordered.push_back({key.first, key.second, std::move(names)});
+  std::size_t count = grouped.empty() ? 0 : 1;
+  for (std::size_t i = 1; i < grouped.size(); ++i) {
+    if (other_group(grouped[i - 1], grouped[i])) ++count;
+  }
+  ordered.reserve(count);
+  for (auto first = grouped.begin(); first != grouped.end();) {
+    const auto last = std::find_if(
+        first, grouped.end(), [&](const Grouped& entry) { return other_group(*first, entry); });
+    MessageGroup& group = ordered.emplace_back(MessageGroup{first->outcome, first->message, {}});
+    group.names.reserve(static_cast<std::size_t>(last - first));
+    for (; first != last; ++first) group.names.push_back(first->name);
+  }
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const auto& a, const auto& b) { return a.names.size() > b.names.size(); });
   return ordered;
@@ -53,9 +77,9 @@ FleetDecision DecideFleet(const FleetState& fleet, const std::vector<UnseenMachi
   for (const MachineState& machine : fleet.machines) {
     MachineRow row;
     row.key = machine.key;
+    row.machine = &machine;
     row.seen = true;
-    row.fields = FieldsOf(machine);
-    row.name = row.fields[log_format::ComputerField];
+    row.name = FieldOf(machine, log_format::ComputerField);
     row.outcome = machine.outcome;
     row.runs = machine.runs;
     row.stale = stale_rule && machine.moment < stale_rule->now - stale_rule->days * 86400;

@@ -131,8 +131,8 @@ void AppendAttention(ReportOutput& output, const FleetDecision& decision) {
     out += "<tr>";
     AppendCell(out, row.name);
     AppendRowOutcome(out, row);
-    AppendCell(out, row.fields[log_format::TimeField]);
-    AppendCell(out, row.fields[log_format::MessageField], "m");
+    AppendCell(out, FieldOf(row, log_format::TimeField));
+    AppendCell(out, FieldOf(row, log_format::MessageField), "m");
     out += "</tr>\n";
     Drain(output);
   }
@@ -183,12 +183,12 @@ void AppendFullTable(ReportOutput& output, const FleetDecision& decision) {
     out += "<tr>";
     AppendCell(out, row.name);
     AppendRowOutcome(out, row);
-    AppendCell(out, row.fields[log_format::StatusField], "n");
-    AppendCell(out, row.fields[log_format::TimeField]);
-    AppendCell(out, row.fields[log_format::PlatformField], "n");
-    AppendCell(out, row.fields[log_format::VersionField]);
-    AppendCell(out, row.fields[log_format::ServicePackField]);
-    AppendCell(out, row.fields[log_format::MessageField], "m");
+    AppendCell(out, FieldOf(row, log_format::StatusField), "n");
+    AppendCell(out, FieldOf(row, log_format::TimeField));
+    AppendCell(out, FieldOf(row, log_format::PlatformField), "n");
+    AppendCell(out, FieldOf(row, log_format::VersionField));
+    AppendCell(out, FieldOf(row, log_format::ServicePackField));
+    AppendCell(out, FieldOf(row, log_format::MessageField), "m");
     out += "<td class=\"n\">" + std::to_string(row.runs) + "</td></tr>\n";
     Drain(output);
   }

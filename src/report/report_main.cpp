@@ -116,7 +116,7 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
       if (!ReadLogFile(log, fleet, tally, files_read, streams.err)) all_read = false;
     }
   }
-  const std::vector<UnseenMachine> unseen = UnseenMachines(fleet, expected);
+  const std::vector<UnseenMachine> unseen = UnseenMachines(fleet, std::move(expected));
 
   const std::int64_t now = options.now.value_or(current_moment);
   std::optional<StaleRule> stale_rule;

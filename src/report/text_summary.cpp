@@ -1,5 +1,6 @@
 #include "report/text_summary.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "report/warnings.h"
@@ -56,24 +57,22 @@ void AppendGroupedByMessage(ReportOutput& output, const FleetDecision& decision,
 void AppendNameList(ReportOutput& output, const FleetDecision& decision,
                     bool (*selected)(const MachineRow&), std::string_view title) {
   std::string& out = output.pending;
-  std::vector<const MachineRow*> rows;
-  for (const MachineRow& row : decision.rows) {
-    if (selected(row)) rows.push_back(&row);
-  }
-  if (rows.empty()) return;
+  const auto count = std::count_if(decision.rows.begin(), decision.rows.end(), selected);
+  if (count == 0) return;
   out += '\n';
   out += title;
-  out += " (" + std::to_string(rows.size()) + "):\n";
-  for (const MachineRow* row : rows) {
+  out += " (" + std::to_string(count) + "):\n";
+  for (const MachineRow& row : decision.rows) {
+    if (!selected(row)) continue;
     out += "  ";
-    AppendPrintable(out, row->name);
-    if (row->seen) {
+    AppendPrintable(out, row.name);
+    if (row.seen) {
       out += "  ";
       out += LastRun;
       out += ' ';
-      AppendPrintable(out, row->fields[log_format::TimeField]);
+      AppendPrintable(out, FieldOf(row, log_format::TimeField));
       out += "  ";
-      out += log_format::OutcomeWord(row->outcome);
+      out += log_format::OutcomeWord(row.outcome);
     }
     out += '\n';
     Drain(output);

@@ -161,6 +161,20 @@ TEST_F(ReportRun, ExpectedButUnseenIsStatus1) {
   EXPECT_EQ(Run({"--expect", Write("two.txt", "pc-1\nPC-2\n"), log}), 0) << streams.out;
 }
 
+// A name the list gives more than once, in any letter case, is one machine,
+// named as the list first gives it.
+TEST_F(ReportRun, AnUnseenNameIsListedOnceAsTheListFirstGivesIt) {
+  const std::string log =
+      Write("a.log", ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Created));
+  const std::string expect =
+      Write("expected.txt", "PC-9\npc-1\nlab-2\nPC-9\nLAB-2\nPc-1\nLab-2\npc-9\n");
+  EXPECT_EQ(Run({"--expect", expect, log}), 1) << streams.err.text;
+  EXPECT_NE(streams.out.find("2 expected but unseen"), std::string::npos) << streams.out;
+  EXPECT_NE(streams.out.find("unseen: expected, never reported (2):\n  lab-2\n  PC-9\n"),
+            std::string::npos)
+      << streams.out;
+}
+
 TEST_F(ReportRun, StaleAgainstNow) {
   // PC-1 last ran 3 days and 1 second before --now, PC-2 exactly 3 days before.
   const std::string log =
