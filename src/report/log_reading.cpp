@@ -186,12 +186,13 @@ bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally,
   }
   ++tally.files;
   LineFeeder feeder{source, fleet, tally, warnings, {}};
-  // Left as it comes: a piece is written before it is read, and filling a
-  // megabyte with zeros for each file of a folder of a million small logs
-  // took more than half of the report's time.
-  const auto chunk = std::make_unique_for_overwrite<char[]>(LogChunkSize);
-  const bool read_whole = ReadInPieces(file.get(), std::span(chunk.get(), LogChunkSize),
-                                       [&feeder](std::string_view piece) { feeder.Feed(piece); });
+  // One buffer for every file of the run (the program reads one file at a
+  // time): made once, where a megabyte made and filled with zeros for each
+  // file of a folder of a million small logs took more than half the report's
+  // time, and one left unfilled made every large file slower to read.
+  static std::vector<char> chunk(LogChunkSize);
+  const bool read_whole =
+      ReadInPieces(file.get(), chunk, [&feeder](std::string_view piece) { feeder.Feed(piece); });
   feeder.Finish();
   if (!read_whole) {
     WarnCannot(warnings, "read", source.path, std::strerror(errno), true);
