@@ -158,7 +158,14 @@ bool GatherRun(FleetState& file, std::string_view file_machine, const log_format
   MachineState& machine = MachineNamed(file, name, NameHash(file.key, name));
   ++machine.runs;
   if (machine.runs == 1 || Replaces(record.outcome, machine.outcome, true)) {
-    machine.line.assign(line);
+    // A longer line gets a string of its own size: assigned, the string
+    // would double its room, and a machine whose later runs say a little more
+    // would keep up to twice its line.
+    if (line.size() > machine.line.capacity()) {
+      machine.line = std::string(line);
+    } else {
+      machine.line.assign(line);
+    }
     machine.moment = record.time.seconds;
     machine.outcome = record.outcome;
     for (std::size_t i = 0; i < machine.field_ends.size(); ++i) {
