@@ -31,7 +31,7 @@
 // A machine's latest line is kept whole, with where its fields end (16 bytes
 // a machine), so that the decision has its fields without splitting it again:
 // views of its eight fields kept beside it would add 128 bytes a machine,
-// 12 MiB more at the peak of 58 MiB that scripts/bench-report.sh's one log of
+// 12 MiB more at the peak of 43 MiB that scripts/bench-report.sh's one log of
 // 100,000 machines takes.
 struct MachineState {
   std::string key;   // the name in lower case
