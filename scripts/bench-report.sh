@@ -8,10 +8,16 @@
 # peak resident memory. Then the hostile inputs: 25 MB of empty lines and
 # 3,000,000 lines of junk (time and peak memory), and 20,000 machines whose
 # names collide in an unseeded FNV-1a table beside 20,000 ordinary names (10
-# runs each). It judges nothing; the goals: the single file in at most 1.0x
-# mawk's time, the folder in at most 2x the read, at most 256 MiB for 100,000
-# machines, junk of any size within 64 MiB, colliding names at most 2x
-# ordinary ones.
+# runs each). Then the costs a log's author or a long machine list choose:
+# 250,000 machines of one run each, every line the widest a machine can write
+# (an error with the longest message, every text full of characters that the
+# page escapes), and an --expect list of 2,000,000 names (with the log of 1,000
+# machines), both with the summary, --csv FILE and --html FILE: time, peak
+# memory and the page's size. It judges nothing; the goals: the single file in
+# at most 1.0x mawk's time, the folder in at most 2x the read, at most 256 MiB
+# for 100,000 machines and for the 250,000 widest, at most 512 MiB for the
+# list of 2,000,000 names, junk of any size within 64 MiB, colliding names at
+# most 2x ordinary ones.
 # Usage: scripts/bench-report.sh; REPORT=PATH measures another build, and
 # BENCH_DIR=FOLDER keeps the generated logs there (default build/bench-report).
 set -euo pipefail
@@ -24,6 +30,9 @@ BENCH_DIR="${BENCH_DIR:-build/bench-report}"
 MACHINES="${MACHINES:-100000}"
 RUNS="${RUNS:-10}"
 REPEAT="${REPEAT:-3}"
+# How the command line names a shared log: what goes before each log file
+# given directly (every log here but the folder's).
+SHARED=(--shared)
 mkdir -p "$BENCH_DIR"
 single="$BENCH_DIR/fleet-${MACHINES}x${RUNS}.log"
 folder="$BENCH_DIR/folder-${MACHINES}x${RUNS}"
@@ -35,14 +44,25 @@ if [ ! -d "$folder" ]; then
   mv "$folder.part" "$folder"
 fi
 
+# The file fleet_logs.py makes of that kind, count and runs, unless it is
+# there already.
+made() {  # path kind count runs
+  [ -s "$1" ] || python3 tests/report/fleet_logs.py "$2" "$1" "$3" "$4"
+}
 empty="$BENCH_DIR/empty-25MB.log"
 junk="$BENCH_DIR/junk-3000000.log"
 colliding="$BENCH_DIR/colliding-20000x10.log"
 ordinary="$BENCH_DIR/ordinary-20000x10.log"
-[ -s "$empty" ] || python3 tests/report/fleet_logs.py empty "$empty" 25000000 0
-[ -s "$junk" ] || python3 tests/report/fleet_logs.py junk "$junk" 3000000 0
-[ -s "$colliding" ] || python3 tests/report/fleet_logs.py colliding "$colliding" 20000 10
-[ -s "$ordinary" ] || python3 tests/report/fleet_logs.py ordinary "$ordinary" 20000 10
+wide="$BENCH_DIR/wide-250000.log"
+small="$BENCH_DIR/fleet-1000x1.log"
+expected="$BENCH_DIR/expected-2000000.txt"
+made "$empty" empty 25000000 0
+made "$junk" junk 3000000 0
+made "$colliding" colliding 20000 10
+made "$ordinary" ordinary 20000 10
+made "$wide" wide 250000 1
+made "$small" single 1000 1
+made "$expected" expected 2000000 0
 
 # The median wall time in seconds of REPEAT runs of the command, its output
 # thrown away.
@@ -76,29 +96,42 @@ cat "$single" >/dev/null
 read_folder "$folder" >/dev/null
 
 lines=$((MACHINES * RUNS))
-report_single=$(median "$REPORT" --shared "$single")
+report_single=$(median "$REPORT" "${SHARED[@]}" "$single")
 mawk_single=$(median mawk_latest "$single")
 report_folder=$(median "$REPORT" "$folder")
 cat_folder=$(median read_folder "$folder")
-report_csv_html=$(median "$REPORT" --csv "$BENCH_DIR/out.csv" --html "$BENCH_DIR/out.html" \
-  --shared "$single")
+outputs=(--csv "$BENCH_DIR/out.csv" --html "$BENCH_DIR/out.html")
+report_csv_html=$(median "$REPORT" "${outputs[@]}" "${SHARED[@]}" "$single")
 
 echo "| input | catalog-report | reference | ratio | peak memory |"
 echo "|---|---|---|---|---|"
 printf '| one log, %d lines | %.2f s | mawk %.2f s | %.2fx | %s MiB |\n' "$lines" "$report_single" \
   "$mawk_single" "$(echo "$report_single / $mawk_single" | bc -l)" \
-  "$(peak_mib "$REPORT" --shared "$single")"
+  "$(peak_mib "$REPORT" "${SHARED[@]}" "$single")"
 printf '| folder, %d files of %d lines | %.2f s | find -exec cat %.2f s | %.2fx | %s MiB |\n' \
   "$MACHINES" "$RUNS" "$report_folder" "$cat_folder" \
   "$(echo "$report_folder / $cat_folder" | bc -l)" "$(peak_mib "$REPORT" "$folder")"
 printf '| one log with --csv and --html | %.2f s | | | %s MiB |\n' "$report_csv_html" \
-  "$(peak_mib "$REPORT" --csv "$BENCH_DIR/out.csv" --html "$BENCH_DIR/out.html" --shared "$single")"
-report_empty=$(median "$REPORT" --shared "$empty")
-report_junk=$(median "$REPORT" --shared "$junk")
-report_colliding=$(median "$REPORT" --shared "$colliding")
-report_ordinary=$(median "$REPORT" --shared "$ordinary")
-printf '| 25 MB of empty lines | %.2f s | | | %s MiB |\n' "$report_empty" "$(peak_mib "$REPORT" --shared "$empty")"
-printf '| 3,000,000 lines of junk | %.2f s | | | %s MiB |\n' "$report_junk" "$(peak_mib "$REPORT" --shared "$junk")"
+  "$(peak_mib "$REPORT" "${outputs[@]}" "${SHARED[@]}" "$single")"
+report_empty=$(median "$REPORT" "${SHARED[@]}" "$empty")
+report_junk=$(median "$REPORT" "${SHARED[@]}" "$junk")
+report_colliding=$(median "$REPORT" "${SHARED[@]}" "$colliding")
+report_ordinary=$(median "$REPORT" "${SHARED[@]}" "$ordinary")
+printf '| 25 MB of empty lines | %.2f s | | | %s MiB |\n' "$report_empty" \
+  "$(peak_mib "$REPORT" "${SHARED[@]}" "$empty")"
+printf '| 3,000,000 lines of junk | %.2f s | | | %s MiB |\n' "$report_junk" \
+  "$(peak_mib "$REPORT" "${SHARED[@]}" "$junk")"
 printf '| 20,000 colliding names x 10 | %.2f s | ordinary names %.2f s | %.2fx | %s MiB |\n' \
   "$report_colliding" "$report_ordinary" "$(echo "$report_colliding / $report_ordinary" | bc -l)" \
-  "$(peak_mib "$REPORT" --shared "$colliding")"
+  "$(peak_mib "$REPORT" "${SHARED[@]}" "$colliding")"
+
+# What a hostile log and a long list cost, every output asked.
+report_wide=$(median "$REPORT" "${outputs[@]}" "${SHARED[@]}" "$wide")
+page_wide=$(echo "scale=1; $(stat -c %s "$BENCH_DIR/out.html") / 1048576" | bc)
+report_expected=$(median "$REPORT" "${outputs[@]}" --expect "$expected" "${SHARED[@]}" "$small")
+page_expected=$(echo "scale=1; $(stat -c %s "$BENCH_DIR/out.html") / 1048576" | bc)
+printf '| 250,000 widest lines, every output | %.2f s | page %s MiB | | %s MiB |\n' \
+  "$report_wide" "$page_wide" "$(peak_mib "$REPORT" "${outputs[@]}" "${SHARED[@]}" "$wide")"
+printf '| --expect of 2,000,000 names, every output | %.2f s | page %s MiB | | %s MiB |\n' \
+  "$report_expected" "$page_expected" \
+  "$(peak_mib "$REPORT" "${outputs[@]}" --expect "$expected" "${SHARED[@]}" "$small")"

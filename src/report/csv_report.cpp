@@ -74,8 +74,8 @@ void AppendCsvField(std::string& out, std::string_view text) {
   out += '"';
 }
 
-std::string CsvReport(const FleetDecision& decision) {
-  std::string out;
+void WriteCsvReport(const FleetDecision& decision, ReportOutput& output) {
+  std::string& out = output.pending;
   for (const log_format::LogField column : Columns) {
     out += log_format::LogFieldNames[column];
     out += ',';
@@ -88,7 +88,7 @@ std::string CsvReport(const FleetDecision& decision) {
       } else if (column == log_format::OutcomeField) {
         out += RowOutcomeWord(row);
       } else {
-        AppendCsvField(out, row.fields[column]);
+        AppendCsvField(out, FieldOf(row, column));
       }
       out += ',';
     }
@@ -96,6 +96,6 @@ std::string CsvReport(const FleetDecision& decision) {
     out += ',';
     if (decision.expect_given) out += row.not_expected ? "no" : "yes";
     out += "\r\n";
+    Drain(output);
   }
-  return out;
 }

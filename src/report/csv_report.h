@@ -19,8 +19,10 @@
 #include <string_view>
 
 #include "report/fleet_decision.h"
+#include "report/report_output.h"
 
-std::string CsvReport(const FleetDecision& decision);
+// Writes the CSV to `out` a row at a time.
+void WriteCsvReport(const FleetDecision& decision, ReportOutput& out);
 
 // One text cell as the CSV writes it, appended to `out`.
 void AppendCsvField(std::string& out, std::string_view text);

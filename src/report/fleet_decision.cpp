@@ -1,35 +1,54 @@
 #include "report/fleet_decision.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
+// The rows in error or with a usage error, sorted by outcome and message
+// (each message's in the rows' order), then cut into groups: a map of groups
+// would cost a node and a vector of its own for every message, and a hostile
+// fleet can give every machine a message of its own.
 std::vector<MessageGroup> GroupedByMessage(const std::vector<MachineRow>& rows) {
-  // The names of the machines that --expect names (or of all, without it),
-  // and of the others.
-  struct Members {
-    std::vector<std::string_view> expected;
-    std::vector<std::string_view> others;
+  // With --expect, the machines it names come first in their group (and
+  // without it, every machine counts as expected).
+  struct Grouped {
+    log_format::RunOutcome outcome;
+    std::string_view message;
+    bool unexpected;
+    std::string_view name;
   };
-  std::map<std::pair<log_format::RunOutcome, std::string_view>, Members> groups;
+  std::vector<Grouped> grouped;
   for (const MachineRow& row : rows) {
     if (row.seen && (row.outcome == log_format::RunOutcome::Error ||
                      row.outcome == log_format::RunOutcome::UsageError)) {
-      Members& members = groups[{row.outcome, row.fields[log_format::MessageField]}];
-      (row.not_expected ? members.others : members.expected).push_back(row.name);
+      grouped.push_back(
+          {row.outcome, FieldOf(row, log_format::MessageField), row.not_expected, row.name});
     }
   }
+  std::stable_sort(grouped.begin(), grouped.end(), [](const Grouped& a, const Grouped& b) {
+    return std::tie(a.outcome, a.message, a.unexpected) <
+           std::tie(b.outcome, b.message, b.unexpected);
+  });
+  const auto other_group = [](const Grouped& a, const Grouped& b) {
+    return a.outcome != b.outcome || a.message != b.message;
+  };
   std::vector<MessageGroup> ordered;
-  ordered.reserve(groups.size());
-  for (auto& [key, members] : groups) {
+  std::size_t count = grouped.empty() ? 0 : 1;
+  for (std::size_t i = 1; i < grouped.size(); ++i) {
+    if (other_group(grouped[i - 1], grouped[i])) ++count;
+  }
+  ordered.reserve(count);
+  for (auto first = grouped.begin(); first != grouped.end();) {
+    const auto last = std::find_if(
+        first, grouped.end(), [&](const Grouped& entry) { return other_group(*first, entry); });
     MessageGroup& group = ordered.emplace_back();
-    group.outcome = key.first;
-    group.message = key.second;
-    group.holds_expected = !members.expected.empty();
-    group.names = std::move(members.expected);
-    group.names.insert(group.names.end(), members.others.begin(), members.others.end());
+    group.outcome = first->outcome;
+    group.message = first->message;
+    group.holds_expected = !first->unexpected;  // the expected sort first
+    group.names.reserve(static_cast<std::size_t>(last - first));
+    for (; first != last; ++first) group.names.push_back(first->name);
   }
   std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
     if (a.holds_expected != b.holds_expected) return a.holds_expected;
@@ -79,9 +98,9 @@ FleetDecision DecideFleet(const FleetState& fleet, const std::vector<UnseenMachi
     const MachineState& machine = fleet.machines[i];
     MachineRow row;
     row.key = machine.key;
+    row.machine = &machine;
     row.seen = true;
-    row.fields = FieldsOf(machine);
-    row.name = row.fields[log_format::ComputerField];
+    row.name = FieldOf(machine, log_format::ComputerField);
     row.outcome = machine.outcome;
     row.runs = machine.runs;
     row.stale = stale_rule && machine.moment < stale_rule->now - stale_rule->days * 86400;

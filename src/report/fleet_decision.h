@@ -38,23 +38,33 @@ struct StaleRule {
   std::int64_t now = 0;  // the moment, seconds since 1970 UTC
 };
 
+// A row is 56 bytes (on a 64-bit build): the latest line's fields are read from the machine's
+// state when shown (FieldOf), since views of all eight kept in the row would
+// add 128 bytes a machine, 256 MB for an --expect list of 2,000,000 names.
 struct MachineRow {
-  std::string_view key;   // the name in lower case: the rows' order
-  std::string_view name;  // as the latest line wrote it, or as expected
-  bool seen = false;
-  log_format::LogFields fields{};  // the latest line's fields; empty when unseen
+  std::string_view key;                   // the name in lower case: the rows' order
+  std::string_view name;                  // as the latest line wrote it, or as expected
+  const MachineState* machine = nullptr;  // its latest line; null when unseen
+  std::size_t runs = 0;
   log_format::RunOutcome outcome = log_format::RunOutcome::Created;  // when seen
-  bool stale = false;
-  bool clock_ahead = false;    // the latest run is dated after the report's moment
-  bool not_expected = false;   // seen, and --expect given without naming it
-  bool state_unknown = false;  // seen, its only runs asked for the usage (/?)
-  bool latest_unread = false;  // its own file ends in a line not understood
+  // The judgement, a bit each, so that the row stays within its size.
+  bool seen : 1 = false;
+  bool stale : 1 = false;
+  bool clock_ahead : 1 = false;    // the latest run is dated after the report's moment
+  bool not_expected : 1 = false;   // seen, and --expect given without naming it
+  bool state_unknown : 1 = false;  // seen, its only runs asked for the usage (/?)
+  bool latest_unread : 1 = false;  // its own file ends in a line not understood
   // Unseen, stale, with its clock ahead, not expected, of unknown state, its
   // latest line not understood, or a latest outcome that needs attention
   // (error, usage, a repair due).
-  bool needs_attention = false;
-  std::size_t runs = 0;
+  bool needs_attention : 1 = false;
 };
+static_assert(sizeof(MachineRow) <= 56, "a row holds no more than its views and its judgement");
+
+// A field of the row's latest line; empty when unseen.
+inline std::string_view FieldOf(const MachineRow& row, log_format::LogField field) {
+  return row.machine == nullptr ? std::string_view() : FieldOf(*row.machine, field);
+}
 
 // What the rows add up to.
 struct RowCounts {

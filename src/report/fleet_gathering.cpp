@@ -1,8 +1,9 @@
 #include "report/fleet_gathering.h"
 
+#include <algorithm>
 #include <atomic>
+#include <numeric>
 #include <random>
-#include <unordered_set>
 
 namespace {
 
@@ -157,7 +158,14 @@ bool GatherRun(FleetState& file, std::string_view file_machine, const log_format
   MachineState& machine = MachineNamed(file, name, NameHash(file.key, name));
   ++machine.runs;
   if (machine.runs == 1 || Replaces(record.outcome, machine.outcome, true)) {
-    machine.line.assign(line);
+    // A longer line gets a string of its own size: assigned, the string
+    // would double its room, and a machine whose later runs say a little more
+    // would keep up to twice its line.
+    if (line.size() > machine.line.capacity()) {
+      machine.line = std::string(line);
+    } else {
+      machine.line.assign(line);
+    }
     machine.moment = record.time.seconds;
     machine.outcome = record.outcome;
     for (std::size_t i = 0; i < machine.field_ends.size(); ++i) {
@@ -185,14 +193,32 @@ void MergeFileRuns(FleetState& fleet, FleetState& file) {
 }
 
 std::vector<UnseenMachine> UnseenMachines(const FleetState& fleet,
-                                          const std::vector<std::string>& expected) {
+                                          std::vector<std::string> expected) {
   std::vector<UnseenMachine> unseen;
-  std::unordered_set<std::string> listed;
-  for (const std::string& name : expected) {
-    if (FindMachine(fleet, name) != nullptr) continue;
-    std::string key = LowerCaseName(name);
-    if (listed.insert(key).second) unseen.push_back(UnseenMachine{std::move(key), name});
+  unseen.reserve(expected.size());
+  for (std::string& name : expected) {
+    if (FindMachine(fleet, name) == nullptr) {
+      unseen.push_back(UnseenMachine{LowerCaseName(name), std::move(name)});
+    }
   }
+  // Each name once, where the list first gives it: the places sorted by key
+  // and place, and a place whose key the one before it has dropped. A set of
+  // the keys seen so far would cost a node a name, more than the names
+  // themselves for a list of millions.
+  std::vector<std::size_t> places(unseen.size());
+  std::iota(places.begin(), places.end(), std::size_t{0});
+  std::sort(places.begin(), places.end(), [&unseen](std::size_t a, std::size_t b) {
+    const int order = unseen[a].key.compare(unseen[b].key);
+    return order != 0 ? order < 0 : a < b;
+  });
+  std::vector<bool> repeated(unseen.size());
+  for (std::size_t i = 1; i < places.size(); ++i) {
+    repeated[places[i]] = unseen[places[i]].key == unseen[places[i - 1]].key;
+  }
+  // remove_if looks at each machine in its place before it moves any there.
+  std::erase_if(unseen, [&](const UnseenMachine& machine) {
+    return repeated[static_cast<std::size_t>(&machine - unseen.data())];
+  });
   return unseen;
 }
 

@@ -31,7 +31,7 @@
 // A machine's latest line is kept whole, with where its fields end (16 bytes
 // a machine), so that the decision has its fields without splitting it again:
 // views of its eight fields kept beside it would add 128 bytes a machine,
-// 12 MiB more at the peak of 58 MiB that scripts/bench-report.sh's one log of
+// 12 MiB more at the peak of 43 MiB that scripts/bench-report.sh's one log of
 // 100,000 machines takes.
 struct MachineState {
   std::string key;   // the name in lower case
@@ -43,15 +43,19 @@ struct MachineState {
   std::array<std::uint16_t, log_format::LogFieldCount - 1> field_ends{};
 };
 
+// A field of the latest line: a view into the machine's line.
+inline std::string_view FieldOf(const MachineState& machine, log_format::LogField field) {
+  const std::size_t start = field == 0 ? 0 : machine.field_ends[field - 1] + std::size_t{1};
+  const std::size_t end =
+      field < machine.field_ends.size() ? machine.field_ends[field] : machine.line.size();
+  return std::string_view(machine.line).substr(start, end - start);
+}
+
 // The latest line's fields: views into the machine's line.
 inline log_format::LogFields FieldsOf(const MachineState& machine) {
   log_format::LogFields fields;
-  std::size_t start = 0;
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::size_t end =
-        i < machine.field_ends.size() ? machine.field_ends[i] : machine.line.size();
-    fields[i] = std::string_view(machine.line).substr(start, end - start);
-    start = end + 1;
+    fields[i] = FieldOf(machine, static_cast<log_format::LogField>(i));
   }
   return fields;
 }
@@ -98,9 +102,10 @@ struct UnseenMachine {
 };
 
 // The expected names of no machine of the fleet, in any letter case, each
-// once.
+// once, in the order the list first gives them. The names are moved out of
+// `expected`.
 std::vector<UnseenMachine> UnseenMachines(const FleetState& fleet,
-                                          const std::vector<std::string>& expected);
+                                          std::vector<std::string> expected);
 
 // Which machines of the fleet the expected names name, in any letter case:
 // by the index of fleet.machines.

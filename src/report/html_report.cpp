@@ -1,5 +1,7 @@
 #include "report/html_report.h"
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "log_format/control_characters.h"
@@ -38,6 +40,7 @@ td.o { white-space: nowrap; font-weight: bold; }
 .stale { background: #fff3cd; color: #7a5a00; font-weight: normal; padding: 0 4px; margin-left: 4px; }
 td.m { white-space: normal; font-family: Consolas, "Courier New", monospace; font-size: 13px; word-break: break-word; }
 p.none { color: #1b7f2a; }
+p.more { color: #555; font-style: italic; }
 )";
 
 // By outcome; outcomes that share a word are shown in its first one's color.
@@ -111,30 +114,41 @@ void AppendBar(std::string& out, const FleetDecision& decision) {
   out += "</ul>\n";
 }
 
-void AppendAttention(std::string& out, const FleetDecision& decision) {
-  std::vector<const MachineRow*> rows;
-  for (const MachineRow& row : decision.rows) {
-    if (row.needs_attention) rows.push_back(&row);
-  }
+// Below a table that stopped at its bound.
+void AppendNotListed(std::string& out, std::string_view sentence) {
+  out += "<p class=\"more\">";
+  out += sentence;
+  out += "</p>\n";
+}
+
+void AppendAttention(ReportOutput& output, const FleetDecision& decision) {
+  std::string& out = output.pending;
+  const std::size_t count = decision.counts.needing_attention;
   out += "<h2>";
   out += TitleOf(Attention::PageAttention);
-  out += " (" + std::to_string(rows.size()) + ")</h2>\n";
-  if (rows.empty()) {
+  out += " (" + std::to_string(count) + ")</h2>\n";
+  if (count == 0) {
     out += "<p class=\"none\">";
     out += NothingNeedsAttentionSentence(decision);
     out += "</p>\n";
     return;
   }
   out += "<table>\n<tr><th>computer</th><th>outcome</th><th>time</th><th>message</th></tr>\n";
-  for (const MachineRow* row : rows) {
+  std::size_t listed = 0;
+  for (const MachineRow& row : decision.rows) {
+    if (listed == PageRowsPerTable) break;
+    if (!row.needs_attention) continue;
+    ++listed;
     out += "<tr>";
-    AppendCell(out, row->name);
-    AppendRowOutcome(out, *row);
-    AppendCell(out, row->fields[log_format::TimeField]);
-    AppendCell(out, row->fields[log_format::MessageField], "m");
+    AppendCell(out, row.name);
+    AppendRowOutcome(out, row);
+    AppendCell(out, FieldOf(row, log_format::TimeField));
+    AppendCell(out, FieldOf(row, log_format::MessageField), "m");
     out += "</tr>\n";
+    Drain(output);
   }
   out += "</table>\n";
+  if (listed < count) AppendNotListed(out, MachinesNotListed(count - listed));
 }
 
 void AppendUnreadLatest(std::string& out, const FleetDecision& decision) {
@@ -169,14 +183,18 @@ void AppendFilesOfOtherMachines(std::string& out, const std::vector<FileOfAnothe
   out += "</table>\n";
 }
 
-void AppendErrorGroups(std::string& out, const FleetDecision& decision) {
+void AppendErrorGroups(ReportOutput& output, const FleetDecision& decision) {
   if (decision.message_groups.empty()) return;
+  std::string& out = output.pending;
   out += "<h2>";
   out += TitleOf(Attention::PageMessageGroups);
   out +=
       "</h2>\n<table class=\"groups\">\n"
       "<tr><th>machines</th><th>outcome</th><th>message</th></tr>\n";
-  for (const MessageGroup& group : decision.message_groups) {
+  const std::span<const MessageGroup> groups = decision.message_groups;
+  const std::span<const MessageGroup> listed =
+      groups.first(std::min(groups.size(), PageRowsPerTable));
+  for (const MessageGroup& group : listed) {
     out += "<tr><td class=\"n\">" + std::to_string(group.names.size()) + "</td><td class=\"o o-";
     out += log_format::OutcomeWord(group.outcome);
     out += "\">";
@@ -184,30 +202,42 @@ void AppendErrorGroups(std::string& out, const FleetDecision& decision) {
     out += "</td>";
     AppendCell(out, group.message, "m");
     out += "</tr>\n";
+    Drain(output);
   }
   out += "</table>\n";
+  if (listed.size() < groups.size()) {
+    std::size_t machines = 0;
+    for (const MessageGroup& group : groups.subspan(listed.size())) machines += group.names.size();
+    AppendNotListed(out, MessagesNotListed(groups.size() - listed.size(), machines));
+  }
 }
 
-void AppendFullTable(std::string& out, const FleetDecision& decision) {
+void AppendFullTable(ReportOutput& output, const FleetDecision& decision) {
+  std::string& out = output.pending;
   out += "<h2>";
   out += AllMachinesHeading;
   out += " (" + std::to_string(decision.rows.size()) +
          ")</h2>\n<table>\n"
          "<tr><th>computer</th><th>outcome</th><th>status</th><th>time</th><th>platform</th>"
          "<th>version</th><th>service pack</th><th>message</th><th>runs</th></tr>\n";
-  for (const MachineRow& row : decision.rows) {
+  const std::span<const MachineRow> rows = decision.rows;
+  const std::span<const MachineRow> listed = rows.first(std::min(rows.size(), PageRowsPerTable));
+  for (const MachineRow& row : listed) {
     out += "<tr>";
     AppendCell(out, row.name);
     AppendRowOutcome(out, row);
-    AppendCell(out, row.fields[log_format::StatusField], "n");
-    AppendCell(out, row.fields[log_format::TimeField]);
-    AppendCell(out, row.fields[log_format::PlatformField], "n");
-    AppendCell(out, row.fields[log_format::VersionField]);
-    AppendCell(out, row.fields[log_format::ServicePackField]);
-    AppendCell(out, row.fields[log_format::MessageField], "m");
+    AppendCell(out, FieldOf(row, log_format::StatusField), "n");
+    AppendCell(out, FieldOf(row, log_format::TimeField));
+    AppendCell(out, FieldOf(row, log_format::PlatformField), "n");
+    AppendCell(out, FieldOf(row, log_format::VersionField));
+    AppendCell(out, FieldOf(row, log_format::ServicePackField));
+    AppendCell(out, FieldOf(row, log_format::MessageField), "m");
     out += "<td class=\"n\">" + std::to_string(row.runs) + "</td></tr>\n";
+    Drain(output);
   }
   out += "</table>\n";
+  if (listed.size() < rows.size())
+    AppendNotListed(out, MachinesNotListed(rows.size() - listed.size()));
 }
 
 }  // namespace
@@ -248,8 +278,10 @@ void AppendHtmlText(std::string& out, std::string_view text) {
   }
 }
 
-std::string HtmlReport(const FleetDecision& decision, std::string_view charset) {
-  std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"";
+void WriteHtmlReport(const FleetDecision& decision, std::string_view charset,
+                     ReportOutput& output) {
+  std::string& out = output.pending;
+  out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"";
   out += charset;
   out += "\">\n<title>";
   out += ReportTitle;
@@ -278,11 +310,10 @@ std::string HtmlReport(const FleetDecision& decision, std::string_view charset) 
   }
   out += ".</p>\n";
   AppendBar(out, decision);
-  AppendAttention(out, decision);
+  AppendAttention(output, decision);
   AppendUnreadLatest(out, decision);
   AppendFilesOfOtherMachines(out, tally.files_of_other_machines);
-  AppendErrorGroups(out, decision);
-  AppendFullTable(out, decision);
+  AppendErrorGroups(output, decision);
+  AppendFullTable(output, decision);
   out += "</body>\n</html>\n";
-  return out;
 }

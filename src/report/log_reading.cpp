@@ -230,7 +230,11 @@ bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally, K
   ++tally.files;
   LineFeeder feeder{source, fleet, tally, warnings, {}};
   feeder.of_another_machine = !OwnerVouches(file.get(), source, tally, owners, warnings);
-  std::vector<char> chunk(LogChunkSize);
+  // One buffer for every file of the run (the program reads one file at a
+  // time): made once, where a megabyte made and filled with zeros for each
+  // file of a folder of a million small logs took more than half the report's
+  // time, and one left unfilled made every large file slower to read.
+  static std::vector<char> chunk(LogChunkSize);
   const bool read_whole =
       ReadInPieces(file.get(), chunk, [&feeder](std::string_view piece) { feeder.Feed(piece); });
   feeder.Finish();

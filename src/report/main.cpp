@@ -83,16 +83,17 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
 #else
   const std::vector<std::string> arguments(argv + 1, argv + argc);
 #endif
+  streams.out_file = stdout;
   const int status = RunCatalogReport(arguments, CurrentMoment(), streams);
   // What goes to standard output (the summary, or the CSV or page for "-")
   // counts only when it was written whole: a full disk or a closed output
   // must not leave an empty file behind a status that vouches for it.
   errno = 0;
-  const bool written =
-      std::fwrite(streams.out.data(), 1, streams.out.size(), stdout) == streams.out.size();
-  if (std::fflush(stdout) != 0 || !written || std::ferror(stdout)) {
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = streams.out_failed ? streams.out_error : errno;
+  if (!flushed || streams.out_failed || std::ferror(stdout)) {
     WarnCannot(streams.err, "write", "standard output",
-               std::string(errno != 0 ? std::strerror(errno) : "write failed") +
+               std::string(error != 0 ? std::strerror(error) : "write failed") +
                    "; what it should hold is lost: write to a file with room (--csv FILE, "
                    "--html FILE, or a redirection to another disk)",
                true);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "report/command_line.h"
 #include "report/csv_report.h"
@@ -13,6 +14,7 @@
 #include "report/html_report.h"
 #include "report/log_owners.h"
 #include "report/log_reading.h"
+#include "report/report_output.h"
 #include "report/text_summary.h"
 #include "report/wording.h"
 
@@ -22,11 +24,16 @@
 
 namespace {
 
-// Writes `text` to the file, or to standard output for "-"; false with a
-// message naming the file when it cannot be written.
-bool WriteOutput(const std::string& path, const std::string& text, ReportStreams& streams) {
+// Writes the output that `make` makes to the file, or to standard output for
+// "-", a piece at a time as it is made; false with a message naming the file
+// when it cannot be written whole.
+bool WriteOutput(const std::string& path, ReportStreams& streams,
+                 const std::function<void(ReportOutput&)>& make) {
+  ReportOutput output;
   if (path == "-") {
-    streams.out += text;
+    output.write = [&streams](std::string_view piece) { WriteStandardOutput(streams, piece); };
+    make(output);
+    Flush(output);
     return true;
   }
   std::string problem;
@@ -35,16 +42,41 @@ bool WriteOutput(const std::string& path, const std::string& text, ReportStreams
     WarnCannot(streams.err, "write", path, problem);
     return false;
   }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    WarnCannot(streams.err, "write", path, std::strerror(errno), true);
+  bool written = true;
+  int error = 0;
+  output.write = [&](std::string_view piece) {
+    if (written && std::fwrite(piece.data(), 1, piece.size(), file) != piece.size()) {
+      written = false;
+      error = errno;
+    }
+  };
+  make(output);
+  Flush(output);
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    WarnCannot(streams.err, "write", path, std::strerror(error), true);
     return false;
   }
   return true;
 }
 
 }  // namespace
+
+void WriteStandardOutput(ReportStreams& streams, std::string_view text) {
+  if (streams.out_file == nullptr) {
+    streams.out += text;
+    return;
+  }
+  if (streams.out_failed) return;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), streams.out_file) != text.size()) {
+    streams.out_failed = true;
+    streams.out_error = errno;
+  }
+}
 
 int RunCatalogReport(std::span<const std::string> arguments, std::int64_t current_moment,
                      ReportStreams& streams) {
@@ -55,11 +87,11 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
     return NotAllReadOrWritten;
   }
   if (options.help) {
-    streams.out += HelpText();
+    WriteStandardOutput(streams, HelpText());
     return FleetInOrder;
   }
   if (options.version) {
-    streams.out += "catalog-report " CATALOG_REPORT_VERSION "\n";
+    WriteStandardOutput(streams, "catalog-report " CATALOG_REPORT_VERSION "\n");
     return FleetInOrder;
   }
 
@@ -99,11 +131,11 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
        LogsToRead(std::move(logs), tally.names_in_doubt, all_read, streams.err)) {
     if (!ReadLogFile(log, fleet, tally, owners, streams.err)) all_read = false;
   }
-  const std::vector<UnseenMachine> unseen = UnseenMachines(fleet, expected);
   // A list that could not be read, or named none, makes no machine one it
   // did not expect: that is said above, once.
   const std::vector<bool> listed =
       expected.empty() ? std::vector<bool>() : ListedMachines(fleet, expected);
+  const std::vector<UnseenMachine> unseen = UnseenMachines(fleet, std::move(expected));
 
   const std::int64_t now = options.now.value_or(current_moment);
   std::optional<StaleRule> stale_rule;
@@ -112,15 +144,22 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
       DecideFleet(fleet, unseen, options.expect_file.has_value(), stale_rule, now, tally, listed);
 
   bool all_written = true;
-  if (options.csv_file) all_written &= WriteOutput(*options.csv_file, CsvReport(decision), streams);
+  if (options.csv_file) {
+    all_written &= WriteOutput(*options.csv_file, streams,
+                               [&decision](ReportOutput& out) { WriteCsvReport(decision, out); });
+  }
   if (options.html_file) {
-    all_written &= WriteOutput(*options.html_file, HtmlReport(decision, options.charset), streams);
+    all_written &= WriteOutput(*options.html_file, streams, [&](ReportOutput& out) {
+      WriteHtmlReport(decision, options.charset, out);
+    });
   }
-  const std::string summary = TextSummary(decision);
+  ReportOutput summary;
   if (options.csv_file == "-" || options.html_file == "-") {
-    Warn(streams.err, summary);
+    summary.write = [&streams](std::string_view piece) { Warn(streams.err, piece); };
   } else {
-    streams.out += summary;
+    summary.write = [&streams](std::string_view piece) { WriteStandardOutput(streams, piece); };
   }
+  WriteTextSummary(decision, summary);
+  Flush(summary);
   return all_read && all_written ? decision.exit_status : NotAllReadOrWritten;
 }

@@ -15,15 +15,25 @@
 // hands its value to the next and none comes back to an earlier one.
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "report/warnings.h"
 
 struct ReportStreams {
-  std::string out;
-  Warnings err;  // written at once when its file is set
+  std::string out;  // standard output, when no file is set
+  // Standard output, in the program: the summary (or the CSV or the page for
+  // "-") goes to it as it is made, so that none is held whole in memory.
+  std::FILE* out_file = nullptr;
+  bool out_failed = false;  // a write to out_file fell short; nothing more is written to it
+  int out_error = 0;        // the errno of that write
+  Warnings err;             // written at once when its file is set
 };
+
+// The text to standard output: to out_file when it is set, else into `out`.
+void WriteStandardOutput(ReportStreams& streams, std::string_view text);
 
 int RunCatalogReport(std::span<const std::string> arguments, std::int64_t current_moment,
                      ReportStreams& streams);

@@ -1,5 +1,6 @@
 #include "report/text_summary.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "report/warnings.h"
@@ -19,8 +20,9 @@ void AppendCount(std::string& out, std::size_t count, std::size_t width) {
 }
 
 // The outcome's machines grouped by message, in the report's order of groups.
-void AppendGroupedByMessage(std::string& out, const FleetDecision& decision,
+void AppendGroupedByMessage(ReportOutput& output, const FleetDecision& decision,
                             log_format::RunOutcome outcome, std::string_view title) {
+  std::string& out = output.pending;
   std::size_t machines = 0;
   for (const MessageGroup& group : decision.message_groups) {
     if (group.outcome == outcome) machines += group.names.size();
@@ -57,6 +59,7 @@ void AppendGroupedByMessage(std::string& out, const FleetDecision& decision,
       AppendPrintable(out, name);
     }
     out += '\n';
+    Drain(output);
   }
   if (groups_left != 0) out += "  " + MoreGroupsLine(groups_left, machines_left) + "\n";
 }
@@ -75,28 +78,28 @@ void AppendUnreadLatest(std::string& out, const FleetDecision& decision) {
   }
 }
 
-void AppendNameList(std::string& out, const FleetDecision& decision,
+void AppendNameList(ReportOutput& output, const FleetDecision& decision,
                     bool (*selected)(const MachineRow&), std::string_view title) {
-  std::vector<const MachineRow*> rows;
-  for (const MachineRow& row : decision.rows) {
-    if (selected(row)) rows.push_back(&row);
-  }
-  if (rows.empty()) return;
+  std::string& out = output.pending;
+  const auto count = std::count_if(decision.rows.begin(), decision.rows.end(), selected);
+  if (count == 0) return;
   out += '\n';
   out += title;
-  out += " (" + std::to_string(rows.size()) + "):\n";
-  for (const MachineRow* row : rows) {
+  out += " (" + std::to_string(count) + "):\n";
+  for (const MachineRow& row : decision.rows) {
+    if (!selected(row)) continue;
     out += "  ";
-    AppendPrintable(out, row->name);
-    if (row->seen) {
+    AppendPrintable(out, row.name);
+    if (row.seen) {
       out += "  ";
       out += LastRun;
       out += ' ';
-      AppendPrintable(out, row->fields[log_format::TimeField]);
+      AppendPrintable(out, FieldOf(row, log_format::TimeField));
       out += "  ";
-      out += log_format::OutcomeWord(row->outcome);
+      out += log_format::OutcomeWord(row.outcome);
     }
     out += '\n';
+    Drain(output);
   }
 }
 
@@ -129,8 +132,8 @@ void AppendNamesInDoubt(std::string& out, const ReadTally& tally, NameDoubt doub
 
 }  // namespace
 
-std::string TextSummary(const FleetDecision& decision) {
-  std::string out;
+void WriteTextSummary(const FleetDecision& decision, ReportOutput& output) {
+  std::string& out = output.pending;
   const ReadTally& tally = decision.tally;
   const RowCounts& counts = decision.counts;
   out += "catalog-report: " + SeenAndReadSentence(decision);
@@ -152,30 +155,31 @@ std::string TextSummary(const FleetDecision& decision) {
     AppendCount(out, counts.unseen, 8);
     out += '\n';
   }
-  AppendGroupedByMessage(out, decision, log_format::RunOutcome::Error,
+  AppendGroupedByMessage(output, decision, log_format::RunOutcome::Error,
                          TitleOf(Attention::ErrorMessages));
-  AppendGroupedByMessage(out, decision, log_format::RunOutcome::UsageError,
+  AppendGroupedByMessage(output, decision, log_format::RunOutcome::UsageError,
                          TitleOf(Attention::UsageMessages));
   AppendNameList(
-      out, decision,
+      output, decision,
       [](const MachineRow& row) { return row.seen && log_format::IsRepairDue(row.outcome); },
       TitleOf(Attention::RepairDue));
   AppendUnreadLatest(out, decision);
   AppendNameList(
-      out, decision, [](const MachineRow& row) { return row.state_unknown; },
+      output, decision, [](const MachineRow& row) { return row.state_unknown; },
       TitleOf(Attention::StateUnknown));
   AppendNameList(
-      out, decision, [](const MachineRow& row) { return !row.seen; }, TitleOf(Attention::Unseen));
+      output, decision, [](const MachineRow& row) { return !row.seen; },
+      TitleOf(Attention::Unseen));
   if (decision.stale_rule) {
     AppendNameList(
-        out, decision, [](const MachineRow& row) { return row.stale; },
+        output, decision, [](const MachineRow& row) { return row.stale; },
         StaleTitle(*decision.stale_rule));
   }
   AppendNameList(
-      out, decision, [](const MachineRow& row) { return row.clock_ahead; },
+      output, decision, [](const MachineRow& row) { return row.clock_ahead; },
       ClockAheadTitle(decision.now));
   AppendNameList(
-      out, decision, [](const MachineRow& row) { return row.not_expected; },
+      output, decision, [](const MachineRow& row) { return row.not_expected; },
       TitleOf(Attention::NotExpected));
   AppendFilesOfOtherMachines(out, tally.files_of_other_machines);
   for (const NameDoubt doubt : NameDoubts) AppendNamesInDoubt(out, tally, doubt);
@@ -188,5 +192,4 @@ std::string TextSummary(const FleetDecision& decision) {
     out += TitleOf(Attention::NoMachineSeen);
     out += '\n';
   }
-  return out;
 }

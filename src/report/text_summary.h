@@ -10,8 +10,8 @@
 // logs show escaped (Printable), so a log can neither drive the terminal nor
 // disguise a name.
 
-#include <string>
-
 #include "report/fleet_decision.h"
+#include "report/report_output.h"
 
-std::string TextSummary(const FleetDecision& decision);
+// Writes the summary to `out` a line at a time.
+void WriteTextSummary(const FleetDecision& decision, ReportOutput& out);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "report/command_line.h"
+#include "report/html_report.h"
 #include "report/warnings.h"
 
 namespace {
@@ -153,6 +154,15 @@ std::string SeenAndReadSentence(const FleetDecision& decision) {
   return facts;
 }
 
+std::string MachinesNotListed(std::size_t count) {
+  return Counted(count, "machine") + " not listed here: the CSV (--csv FILE) lists every machine.";
+}
+
+std::string MessagesNotListed(std::size_t messages, std::size_t machines) {
+  return Counted(messages, "message") + " of " + Counted(machines, "machine") +
+         " not listed here: the CSV (--csv FILE) lists every machine with its message.";
+}
+
 std::string StaleTitle(const StaleRule& rule) {
   return std::string(TitleOf(Attention::Stale)) + " " +
          Counted(static_cast<std::size_t>(rule.days), "day") + " before " + UtcText(rule.now);
@@ -200,7 +210,11 @@ std::string HelpText() {
          "  --csv FILE      one row per machine to FILE (- = standard output; the\n"
          "                  summary then goes to standard error)\n"
          "  --html FILE     one self-contained page to FILE (- = standard output, then\n"
-         "                  not --csv -; the summary then goes to standard error)\n"
+         "                  not --csv -; the summary then goes to standard error); each\n"
+         "                  table lists at most " +
+         std::to_string(PageRowsPerTable) +
+         " rows, and says how many it leaves\n"
+         "                  to the CSV\n"
          "  --charset NAME  the code page the machines wrote their texts in, declared\n"
          "                  by the page (default " +
          std::string(DefaultCharset) +

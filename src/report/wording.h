@@ -156,6 +156,14 @@ std::string CountedPhrase(std::size_t count, std::string_view phrase);
 // "40 machines seen in 139 lines of 40 files, 3 expected but unseen"
 std::string SeenAndReadSentence(const FleetDecision& decision);
 
+// Below a table of the page that stops at its bound: "245000 machines not
+// listed here: the CSV (--csv FILE) lists every machine."
+std::string MachinesNotListed(std::size_t count);
+
+// "12 messages of 20 machines not listed here: the CSV (--csv FILE) lists
+// every machine with its message."
+std::string MessagesNotListed(std::size_t messages, std::size_t machines);
+
 // "stale: latest run more than 30 days before 2026-12-13T17:00:00Z"
 std::string StaleTitle(const StaleRule& rule);
 

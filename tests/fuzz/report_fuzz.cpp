@@ -153,10 +153,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       DecideFleet(whole.fleet, unseen, expect_given, stale_rule, Now, whole.tally, listed);
   Check(decision.rows.size() == whole.fleet.machines.size() + decision.counts.unseen);
 
-  CheckPrintable(TextSummary(decision));
-  CheckCsv(CsvReport(decision), decision.rows.size());
+  ReportOutput summary;
+  WriteTextSummary(decision, summary);
+  CheckPrintable(summary.pending);
+  ReportOutput csv;
+  WriteCsvReport(decision, csv);
+  CheckCsv(csv.pending, decision.rows.size());
   // Every text is escaped: the page has no script, and no control byte from a log.
-  const std::string html = HtmlReport(decision, "windows-1252");
+  ReportOutput page;
+  WriteHtmlReport(decision, "windows-1252", page);
+  const std::string& html = page.pending;
   CheckPrintable(html, true);
   Check(html.find("<script") == std::string::npos);
   return 0;

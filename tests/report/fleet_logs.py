@@ -1,7 +1,8 @@
 """Generated fleet logs for the growth test and the benchmark: MACHINES
 machines x RUNS runs, one line per run as catalog-restore writes it
 (log_line.py: one log_lines process a log), round after round, in five time
-zones, with a line not understood every EVERY_BAD lines when asked."""
+zones, with a line not understood every EVERY_BAD lines when asked; the
+widest lines a machine can write; and --expect lists of names."""
 
 import datetime
 import os
@@ -108,6 +109,37 @@ def colliding_names(count, seed=1):
     return sorted(names)
 
 
+# The characters that a page writes as character references, five bytes or six
+# for one: what makes a log's texts longest on the page.
+MARKUP = "&<'\">"
+
+
+def wide_run(machine):
+    """The widest line a machine can write: the longest name, platform id,
+    version and service pack, and an error with the longest message, its own
+    (the machine's number first), every text full of MARKUP."""
+    number = str(2 ** 32 - 1)
+    message = ("%d " % machine + MARKUP * log_line.LONGEST_MESSAGE)[:log_line.LONGEST_MESSAGE]
+    service_pack = (MARKUP * log_line.LONGEST_SERVICE_PACK)[:log_line.LONGEST_SERVICE_PACK]
+    computer = "PC-%0*d" % (log_line.LONGEST_COMPUTER_NAME - 3, machine)
+    zone = datetime.timezone(datetime.timedelta(hours=5, minutes=30))
+    moment = datetime.datetime(2026, 12, 1, 6, machine % 60, 0, tzinfo=zone)
+    return (moment, computer, "error", message, (number, number + "." + number, service_pack))
+
+
+def write_wide(path, machines):
+    """One shared log of MACHINES machines, one run each, every line the
+    widest (wide_run): what costs the most memory and output a machine."""
+    with open(path, "w", newline="") as out:
+        write_lines(out, log_line.lines(wide_run(machine) for machine in range(machines)))
+
+
+def write_expected(path, count):
+    """An --expect list of COUNT computer names, one a line."""
+    with open(path, "w", newline="") as out:
+        write_lines(out, ("PC-%07d\r\n" % i for i in range(count)))
+
+
 def write_named(path, names, runs, seed=1):
     """One shared log of these machines' runs, round after round."""
     rng = random.Random(seed)
@@ -125,6 +157,10 @@ if __name__ == "__main__":
         write_junk(path, kind, machines)
     elif kind == "colliding":
         write_named(path, colliding_names(machines), runs)
+    elif kind == "wide":
+        write_wide(path, machines)
+    elif kind == "expected":
+        write_expected(path, machines)
     elif kind == "ordinary":
         write_named(path, ["PC-%06d" % i for i in range(machines)], runs)
     else:

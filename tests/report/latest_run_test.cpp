@@ -68,7 +68,7 @@ TEST_P(LatestRun, OneRowWithTheLatestLine) {
   const FleetDecision decision = DecideFleet(fleet, {}, false, std::nullopt, Now, ReadTally{});
   ASSERT_EQ(decision.rows.size(), 1u);
   const MachineRow& row = decision.rows[0];
-  EXPECT_EQ(row.fields[log_format::TimeField], c.latest_time);
+  EXPECT_EQ(FieldOf(row, log_format::TimeField), c.latest_time);
   EXPECT_EQ(row.name, c.shown_name);
   EXPECT_EQ(row.runs, c.runs);
 }
@@ -158,7 +158,7 @@ TEST_P(FileOrder, TheLastLineOfAFileIsItsLatestRun) {
   }
   const FleetDecision decision = DecideFleet(fleet, {}, false, std::nullopt, Now, ReadTally{});
   ASSERT_EQ(decision.rows.size(), 1u);
-  EXPECT_EQ(decision.rows[0].fields[log_format::TimeField], c.latest_time);
+  EXPECT_EQ(FieldOf(decision.rows[0], log_format::TimeField), c.latest_time);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "log_format/log_line.h"
@@ -16,6 +18,7 @@
 #include "report/command_line.h"
 #include "report/fleet_decision.h"
 #include "report/fleet_gathering.h"
+#include "report/html_report.h"
 #include "report/log_reading.h"
 #include "report/wording.h"
 #include "test_case_name.h"
@@ -159,6 +162,20 @@ TEST_F(ReportRun, ExpectedButUnseenIsStatus1) {
   EXPECT_EQ(Run({"--expect", Write("two.txt", "pc-1\nPC-2\n"), "--shared", log}), 0) << streams.out;
 }
 
+// A name the list gives more than once, in any letter case, is one machine,
+// named as the list first gives it.
+TEST_F(ReportRun, AnUnseenNameIsListedOnceAsTheListFirstGivesIt) {
+  const std::string log =
+      Write("a.log", ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Created));
+  const std::string expect =
+      Write("expected.txt", "PC-9\npc-1\nlab-2\nPC-9\nLAB-2\nPc-1\nLab-2\npc-9\n");
+  EXPECT_EQ(Run({"--expect", expect, log}), 1) << streams.err.text;
+  EXPECT_NE(streams.out.find("2 expected but unseen"), std::string::npos) << streams.out;
+  EXPECT_NE(streams.out.find("unseen: expected, never reported (2):\n  lab-2\n  PC-9\n"),
+            std::string::npos)
+      << streams.out;
+}
+
 TEST_F(ReportRun, StaleAgainstNow) {
   // PC-1 last ran 3 days and 1 second before --now, PC-2 exactly 3 days before.
   const std::string log =
@@ -262,6 +279,111 @@ TEST_F(ReportRun, AMissingPathIsStatus2AndTheRestIsReported) {
   EXPECT_EQ(Run({"--csv", PathOf("no/such/folder/out.csv"), "--shared", log}), 2);
   EXPECT_NE(streams.err.text.find("cannot write " + PathOf("no/such/folder/out.csv")),
             std::string::npos);
+}
+
+// A table of the page: the first cell of each row under its header, and the
+// sentence below it when it stopped at its bound ("" when it lists all).
+struct PageTable {
+  std::vector<std::string> first_cells;
+  std::string not_listed;
+};
+
+// The table under the heading that starts with `heading`.
+PageTable TableUnder(const std::string& page, const std::string& heading) {
+  PageTable table;
+  const std::size_t start = page.find("<h2>" + heading);
+  if (start == std::string::npos) return table;
+  const std::size_t end = page.find("</table>\n", start);
+  for (std::size_t row = page.find("<tr><td", start); row < end;
+       row = page.find("<tr><td", row + 1)) {
+    const std::size_t cell = page.find('>', row + 4) + 1;
+    table.first_cells.push_back(page.substr(cell, page.find("</td>", cell) - cell));
+  }
+  const std::string more = "</table>\n<p class=\"more\">";
+  if (page.compare(end, more.size(), more) == 0) {
+    const std::size_t sentence = end + more.size();
+    table.not_listed = page.substr(sentence, page.find("</p>", sentence) - sentence);
+  }
+  return table;
+}
+
+// A fleet one table's bound can hold, and a few more machines: each table of
+// the page stops at its bound and says how many it leaves to the CSV, which
+// lists them all; the machines that need attention have their own table, so
+// that machines in order, however many, cannot push them off the page.
+TEST_F(ReportRun, EachTableOfThePageStopsAtItsBound) {
+  constexpr std::size_t Bound = PageRowsPerTable;
+  const auto name = [](std::size_t i) {
+    const std::string digits = std::to_string(i);
+    return "PC-" + std::string(5 - digits.size(), '0') + digits;
+  };
+  const std::string in_csv = " not listed here: the CSV (--csv FILE) lists every machine";
+  // A table as the page should show it: its rows, the first and the last
+  // (when the case names it), and the sentence below it.
+  struct Want {
+    std::size_t rows;
+    std::string first;
+    std::optional<std::string> last;
+    std::string not_listed;
+  };
+  struct {
+    const char* fleet;
+    std::size_t in_order;  // PC-00000, PC-00001, ... present
+    std::size_t in_error;  // ZZ-0, ZZ-1, ... each with a message of its own
+    Want attention, groups, all;
+  } const Cases[] = {
+      {"in order past the bound, the last by name in error or due a repair",
+       Bound + 1,
+       1,
+       {2, "ZZ-0", "ZZ-PARTIAL", ""},
+       {1, "1", "1", ""},
+       {Bound, name(0), name(Bound - 1), "3 machines" + in_csv + "."}},
+      {"all in error, each with its own message",
+       0,
+       Bound + 2,
+       {Bound, "ZZ-0", std::nullopt, "3 machines" + in_csv + "."},
+       {Bound, "1", "1", "2 messages of 2 machines" + in_csv + " with its message."},
+       {Bound, "ZZ-0", std::nullopt, "3 machines" + in_csv + "."}},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.fleet);
+    std::string lines;
+    for (std::size_t i = 0; i < c.in_order; ++i) {
+      lines += ToolLogLine("2026-12-13T10:00:00", name(i), RunOutcome::Present);
+    }
+    for (std::size_t i = 0; i < c.in_error; ++i) {
+      lines += ToolLogLine("2026-12-13T10:00:00", "ZZ-" + std::to_string(i), RunOutcome::Error,
+                           "CreateFile: " + std::to_string(i));
+    }
+    lines +=
+        ToolLogLine("2026-12-13T10:00:00", "ZZ-PARTIAL", RunOutcome::Partial, PartialCatalog(100));
+    const std::string csv = PathOf("fleet.csv");
+    EXPECT_EQ(Run({"--html", "-", "--csv", csv, Write("fleet.log", lines)}), 1);
+    const std::string& page = streams.out;
+    std::ifstream csv_file(csv, std::ios::binary);
+    std::size_t csv_lines = 0;
+    for (std::string line; std::getline(csv_file, line);) ++csv_lines;
+    EXPECT_EQ(csv_lines, 1 + Bound + 3) << "the CSV lists every machine";
+    for (const auto& [heading, count] :
+         {std::pair{TitleOf(Attention::PageAttention), c.in_error + 1},
+          std::pair{AllMachinesHeading, Bound + 3}}) {
+      EXPECT_NE(page.find("<h2>" + std::string(heading) + " (" + std::to_string(count) + ")</h2>"),
+                std::string::npos)
+          << heading << ": the whole count";
+    }
+    for (const auto& [heading, want] : {std::pair{TitleOf(Attention::PageAttention), c.attention},
+                                        std::pair{TitleOf(Attention::PageMessageGroups), c.groups},
+                                        std::pair{AllMachinesHeading, c.all}}) {
+      SCOPED_TRACE(heading);
+      const PageTable table = TableUnder(page, std::string(heading));
+      ASSERT_EQ(table.first_cells.size(), want.rows);
+      EXPECT_EQ(table.first_cells.front(), want.first);
+      if (want.last) {
+        EXPECT_EQ(table.first_cells.back(), *want.last);
+      }
+      EXPECT_EQ(table.not_listed, want.not_listed);
+    }
+  }
 }
 
 struct CommandLineCase {
