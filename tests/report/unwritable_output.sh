@@ -38,7 +38,7 @@ seq 0 4999 | sed 's/.*/moment=2026,12,1,6,0,0\tcomputer=PC-&\toutcome=present/' 
   "$log_lines" lines >"$work/fleet.log" || exit 1
 limited() {  # the report's arguments
   (trap '' XFSZ; ulimit -f 200; exec "$report" --stale 1 --now 2026-12-13T00:00:00+00:00 \
-    "$@" "$work/fleet.log" >"$work/out" 2>"$work/err")
+    "$@" --shared "$work/fleet.log" >"$work/out" 2>"$work/err")
 }
 expect_cut() {  # what, the output's name on standard error, then the status
   what=$1 name=$2 status=$3
