@@ -169,7 +169,7 @@ TEST_F(ReportRun, AnUnseenNameIsListedOnceAsTheListFirstGivesIt) {
       Write("a.log", ToolLogLine("2026-12-13T10:00:00", "PC-1", RunOutcome::Created));
   const std::string expect =
       Write("expected.txt", "PC-9\npc-1\nlab-2\nPC-9\nLAB-2\nPc-1\nLab-2\npc-9\n");
-  EXPECT_EQ(Run({"--expect", expect, log}), 1) << streams.err.text;
+  EXPECT_EQ(Run({"--expect", expect, "--shared", log}), 1) << streams.err.text;
   EXPECT_NE(streams.out.find("2 expected but unseen"), std::string::npos) << streams.out;
   EXPECT_NE(streams.out.find("unseen: expected, never reported (2):\n  lab-2\n  PC-9\n"),
             std::string::npos)
@@ -358,7 +358,7 @@ TEST_F(ReportRun, EachTableOfThePageStopsAtItsBound) {
     lines +=
         ToolLogLine("2026-12-13T10:00:00", "ZZ-PARTIAL", RunOutcome::Partial, PartialCatalog(100));
     const std::string csv = PathOf("fleet.csv");
-    EXPECT_EQ(Run({"--html", "-", "--csv", csv, Write("fleet.log", lines)}), 1);
+    EXPECT_EQ(Run({"--html", "-", "--csv", csv, "--shared", Write("fleet.log", lines)}), 1);
     const std::string& page = streams.out;
     std::ifstream csv_file(csv, std::ios::binary);
     std::size_t csv_lines = 0;
