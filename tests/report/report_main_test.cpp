@@ -331,7 +331,7 @@ TEST_F(ReportRun, EachTableOfThePageStopsAtItsBound) {
     std::size_t in_order;  // PC-00000, PC-00001, ... present
     std::size_t in_error;  // ZZ-0, ZZ-1, ... each with a message of its own
     Want attention, groups, all;
-  } const Cases[] = {
+  } const cases[] = {
       {"in order past the bound, the last by name in error or due a repair",
        Bound + 1,
        1,
@@ -345,7 +345,7 @@ TEST_F(ReportRun, EachTableOfThePageStopsAtItsBound) {
        {Bound, "1", "1", "2 messages of 2 machines" + in_csv + " with its message."},
        {Bound, "ZZ-0", std::nullopt, "3 machines" + in_csv + "."}},
   };
-  for (const auto& c : Cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.fleet);
     std::string lines;
     for (std::size_t i = 0; i < c.in_order; ++i) {
