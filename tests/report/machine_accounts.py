@@ -11,16 +11,18 @@ again, and first removes any of the same name that a killed run left.
 from __future__ import annotations
 
 import contextlib
+import fcntl
 import os
 import pwd
 import subprocess
-import time
+import tempfile
 
 CAN_MAKE = os.geteuid() == 0
 
 # useradd and userdel fail while another process holds the user database's
-# lock: they are tried again, a moment apart, until this many tries failed.
-TRIES = 50
+# lock: the tests that make accounts take a lock of their own around each
+# call, so that they wait for one another rather than fail.
+LOCK = os.path.join(tempfile.gettempdir(), "catalog-restore-test-accounts.lock")
 
 
 def run_name(stem: str) -> str:
@@ -32,14 +34,11 @@ def run_name(stem: str) -> str:
 
 
 def _account_tool(command: list[str]) -> None:
-    for _ in range(TRIES):
+    with open(LOCK, "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
         done = subprocess.run(command, capture_output=True, text=True)
-        if done.returncode == 0:
-            return
-        if "lock" not in done.stderr:
-            raise RuntimeError(f"{' '.join(command)}: status {done.returncode}: {done.stderr}")
-        time.sleep(0.1)
-    raise RuntimeError(f"{' '.join(command)}: the user database stayed locked: {done.stderr}")
+    if done.returncode != 0:
+        raise RuntimeError(f"{' '.join(command)}: status {done.returncode}: {done.stderr}")
 
 
 def _exists(name: str) -> bool:
