@@ -510,7 +510,7 @@ TEST(ReportHelp, ExitStatusNamesTheOutcomesThatNeedAttention) {
     log_format::LogRecord record;
     ASSERT_EQ(log_format::ParseLogLine(line, record), "");
     FleetState fleet;
-    ASSERT_TRUE(GatherRun(fleet, "", record, line));
+    ASSERT_TRUE(GatherRun(fleet, "", record, line, record.time.seconds));
     const int status = DecideFleet(fleet, {}, false, std::nullopt, Now, ReadTally{}).exit_status;
     ASSERT_TRUE(status == 0 || status == 1);
     const std::vector<int> said = StatusesSaidAfter(rule, entry.word);
