@@ -595,14 +595,16 @@ def check_fleet(program, fleet, check, caught):
 
 
 def taking_effect(fleet, found, date):
-    """The lines that take effect on the day, for a failure's message."""
+    """The lines that take effect on the day (after its start, by its end),
+    in the order they do, for a failure's message."""
     now, now_zone = now_of(fleet)
-    lines = ["%s:%d %s" % (log.name, number + 1, log.lines[number].rstrip())
-             for log, log_effects in zip(fleet.logs, found)
-             for number, effect in enumerate(log_effects)
-             if effect is not None and
-             datetime.datetime.fromtimestamp(effect, now_zone).date() == date]
-    return "lines taking effect that day:\n    " + "\n    ".join(lines[:12] or ["none"])
+    start, end = (day_start(day, now_zone).timestamp() for day in (date, date + DAY))
+    lines = sorted((effect, "%s:%d %s" % (log.name, number + 1, log.lines[number].rstrip()))
+                   for log, log_effects in zip(fleet.logs, found)
+                   for number, effect in enumerate(log_effects)
+                   if effect is not None and start < effect <= end)
+    return "lines taking effect that day:\n    " + "\n    ".join(
+        [text for _, text in lines[-40:]] or ["none"])
 
 
 def fleets():
