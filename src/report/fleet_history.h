@@ -78,6 +78,7 @@ struct HistoryRecord {
   std::int64_t day = 0;
   std::int64_t moment = 0;
   log_format::RunOutcome outcome = log_format::RunOutcome::Created;
+  bool operator==(const HistoryRecord&) const = default;
 };
 
 // A machine's records, oldest first.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "report/history_csv.h"
 #include "report/warnings.h"
 #include "report/wording.h"
 
@@ -130,6 +131,57 @@ void AppendNamesInDoubt(std::string& out, const ReadTally& tally, NameDoubt doub
   }
 }
 
+// The last days of the history: the columns that count a machine on one of
+// them, under the latest-outcome table that names every outcome.
+void AppendLastDays(std::string& out, const FleetHistory& history) {
+  if (history.empty) return;
+  const auto shown = static_cast<std::size_t>(
+      std::min<std::int64_t>(DaysShown(history), static_cast<std::int64_t>(SummaryDays)));
+  const std::int64_t first = history.last_day - static_cast<std::int64_t>(shown) + 1;
+  struct Column {
+    std::string_view word;
+    std::size_t outcome;  // OutcomeCount: unseen
+  };
+  std::vector<Column> columns;
+  const auto counted = [&](std::size_t outcome) {
+    for (std::int64_t day = first; day <= history.last_day; ++day) {
+      const DayCounts& counts = CountsAt(history, day);
+      if ((outcome < counts.outcomes.size() ? counts.outcomes[outcome] : counts.unseen) != 0) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (const log_format::RunOutcome outcome : CountedOutcomes) {
+    const auto column = static_cast<std::size_t>(outcome);
+    if (counted(column)) columns.push_back({log_format::OutcomeWord(outcome), column});
+  }
+  if (history.expect_given && counted(log_format::OutcomeCount)) {
+    columns.push_back({UnseenWord, log_format::OutcomeCount});
+  }
+  out += '\n';
+  out += LastDaysHeading(shown, history);
+  out += ":\n  date      ";
+  for (const Column& column : columns) {
+    out += "  ";
+    if (column.word.size() < 8) out.append(8 - column.word.size(), ' ');
+    out += column.word;
+  }
+  out += '\n';
+  for (std::int64_t day = first; day <= history.last_day; ++day) {
+    const DayCounts& counts = CountsAt(history, day);
+    out += "  " + DayText(day);
+    for (const Column& column : columns) {
+      out += "  ";
+      AppendCount(
+          out,
+          column.outcome < counts.outcomes.size() ? counts.outcomes[column.outcome] : counts.unseen,
+          std::max<std::size_t>(column.word.size(), 8));
+    }
+    out += '\n';
+  }
+}
+
 }  // namespace
 
 void WriteTextSummary(const FleetDecision& decision, ReportOutput& output) {
@@ -155,6 +207,7 @@ void WriteTextSummary(const FleetDecision& decision, ReportOutput& output) {
     AppendCount(out, counts.unseen, 8);
     out += '\n';
   }
+  AppendLastDays(out, decision.history);
   AppendGroupedByMessage(output, decision, log_format::RunOutcome::Error,
                          TitleOf(Attention::ErrorMessages));
   AppendGroupedByMessage(output, decision, log_format::RunOutcome::UsageError,

@@ -1,5 +1,6 @@
 #include "report/wording.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "report/command_line.h"
@@ -183,6 +184,23 @@ std::string WrongFilePhrase(std::size_t count) {
          std::string(WrongFileNote) + ")";
 }
 
+std::string OffsetName(int offset_minutes) {
+  if (offset_minutes == 0) return "UTC";
+  const int minutes = offset_minutes < 0 ? -offset_minutes : offset_minutes;
+  char text[16];
+  std::snprintf(text, sizeof text, "UTC%c%02d:%02d", offset_minutes < 0 ? '-' : '+', minutes / 60,
+                minutes % 60);
+  return text;
+}
+
+std::string LastDaysHeading(std::size_t shown, const FleetHistory& history) {
+  const auto days = static_cast<std::size_t>(DaysShown(history));
+  return std::string(LatestOutcomeHeading) + " by day, " +
+         (shown == days ? Counted(days, "day")
+                        : "the last " + std::to_string(shown) + " of " + std::to_string(days)) +
+         " (days end at 24:00 " + OffsetName(history.clock.offset_minutes) + ")";
+}
+
 std::string OwnerNotCheckedLine(std::size_t files) {
   return std::string(TitleOf(Attention::OwnerNotChecked)) + ": " + Counted(files, "file") +
          " (owned by neither a machine's account nor an administrator)";
@@ -205,16 +223,22 @@ std::string HelpText() {
          "                  as NAME); UTF-8 or UTF-16\n"
          "  --stale DAYS    machines whose latest run is more than DAYS days before\n"
          "                  --now are stale\n"
-         "  --now TIME      the moment for --stale and for clocks ahead, ISO 8601 with\n"
-         "                  offset (2026-12-13T18:00:00+01:00; default: the current time)\n"
+         "  --now TIME      the moment for --stale, for clocks ahead and the history's\n"
+         "                  last day, ISO 8601 with offset (2026-12-13T18:00:00+01:00;\n"
+         "                  default: the current time); the history's days end at\n"
+         "                  24:00 in its offset (default: the local time's)\n"
          "  --csv FILE      one row per machine to FILE (- = standard output; the\n"
          "                  summary then goes to standard error)\n"
-         "  --html FILE     one self-contained page to FILE (- = standard output, then\n"
-         "                  not --csv -; the summary then goes to standard error); each\n"
+         "  --html FILE     one self-contained page to FILE (- = standard output; the\n"
+         "                  summary then goes to standard error); each\n"
          "                  table lists at most " +
          std::to_string(PageRowsPerTable) +
          " rows, and says how many it leaves\n"
          "                  to the CSV\n"
+         "  --history FILE  the latest-outcome counts at the end of each day, from the\n"
+         "                  first day a run took effect (not before 2000-01-01) to\n"
+         "                  --now's: one CSV row a day to FILE (- = standard output;\n"
+         "                  the summary then goes to standard error)\n"
          "  --charset NAME  the code page the machines wrote their texts in, declared\n"
          "                  by the page (default " +
          std::string(DefaultCharset) +

@@ -188,6 +188,16 @@ std::string_view DoubtTitle(NameDoubt doubt);
 // The moment as UTC text, 2026-12-13T17:20:48Z.
 std::string UtcText(std::int64_t moment);
 
+// "UTC+01:00", "UTC-05:00", "UTC": the offset whose days the history counts.
+std::string OffsetName(int offset_minutes);
+
+// The summary's heading of its last days: "latest outcome by day, the last 7
+// of 34 (days end at 24:00 UTC+01:00)".
+std::string LastDaysHeading(std::size_t shown, const FleetHistory& history);
+
+// The days the summary shows of the history, at most.
+inline constexpr std::size_t SummaryDays = 7;
+
 // The help's lines are under 80 columns.
 inline constexpr std::size_t HelpWidth = 79;
 
