@@ -203,7 +203,8 @@ def odd_runs(start, days, now_zone):
     runs.append(run(at(start, host + 5, 21), None, "PC-HOST", None))
 
     # A run at the midnight that starts a day in --now's offset belongs to
-    # the day before; one between that midnight and UTC's tells the two
+    # that day (a day runs from 00:00 up to 24:00, the report at its end
+    # runs at 23:59:59); one between that midnight and UTC's tells the two
     # kinds of day apart.
     night = days // 4 + 1
     runs.append(run(at(start, night - 1, 12), UTC, "PC-MIDNIGHT", "error",
@@ -387,7 +388,7 @@ Rule = collections.namedtuple("Rule", [
     "before_2000_lost",  # a run taking effect before 2000-01-01 is never counted
 ])
 RULE = Rule(chained=frozenset({"run", "other-case"}), back_believed=False, late="previous",
-            late_first="now", utc_days=False, midnight_after=False, before_2000_lost=False)
+            late_first="now", utc_days=False, midnight_after=True, before_2000_lost=False)
 MUTATIONS = {
     "a clock gone back takes effect at its own moment": RULE._replace(back_believed=True),
     "a run after --now keeps its own moment": RULE._replace(late="own"),
@@ -395,7 +396,7 @@ MUTATIONS = {
     "a file's first run after --now takes effect at its own moment":
         RULE._replace(late_first="own"),
     "days in UTC, not in --now's offset": RULE._replace(utc_days=True),
-    "a run at midnight belongs to the day it starts": RULE._replace(midnight_after=True),
+    "a run at midnight belongs to the day it ends": RULE._replace(midnight_after=False),
     "a run taking effect before 2000-01-01 is not counted": RULE._replace(before_2000_lost=True),
     "lines in the wrong file join the chain":
         RULE._replace(chained=RULE.chained | {"wrong-file"}),
