@@ -144,7 +144,7 @@ NameHashKey DrawNameHashKey() {
 }
 
 bool GatherRun(FleetState& file, std::string_view file_machine, const log_format::LogRecord& record,
-               std::string_view line, std::int64_t effect) {
+               std::string_view line, std::int64_t effect_day) {
   const std::string_view name = record.fields[log_format::ComputerField];
   if (!file_machine.empty() && !SameIgnoringCase(name, file_machine)) return false;
   MachineState& machine = MachineNamed(file, name, NameHash(file.key, name));
@@ -165,8 +165,7 @@ bool GatherRun(FleetState& file, std::string_view file_machine, const log_format
       machine.field_ends[i] = static_cast<std::uint16_t>(field.data() + field.size() - line.data());
     }
     const int offset = file.clock.offset_minutes;
-    RecordLatestRun(machine.history, {DayOf(effect, offset), machine.moment, machine.outcome},
-                    offset);
+    RecordLatestRun(machine.history, {effect_day, machine.moment, machine.outcome}, offset);
   }
   return true;
 }

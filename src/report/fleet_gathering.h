@@ -88,13 +88,13 @@ struct FleetState {
 };
 
 // Counts the run and keeps its line (the line the record was parsed from):
-// within one file, a later line is a later run. The run took effect at
-// `effect` (fleet_history.h): where it becomes the machine's latest, the
+// within one file, a later line is a later run. The run took effect on
+// `effect_day` (fleet_history.h): where it becomes the machine's latest, the
 // machine's history records it on that day. False, and nothing gathered,
 // when the file is the log of machine `file_machine` (not empty) and the line
 // names another.
 bool GatherRun(FleetState& file, std::string_view file_machine, const log_format::LogRecord& record,
-               std::string_view line, std::int64_t effect);
+               std::string_view line, std::int64_t effect_day);
 
 // Moves a file's runs into the fleet, where each machine keeps the run with
 // the later moment (on equal moments the file's), day by day in its history

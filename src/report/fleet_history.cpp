@@ -107,12 +107,37 @@ void MergeHistory(MachineHistory& kept, MachineHistory& file, int offset_minutes
     file = MachineHistory{};
     return;
   }
+  RecordCursor newer{file.words, offset_minutes};
+  newer.Next();
+  if (newer.record.day > kept.last_day) {
+    // The usual case, one log after another: every run of the file comes
+    // after the kept ones, so each is weighed against the kept's last run,
+    // and the records are added in place.
+    RecordCursor last{kept.words, offset_minutes, kept.last_at, {kept.base_day}};
+    last.Next();
+    HistoryRecord written = last.record;
+    // Room for the file's records as they are, and for the few words a
+    // record may take more.
+    kept.words.reserve(kept.words.size() + file.words.size() + 3);
+    do {
+      HistoryRecord latest =
+          ReplacesRun(newer.record.outcome, last.record.outcome,
+                      newer.record.moment >= last.record.moment)
+              ? newer.record
+              : last.record;
+      if (latest.moment == written.moment && latest.outcome == written.outcome) continue;
+      latest.day = newer.record.day;
+      RecordLatestRun(kept, latest, offset_minutes);
+      written = latest;
+    } while (newer.Next());
+    file = MachineHistory{};
+    return;
+  }
   MachineHistory merged;
   merged.words.reserve(kept.words.size() + file.words.size());
   RecordCursor older{kept.words, offset_minutes};
-  RecordCursor newer{file.words, offset_minutes};
   bool older_left = older.Next();
-  bool newer_left = newer.Next();
+  bool newer_left = true;  // at the file's first record
   // Each side's latest run by the end of the day, once it has one.
   std::optional<HistoryRecord> older_run;
   std::optional<HistoryRecord> newer_run;

@@ -88,6 +88,11 @@ struct LineFeeder {
   log_format::LogRecord record = {};
   bool of_another_machine = false;  // the file's owner speaks against it: no line is a run
   EffectChain effects = {};         // when the file's gathered lines took effect
+  // The day of the last effect, and the moments it spans: effects come in
+  // order, so a day is worked out once for the lines of that day.
+  std::int64_t effect_day = 0;
+  std::int64_t effect_day_starts = 1;
+  std::int64_t effect_day_ends = 0;
 
   void Name(std::size_t named_so_far, std::string_view why) {
     if (named_so_far > NamedLinesPerFile) return;
@@ -124,7 +129,13 @@ struct LineFeeder {
     }
     last_why.clear();
     const std::int64_t effect = EffectOf(effects, record.time.seconds, fleet.clock.now);
-    if (!GatherRun(straight_into_fleet ? fleet : file_runs, source.machine, record, line, effect)) {
+    if (effect < effect_day_starts || effect >= effect_day_ends) {
+      effect_day = DayOf(effect, fleet.clock.offset_minutes);
+      effect_day_starts = DayStart(effect_day, fleet.clock.offset_minutes);
+      effect_day_ends = effect_day_starts + 86400;
+    }
+    if (!GatherRun(straight_into_fleet ? fleet : file_runs, source.machine, record, line,
+                   effect_day)) {
       ++tally.lines_in_wrong_file;
       Name(++in_wrong_file, "a line of " + std::string(record.fields[log_format::ComputerField]) +
                                 " in the log of " + source.machine + ": no machine's run");

@@ -431,9 +431,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"standard_input_as_a_shared_log",
                         {"--shared", "-"},
                         "'-' is not a PATH: name log files or folders"},
-        CommandLineCase{"both_to_standard_output",
-                        {"--csv", "-", "--html", "-", "a.log"},
-                        "only one of --csv -, --html - and --history - can write to standard output"}),
+        CommandLineCase{
+            "both_to_standard_output",
+            {"--csv", "-", "--html", "-", "a.log"},
+            "only one of --csv -, --html - and --history - can write to standard output"}),
     CaseName{});
 
 // --shared takes its FILE as the other options take their values; the paths
@@ -510,7 +511,7 @@ TEST(ReportHelp, ExitStatusNamesTheOutcomesThatNeedAttention) {
     log_format::LogRecord record;
     ASSERT_EQ(log_format::ParseLogLine(line, record), "");
     FleetState fleet;
-    ASSERT_TRUE(GatherRun(fleet, "", record, line, record.time.seconds));
+    ASSERT_TRUE(GatherRun(fleet, "", record, line, DayOf(record.time.seconds, 0)));
     const int status = DecideFleet(fleet, {}, false, std::nullopt, Now, ReadTally{}).exit_status;
     ASSERT_TRUE(status == 0 || status == 1);
     const std::vector<int> said = StatusesSaidAfter(rule, entry.word);
