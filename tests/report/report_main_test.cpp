@@ -72,6 +72,41 @@ TEST_F(ReportRun, AllRepairedIsStatus0) {
   EXPECT_EQ(streams.err.text, "");
 }
 
+// The summary shows the last days of the history, in the offset of --now
+// (of the local time, without it), with the columns that count a machine on
+// one of them; --history - writes every day and sends the summary to
+// standard error.
+TEST_F(ReportRun, TheLastDaysUnderTheLatestOutcomes) {
+  std::string lines;
+  for (int day = 1; day <= 9; ++day) {
+    const std::string date = "2026-12-0" + std::to_string(day);
+    lines += ToolLogLine(date + "T23:30:00+00:00", "PC-1",
+                         day < 5 ? RunOutcome::Missing : RunOutcome::Present);
+  }
+  const std::string log = Write("fleet.log", lines);
+  ASSERT_EQ(Run({"--now", "2026-12-10T12:00:00+01:00", "--shared", log}), 0) << streams.err.text;
+  // 23:30 UTC is the next day at +01:00: missing up to the 5th, present from the 6th.
+  EXPECT_NE(streams.out.find("latest outcome by day, the last 7 of 9 (days end at 24:00 "
+                             "UTC+01:00):\n"
+                             "  date         present   missing\n"
+                             "  2026-12-04         0         1\n"
+                             "  2026-12-05         0         1\n"
+                             "  2026-12-06         1         0\n"),
+            std::string::npos)
+      << streams.out;
+  ASSERT_EQ(Run({"--history", "-", "--now", "2026-12-10T12:00:00Z", "--shared", log}), 0);
+  EXPECT_EQ(streams.out.substr(0, streams.out.find("2026-12-03")),
+            "date,created,completed,present,missing,partial,not-target,error,usage\r\n"
+            "2026-12-01,0,0,0,1,0,0,0,0\r\n"
+            "2026-12-02,0,0,0,1,0,0,0,0\r\n");
+  EXPECT_NE(
+      streams.err.text.find("latest outcome by day, the last 7 of 10 (days end at 24:00 UTC)"),
+      std::string::npos)
+      << streams.err.text;
+  ASSERT_EQ(RunCatalogReport(std::vector<std::string>{"--shared", log}, Now, streams, -300), 0);
+  EXPECT_NE(streams.out.find("(days end at 24:00 UTC-05:00)"), std::string::npos) << streams.out;
+}
+
 TEST_F(ReportRun, ALatestErrorIsStatus1AndGroupedByMessage) {
   const std::string log = Write(
       "fleet.log",
@@ -434,6 +469,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{
             "both_to_standard_output",
             {"--csv", "-", "--html", "-", "a.log"},
+            "only one of --csv -, --html - and --history - can write to standard output"},
+        CommandLineCase{
+            "history_and_csv_to_standard_output",
+            {"--history", "-", "--csv", "-", "a.log"},
             "only one of --csv -, --html - and --history - can write to standard output"}),
     CaseName{});
 
