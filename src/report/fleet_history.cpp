@@ -120,11 +120,10 @@ void MergeHistory(MachineHistory& kept, MachineHistory& file, int offset_minutes
     // record may take more.
     kept.words.reserve(kept.words.size() + file.words.size() + 3);
     do {
-      HistoryRecord latest =
-          ReplacesRun(newer.record.outcome, last.record.outcome,
-                      newer.record.moment >= last.record.moment)
-              ? newer.record
-              : last.record;
+      HistoryRecord latest = ReplacesRun(newer.record.outcome, last.record.outcome,
+                                         newer.record.moment >= last.record.moment)
+                                 ? newer.record
+                                 : last.record;
       if (latest.moment == written.moment && latest.outcome == written.outcome) continue;
       latest.day = newer.record.day;
       RecordLatestRun(kept, latest, offset_minutes);

@@ -50,6 +50,13 @@ struct HistoryClock {
 // are counted from it on.
 inline constexpr std::int64_t FirstDayShown = 10957;  // 2000-01-01
 
+// The day before the first day shown, or before the report's day when that
+// is earlier: the runs that took effect on it or before are kept as one day's,
+// so that no clock can make a machine keep a record for each day since 1601.
+constexpr std::int64_t EarliestDayKept(std::int64_t report_day) {
+  return (report_day < FirstDayShown ? report_day : FirstDayShown) - 1;
+}
+
 // A file's chain of effects: the moment at which its last gathered line took
 // effect.
 struct EffectChain {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -130,9 +131,12 @@ struct LineFeeder {
     last_why.clear();
     const std::int64_t effect = EffectOf(effects, record.time.seconds, fleet.clock.now);
     if (effect < effect_day_starts || effect >= effect_day_ends) {
-      effect_day = DayOf(effect, fleet.clock.offset_minutes);
-      effect_day_starts = DayStart(effect_day, fleet.clock.offset_minutes);
-      effect_day_ends = effect_day_starts + 86400;
+      const int offset = fleet.clock.offset_minutes;
+      const std::int64_t earliest = EarliestDayKept(DayOf(fleet.clock.now, offset));
+      effect_day = std::max(DayOf(effect, offset), earliest);
+      effect_day_starts = effect_day == earliest ? std::numeric_limits<std::int64_t>::min()
+                                                 : DayStart(effect_day, offset);
+      effect_day_ends = DayStart(effect_day + 1, offset);
     }
     if (!GatherRun(straight_into_fleet ? fleet : file_runs, source.machine, record, line,
                    effect_day)) {

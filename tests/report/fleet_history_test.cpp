@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,46 @@ TEST(HistoryOfFleet, TheDaysOfALogToTheReportsDay) {
   const DayCounts& last = counts("2026-12-13");
   EXPECT_EQ(count(last, RunOutcome::Present), 2u);
   EXPECT_EQ(last.unseen, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A clock that walks through the years before the days shown, a day a line,
+// leaves its machine one record of them all; the day it comes back is
+// counted as any.
+TEST(HistoryOfFleet, DaysBeforeTheFirstShownAreKeptAsOne) {
+  std::string log;
+  for (int year = 1601; year < 2000; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      char time[32];
+      std::snprintf(time, sizeof time, "%04d-%02d-15T08:00:00", year, month);
+      log += std::string(time) + "\tPC-1\t2\t5.0\tService Pack 1\tmissing\t2\t\r\n";
+    }
+  }
+  log += "2026-12-12T08:00:00\tPC-1\t2\t5.0\tService Pack 1\tcreated\t0\t\r\n";
+  FleetState fleet;
+  fleet.clock = {December13, 0};
+  ReadTally tally;
+  Warnings warnings;
+  ReadLogBytes(LogSource{"PC-1.log", "PC-1"}, log, LogChunkSize, fleet, tally, warnings);
+  ASSERT_EQ(fleet.machines.size(), 1u) << warnings.text;
+  EXPECT_LE(fleet.machines[0].history.words.size(), 8u);
+  const FleetHistory history = HistoryOfFleet(fleet, {}, 0, false);
+  EXPECT_EQ(DayText(history.first_day), "2000-01-01");
+  EXPECT_EQ(history.machines_before_first_day, 1u);
+  const auto missing = [&](const char* date) {
+    for (std::int64_t day = history.first_day; day <= history.last_day; ++day) {
+      if (DayText(day) == date) {
+        return CountsAt(history, day).outcomes[static_cast<std::size_t>(RunOutcome::Missing)];
+      }
+    }
+    return std::uint32_t{99};
+  };
+  EXPECT_EQ(missing("2000-01-01"), 1u);
+  EXPECT_EQ(missing("2026-12-11"), 1u);
+  EXPECT_EQ(missing("2026-12-12"), 0u);
 }
 
 }  // namespace
