@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "log_format/control_characters.h"
+#include "report/outcome_colors.h"
 #include "report/wording.h"
 
 namespace {
@@ -43,12 +44,6 @@ p.none { color: #1b7f2a; }
 p.more { color: #555; font-style: italic; }
 )";
 
-// By outcome; outcomes that share a word are shown in its first one's color.
-constexpr std::string_view OutcomeColors[log_format::OutcomeCount] = {
-    "#2e9e44", "#27a3a8", "#9cbf6b", "#e3b21c", "#c99a06",
-    "#aab2bd", "#d93a30", "#f08c1a", "#f08c1a"};
-constexpr std::string_view UnseenColor = "#8e63c7";
-
 void AppendRowOutcome(std::string& out, const MachineRow& row) {
   const std::string_view word = RowOutcomeWord(row);
   out += "<td class=\"o o-";
@@ -79,11 +74,10 @@ void AppendCell(std::string& out, std::string_view text, std::string_view cell_c
 void AppendBar(std::string& out, const FleetDecision& decision) {
   const RowCounts& counts = decision.counts;
   std::vector<Segment> segments;
-  for (const log_format::OutcomeEntry& entry : log_format::OutcomeTable) {
-    if (log_format::FirstOutcomeWithSameWord(entry.outcome) != entry.outcome) continue;
-    const auto i = static_cast<std::size_t>(entry.outcome);
-    segments.push_back({entry.word, counts.outcomes[i], OutcomeColors[i],
-                        log_format::IsRepairDue(entry.outcome) ? log_format::RepairDueText : ""});
+  for (const log_format::RunOutcome outcome : CountedOutcomes) {
+    segments.push_back({log_format::OutcomeWord(outcome),
+                        counts.outcomes[static_cast<std::size_t>(outcome)], ColorOf(outcome),
+                        log_format::IsRepairDue(outcome) ? log_format::RepairDueText : ""});
   }
   if (decision.expect_given) segments.push_back({UnseenWord, counts.unseen, UnseenColor});
   const std::size_t total = decision.rows.size();
