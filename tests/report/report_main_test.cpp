@@ -433,7 +433,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "'-' is not a PATH: name log files or folders"},
         CommandLineCase{"both_to_standard_output",
                         {"--csv", "-", "--html", "-", "a.log"},
-                        "--csv - and --html - cannot both write to standard output"}),
+                        "only one of --csv -, --html - and --history - can write to standard "
+                        "output"}),
     CaseName{});
 
 // --shared takes its FILE as the other options take their values; the paths
