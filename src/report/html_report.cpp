@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "log_format/control_characters.h"
+#include "report/history_chart.h"
 #include "report/outcome_colors.h"
 #include "report/wording.h"
 
@@ -42,6 +43,19 @@ td.o { white-space: nowrap; font-weight: bold; }
 td.m { white-space: normal; font-family: Consolas, "Courier New", monospace; font-size: 13px; word-break: break-word; }
 p.none { color: #1b7f2a; }
 p.more { color: #555; font-style: italic; }
+svg.history { display: block; max-width: 100%; height: auto; margin: 4px 0 0; }
+svg.history text { font: 11px Tahoma, Verdana, sans-serif; fill: #555;
+  paint-order: stroke; stroke: #fff; stroke-width: 3px; }
+svg.history line.grid { stroke: #e6e6e6; }
+svg.history line.axis { stroke: #888; }
+svg.history rect.hit { fill: #000; fill-opacity: 0; }
+svg.history .repairs { stroke: #8a6500; fill: #8a6500; }
+svg.history .attention { stroke: #b3261e; fill: #b3261e; }
+svg.history text.repairs, svg.history text.attention { font-weight: bold; stroke: #fff; }
+p.chart { margin: 2px 0; color: #444; }
+details { margin: 8px 0 0; }
+summary { color: #555; cursor: pointer; }
+table.history { width: auto; }
 )";
 
 void AppendRowOutcome(std::string& out, const MachineRow& row) {
@@ -304,6 +318,8 @@ void WriteHtmlReport(const FleetDecision& decision, std::string_view charset,
   }
   out += ".</p>\n";
   AppendBar(out, decision);
+  AppendHistoryChart(out, decision.history);
+  Drain(output);
   AppendAttention(output, decision);
   AppendUnreadLatest(out, decision);
   AppendFilesOfOtherMachines(out, tally.files_of_other_machines);
