@@ -322,16 +322,20 @@ std::string HelpText() {
          "                  as NAME); UTF-8 or UTF-16\n"
          "  --stale DAYS    machines whose latest run is more than DAYS days before\n"
          "                  --now are stale\n"
-         "  --now TIME      the moment for --stale and for clocks ahead, ISO 8601 with\n"
-         "                  offset (2026-12-13T18:00:00+01:00; default: the current time)\n"
+         "  --now TIME      the moment for --stale, clocks ahead and the history's last\n"
+         "                  day, ISO 8601 with offset (2026-12-13T18:00:00+01:00;\n"
+         "                  default: the current time, its days in the local offset)\n"
          "  --csv FILE      one row per machine to FILE (- = standard output; the\n"
          "                  summary then goes to standard error)\n"
-         "  --html FILE     one self-contained page to FILE (- = standard output, then\n"
-         "                  not --csv -; the summary then goes to standard error); each\n"
-         "                  table lists at most " +
+         "  --html FILE     one self-contained page to FILE (- = standard output; the\n"
+         "                  summary then goes to standard error); each table lists at\n"
+         "                  most " +
          std::to_string(PageRowsPerTable) +
-         " rows, and says how many it leaves\n"
-         "                  to the CSV\n"
+         " rows, and says how many it leaves to the CSV\n"
+         "  --history FILE  the latest-outcome counts at the end of each day, one CSV row\n"
+         "                  a day, days in the offset of --now, to FILE (- = standard\n"
+         "                  output; the summary then goes to standard error); the page\n"
+         "                  draws them\n"
          "  --charset NAME  the code page the machines wrote their texts in, declared\n"
          "                  by the page (default " +
          std::string(DefaultCharset) +
@@ -339,7 +343,7 @@ std::string HelpText() {
          "  -h, --help      print this help and exit\n"
          "  --version       print the version and exit\n"
          "An option's value follows it or an equals sign (--stale 30, --stale=30);\n"
-         "after -- every argument is a PATH.\n"
+         "after -- every argument is a PATH. Only one output can be - at a time.\n"
          "\n"
          "Every log is written by a machine, and believed only for that machine: a line\n"
          "in NAME.log that names another computer is no machine's run (a line in the\n"
