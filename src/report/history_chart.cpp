@@ -31,26 +31,26 @@ constexpr double NarrowestChart = 460;
 // The room a date under the axis takes.
 constexpr double DateLabelPitch = 84;
 
-// One outcome's part of a column, in the bar's order.
-struct Part {
+// One outcome's slice of a column, in the bar's order.
+struct Slice {
   std::string_view word;
   std::uint32_t count;
   std::string_view color;
 };
 
-std::vector<Part> PartsOf(const DayCounts& counts, bool expect_given) {
-  std::vector<Part> parts;
+std::vector<Slice> SlicesOf(const DayCounts& counts, bool expect_given) {
+  std::vector<Slice> slices;
   for (const log_format::RunOutcome outcome : CountedOutcomes) {
-    parts.push_back({log_format::OutcomeWord(outcome),
-                     counts.outcomes[static_cast<std::size_t>(outcome)], ColorOf(outcome)});
+    slices.push_back({log_format::OutcomeWord(outcome),
+                      counts.outcomes[static_cast<std::size_t>(outcome)], ColorOf(outcome)});
   }
-  if (expect_given) parts.push_back({UnseenWord, counts.unseen, UnseenColor});
-  return parts;
+  if (expect_given) slices.push_back({UnseenWord, counts.unseen, UnseenColor});
+  return slices;
 }
 
-std::uint64_t TotalOf(const std::vector<Part>& parts) {
+std::uint64_t TotalOf(const std::vector<Slice>& slices) {
   std::uint64_t total = 0;
-  for (const Part& part : parts) total += part.count;
+  for (const Slice& slice : slices) total += slice.count;
   return total;
 }
 
@@ -106,13 +106,13 @@ void AppendLine(std::string& out, std::string_view line_class, double x1, double
 
 // The column's tooltip: its days, then each count, a line each.
 void AppendColumnTitle(std::string& out, const ChartLayout& layout, const ChartColumn& column,
-                       const std::vector<Part>& parts) {
+                       const std::vector<Slice>& slices) {
   out += "<title>";
   AppendHtmlText(out, ColumnDays(layout, column));
-  for (const Part& part : parts) {
+  for (const Slice& slice : slices) {
     out += '\n';
-    AppendHtmlText(out, part.word);
-    out += ": " + std::to_string(part.count);
+    AppendHtmlText(out, slice.word);
+    out += ": " + std::to_string(slice.count);
   }
   out += "</title>";
 }
@@ -168,11 +168,11 @@ void AppendMarks(std::string& out, const Plot& plot, std::vector<Mark> marks,
 void AppendChart(std::string& out, const FleetHistory& history, const ChartLayout& layout,
                  const HistoryMarks& marks) {
   const std::size_t columns = layout.columns.size();
-  std::vector<std::vector<Part>> parts;
+  std::vector<std::vector<Slice>> slices;
   std::uint64_t largest = 1;
   for (const ChartColumn& column : layout.columns) {
-    parts.push_back(PartsOf(CountsAt(history, column.last_day), history.expect_given));
-    largest = std::max(largest, TotalOf(parts.back()));
+    slices.push_back(SlicesOf(CountsAt(history, column.last_day), history.expect_given));
+    largest = std::max(largest, TotalOf(slices.back()));
   }
   const std::uint64_t step = ScaleStep(largest);
   const std::uint64_t top = (largest + step - 1) / step * step;
@@ -200,11 +200,11 @@ void AppendChart(std::string& out, const FleetHistory& history, const ChartLayou
     AppendText(out, {}, PlotLeft - 6, y + 4, "end", std::to_string(count));
   }
   out += "\n";
-  // The columns, each part at least a pixel high so that one machine shows.
+  // The columns, each slice at least a pixel high so that one machine shows.
   std::vector<double> column_tops(columns, PlotBottom);
   for (std::size_t at = 0; at < columns; ++at) {
     out += "<g>";
-    AppendColumnTitle(out, layout, layout.columns[at], parts[at]);
+    AppendColumnTitle(out, layout, layout.columns[at], slices[at]);
     out += "<rect class=\"hit\"";
     AppendAttribute(out, "x", PlotLeft + static_cast<double>(at) * plot.pitch);
     AppendAttribute(out, "y", PlotTop);
@@ -212,9 +212,9 @@ void AppendChart(std::string& out, const FleetHistory& history, const ChartLayou
     AppendAttribute(out, "height", PlotHeight);
     out += "/>";
     double y = PlotBottom;
-    for (const Part& part : parts[at]) {
-      if (part.count == 0) continue;
-      const double height = std::max(1.0, static_cast<double>(part.count) * plot.count_height);
+    for (const Slice& slice : slices[at]) {
+      if (slice.count == 0) continue;
+      const double height = std::max(1.0, static_cast<double>(slice.count) * plot.count_height);
       y -= height;
       out += "<rect";
       AppendAttribute(out, "x", plot.Center(at) - plot.bar / 2);
@@ -222,7 +222,7 @@ void AppendChart(std::string& out, const FleetHistory& history, const ChartLayou
       AppendAttribute(out, "width", plot.bar);
       AppendAttribute(out, "height", height);
       out += " fill=\"";
-      out += part.color;
+      out += slice.color;
       out += "\"/>";
     }
     column_tops[at] = y;
@@ -256,11 +256,11 @@ void AppendChart(std::string& out, const FleetHistory& history, const ChartLayou
 
 void AppendLegend(std::string& out, const FleetHistory& history) {
   out += "<ul class=\"legend\">";
-  for (const Part& part : PartsOf(DayCounts{}, history.expect_given)) {
+  for (const Slice& slice : SlicesOf(DayCounts{}, history.expect_given)) {
     out += "<li><i style=\"background:";
-    out += part.color;
+    out += slice.color;
     out += "\"></i>";
-    AppendHtmlText(out, part.word);
+    AppendHtmlText(out, slice.word);
     out += "</li>";
   }
   out += "</ul>\n";
@@ -278,9 +278,9 @@ void AppendCountsTable(std::string& out, const FleetHistory& history, const Char
   out += "</summary>\n<table class=\"history\">\n<tr><th>";
   out += layout.grouping == ChartGrouping::Day ? "date" : "days";
   out += "</th>";
-  for (const Part& part : PartsOf(DayCounts{}, history.expect_given)) {
+  for (const Slice& slice : SlicesOf(DayCounts{}, history.expect_given)) {
     out += "<th>";
-    AppendHtmlText(out, part.word);
+    AppendHtmlText(out, slice.word);
     out += "</th>";
   }
   out += "</tr>\n";
@@ -288,8 +288,8 @@ void AppendCountsTable(std::string& out, const FleetHistory& history, const Char
     out += "<tr><td>";
     AppendHtmlText(out, ColumnDays(layout, column));
     out += "</td>";
-    for (const Part& part : PartsOf(CountsAt(history, column.last_day), history.expect_given)) {
-      out += "<td class=\"n\">" + std::to_string(part.count) + "</td>";
+    for (const Slice& slice : SlicesOf(CountsAt(history, column.last_day), history.expect_given)) {
+      out += "<td class=\"n\">" + std::to_string(slice.count) + "</td>";
     }
     out += "</tr>\n";
   }
