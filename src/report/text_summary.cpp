@@ -138,33 +138,35 @@ void AppendLastDays(std::string& out, const FleetHistory& history) {
   const auto shown = static_cast<std::size_t>(
       std::min<std::int64_t>(DaysShown(history), static_cast<std::int64_t>(SummaryDays)));
   const std::int64_t first = history.last_day - static_cast<std::int64_t>(shown) + 1;
+  const auto count_of = [](const DayCounts& counts, std::size_t outcome) {
+    return outcome < counts.outcomes.size() ? counts.outcomes[outcome] : counts.unseen;
+  };
+  // Each column as wide as its word or its widest count, a blank apart, so
+  // that every outcome fits in 80 columns.
   struct Column {
     std::string_view word;
     std::size_t outcome;  // OutcomeCount: unseen
+    std::size_t width;
   };
   std::vector<Column> columns;
-  const auto counted = [&](std::size_t outcome) {
+  const auto add_column = [&](std::string_view word, std::size_t outcome) {
+    std::uint32_t most = 0;
     for (std::int64_t day = first; day <= history.last_day; ++day) {
-      const DayCounts& counts = CountsAt(history, day);
-      if ((outcome < counts.outcomes.size() ? counts.outcomes[outcome] : counts.unseen) != 0) {
-        return true;
-      }
+      most = std::max(most, count_of(CountsAt(history, day), outcome));
     }
-    return false;
+    if (most != 0) {
+      columns.push_back({word, outcome, std::max(word.size(), std::to_string(most).size())});
+    }
   };
   for (const log_format::RunOutcome outcome : CountedOutcomes) {
-    const auto column = static_cast<std::size_t>(outcome);
-    if (counted(column)) columns.push_back({log_format::OutcomeWord(outcome), column});
+    add_column(log_format::OutcomeWord(outcome), static_cast<std::size_t>(outcome));
   }
-  if (history.expect_given && counted(log_format::OutcomeCount)) {
-    columns.push_back({UnseenWord, log_format::OutcomeCount});
-  }
+  if (history.expect_given) add_column(UnseenWord, log_format::OutcomeCount);
   out += '\n';
   out += LastDaysHeading(shown, history);
   out += ":\n  date      ";
   for (const Column& column : columns) {
-    out += "  ";
-    if (column.word.size() < 8) out.append(8 - column.word.size(), ' ');
+    out.append(1 + column.width - column.word.size(), ' ');
     out += column.word;
   }
   out += '\n';
@@ -172,11 +174,8 @@ void AppendLastDays(std::string& out, const FleetHistory& history) {
     const DayCounts& counts = CountsAt(history, day);
     out += "  " + DayText(day);
     for (const Column& column : columns) {
-      out += "  ";
-      AppendCount(
-          out,
-          column.outcome < counts.outcomes.size() ? counts.outcomes[column.outcome] : counts.unseen,
-          std::max<std::size_t>(column.word.size(), 8));
+      out += ' ';
+      AppendCount(out, count_of(counts, column.outcome), column.width);
     }
     out += '\n';
   }

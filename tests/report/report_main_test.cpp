@@ -90,10 +90,10 @@ TEST_F(ReportRun, TheLastDaysUnderTheLatestOutcomes) {
   // 23:30 UTC is the next day at +01:00: missing up to the 5th, present from the 6th.
   EXPECT_NE(streams.out.find("latest outcome by day, the last 7 of 9 (days end at 24:00 "
                              "UTC+01:00):\n"
-                             "  date         present   missing\n"
-                             "  2026-12-04         0         1\n"
-                             "  2026-12-05         0         1\n"
-                             "  2026-12-06         1         0\n"),
+                             "  date       present missing\n"
+                             "  2026-12-04       0       1\n"
+                             "  2026-12-05       0       1\n"
+                             "  2026-12-06       1       0\n"),
             std::string::npos)
       << streams.out;
   ASSERT_EQ(Run({"--history", "-", "--now", "2026-12-10T12:00:00Z", "--shared", log}), 0);
