@@ -17,7 +17,12 @@
 # at most 1.0x mawk's time, the folder in at most 2x the read, at most 256 MiB
 # for 100,000 machines and for the 250,000 widest, at most 512 MiB for the
 # list of 2,000,000 names, junk of any size within 64 MiB, colliding names at
-# most 2x ordinary ones.
+# most 2x ordinary ones. Last, a year of a rollout over 100,000 machines (YEAR_MACHINES),
+# each running daily: twelve monthly shared logs of 36,500,000 lines in all
+# (log_lines rollout), read with the summary alone and with --html and
+# --history: time and peak memory, the goal at most 256 MiB. BEFORE=PATH
+# times another build (the one before a change) on the one log beside
+# catalog-report, and prints the ratio.
 # Usage: scripts/bench-report.sh; REPORT=PATH measures another build, and
 # BENCH_DIR=FOLDER keeps the generated logs there (default build/bench-report).
 set -euo pipefail
@@ -25,6 +30,7 @@ cd "$(dirname "$0")/.."
 
 cmake --preset host >/dev/null
 cmake --build --preset host --target catalog-report log_lines >/dev/null
+LOG_LINES="${LOG_LINES:-build/host/tests/tools/log_lines}"
 REPORT="${REPORT:-build/host/src/report/catalog-report}"
 BENCH_DIR="${BENCH_DIR:-build/bench-report}"
 MACHINES="${MACHINES:-100000}"
@@ -135,3 +141,38 @@ printf '| 250,000 widest lines, every output | %.2f s | page %s MiB | | %s MiB |
 printf '| --expect of 2,000,000 names, every output | %.2f s | page %s MiB | | %s MiB |\n' \
   "$report_expected" "$page_expected" \
   "$(peak_mib "$REPORT" "${outputs[@]}" --expect "$expected" "${SHARED[@]}" "$small")"
+
+if [ -n "${BEFORE:-}" ]; then
+  before_single=$(median "$BEFORE" "${SHARED[@]}" "$single")
+  report_single=$(median "$REPORT" "${SHARED[@]}" "$single")
+  printf '| one log, %d lines, this build against BEFORE | %.2f s | before %.2f s | %.2fx | %s MiB |\n' \
+    "$lines" "$report_single" "$before_single" "$(echo "$report_single / $before_single" | bc -l)" \
+    "$(peak_mib "$REPORT" "${SHARED[@]}" "$single")"
+fi
+
+# A year of a rollout: one shared log a month, each machine's run every day.
+YEAR_MACHINES="${YEAR_MACHINES:-100000}"
+year="$BENCH_DIR/year-$YEAR_MACHINES"
+if [ ! -d "$year" ]; then
+  mkdir -p "$year.part"
+  first=0
+  for days in 31 28 31 30 31 30 31 31 30 31 30 31; do
+    "$LOG_LINES" rollout "$YEAR_MACHINES" "$first" "$days" \
+      >"$year.part/$(printf 'month-%03d' "$first").log"
+    first=$((first + days))
+  done
+  mv "$year.part" "$year"
+fi
+year_logs=()
+for log in "$year"/*.log; do year_logs+=(--shared "$log"); done
+year_now=(--now 2026-12-31T23:00:00+01:00)
+year_outputs=(--html "$BENCH_DIR/year.html" --history "$BENCH_DIR/year.csv")
+cat "$year"/*.log >/dev/null
+report_year=$(median "$REPORT" "${year_now[@]}" "${year_logs[@]}")
+report_year_outputs=$(median "$REPORT" "${year_now[@]}" "${year_outputs[@]}" "${year_logs[@]}")
+cat_year=$(median cat "$year"/*.log)
+printf '| a year of %d machines, 12 monthly logs, summary | %.2f s | cat %.2f s | %.2fx | %s MiB |\n' \
+  "$YEAR_MACHINES" "$report_year" "$cat_year" "$(echo "$report_year / $cat_year" | bc -l)" \
+  "$(peak_mib "$REPORT" "${year_now[@]}" "${year_logs[@]}")"
+printf '| the same year with --html and --history | %.2f s | | | %s MiB |\n' "$report_year_outputs" \
+  "$(peak_mib "$REPORT" "${year_now[@]}" "${year_outputs[@]}" "${year_logs[@]}")"

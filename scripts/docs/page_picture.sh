@@ -21,6 +21,8 @@ chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
   --user-data-dir="$work/profile" --hide-scrollbars --window-size=1100,1400 \
   --screenshot="$work/page.png" "file://$work/fleet.html" 2>"$work/chromium.log" ||
   { cat "$work/chromium.log" >&2; exit 1; }
-# Keep the page's top, where the numbers an administrator acts on stand.
+# Keep the page's top, where the numbers an administrator acts on stand: the
+# facts, the bar, the chart of the days and the first machines that need
+# attention.
 convert "$work/page.png" -crop 1100x1150+0+0 +repage -strip docs/catalog-report.png
 echo "page_picture: docs/catalog-report.png"

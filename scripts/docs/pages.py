@@ -45,18 +45,28 @@ def run(command: list[str], cwd: pathlib.Path | None = None) -> str:
     return result.stdout
 
 
-def sample_summary(build: pathlib.Path) -> str:
-    """catalog-report's summary of the sample fleet, as the administrator runs
-    it on the share, with the report's moment fixed."""
+def sample_report(build: pathlib.Path, options: list[str]) -> str:
+    """What catalog-report writes to standard output for the sample fleet,
+    with the report's moment fixed."""
     # The sample's lines come from the same build's log_lines, unless named.
     os.environ.setdefault("LOG_LINES", str(build / "tests/tools/log_lines"))
     with tempfile.TemporaryDirectory() as folder:
         sample_fleet.write(pathlib.Path(folder))
-        summary = run([str(build / "src/report/catalog-report"), *sample_fleet.REPORT_OPTIONS,
-                       "logs"], cwd=pathlib.Path(folder))
+        return run([str(build / "src/report/catalog-report"), *sample_fleet.REPORT_OPTIONS,
+                    *options, "logs"], cwd=pathlib.Path(folder))
+
+
+def sample_summary(build: pathlib.Path) -> str:
+    """catalog-report's summary of the sample fleet, as the administrator runs
+    it on the share."""
     command = (f"C:\\> catalog-report.exe --expect machines.txt --stale {sample_fleet.STALE_DAYS}"
                " \\\\fileserver\\logs\\catalog\\")
-    return command + "\n" + summary
+    return command + "\n" + sample_report(build, [])
+
+
+def sample_history(build: pathlib.Path) -> str:
+    """The sample fleet's history, as --history - writes it."""
+    return sample_report(build, ["--history", "-"])
 
 
 def outputs(build: pathlib.Path) -> dict[str, callable]:
@@ -67,6 +77,7 @@ def outputs(build: pathlib.Path) -> dict[str, callable]:
         "catalog-inspect --help":
             lambda: run([str(build / "src/inspect/catalog-inspect"), "--help"]),
         "catalog-report summary": lambda: sample_summary(build),
+        "catalog-report history": lambda: sample_history(build),
     }
 
 

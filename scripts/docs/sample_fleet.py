@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """The fleet that the pages show: 500 machines of a Windows 2000 domain through
-one rollout, as their own log files in a folder, with the list of machines
-that should report.
+three weeks of a rollout, as their own log files in a folder, with the list
+of machines that should report.
 
-  2026-12-08  the audit policy: every machine that starts appends a /verify
-              line (present, missing, partial, not-target, error)
-  2026-12-10  the repair policy: the machines that start again append a repair
-              line (created, completed, present, not-target, error); a few
-              servers never restart and keep their audit line
-  2026-12-14  the report, with two machines of the list that never reported
-              and one that stopped reporting long ago
+  2026-11-23  the audit policy: every machine that starts appends a /verify
+              line (present, missing, partial, not-target, error); a
+              workstation starts on four workdays in ten, none at weekends
+  2026-11-25  the servers restart once, for their patches, and not again: they
+              keep their audit line
+  2026-11-30  the repair policy: each start appends a repair line (created or
+              completed once, present after; not-target; error); a few
+              repairs fail at their first starts (a file in use, access
+              denied) and succeed at a later one, three fail at every start
+  2026-12-14  the report (Monday 08:00), with two machines of the list that
+              never reported and one that stopped reporting after its first
+              audit
 
 usage: sample_fleet.py FOLDER     writes FOLDER/logs/*.log and FOLDER/machines.txt, and
                                   prints the report's options (REPORT_OPTIONS) on one line
@@ -32,9 +37,10 @@ STALE_DAYS = "7"
 REPORT_OPTIONS = ["--expect", "machines.txt", "--stale", STALE_DAYS, "--now", NOW]
 
 ZONE = datetime.timezone(datetime.timedelta(hours=1))
-AUDIT_DAY = datetime.datetime(2026, 12, 8, 7, 30, tzinfo=ZONE)
-REPAIR_DAY = datetime.datetime(2026, 12, 10, 7, 30, tzinfo=ZONE)
-LONG_AGO = datetime.datetime(2026, 11, 20, 7, 30, tzinfo=ZONE)
+AUDIT_DAY = datetime.date(2026, 11, 23)
+SERVER_RESTART_DAY = datetime.date(2026, 11, 25)
+REPAIR_DAY = datetime.date(2026, 11, 30)
+LAST_WORKDAY = datetime.date(2026, 12, 11)
 
 MACHINES = 500
 UNSEEN = ["LAB-07", "LAB-08"]
@@ -48,14 +54,20 @@ PARTIAL = [m for m in range(1, MACHINES + 1) if m % 61 == 7]
 NOT_TARGET = {m: SERVICE_PACK_2 for m in range(1, MACHINES + 1) if m % 25 == 0}
 NOT_TARGET.update({m: WINDOWS_XP for m in range(1, MACHINES + 1) if m % 40 == 3})
 NO_REGISTRATION_FOLDER = [77, 311]
-# What the repair meets where the audit found the catalog missing.
+# Repairs that fail at every start where the audit found the catalog missing.
 REPAIR_ERRORS = {MISSING[3]: log_line.CREATE_FILE_ACCESS_DENIED,
                  MISSING[20]: log_line.CREATE_FILE_ACCESS_DENIED,
                  MISSING[11]: log_line.MOVE_FILE_EX_SHARING_VIOLATION}
-# Servers that rarely restart: they ran the audit and not yet the repair.
-NEVER_RESTARTED = {MISSING[7], PARTIAL[2], 144}
-# A machine taken away before the rollout: its last run is old.
-GONE = 450
+# Repairs that fail at their first starts, each as many times as given,
+# then succeed: the errors tail off.
+PASSING_ERRORS = {machine: (1 + n % 3, log_line.MOVE_FILE_EX_SHARING_VIOLATION if n % 3
+                            else log_line.CREATE_FILE_ACCESS_DENIED)
+                  for n, machine in enumerate(m for m in MISSING + PARTIAL
+                                              if m % 3 == 0 and m not in REPAIR_ERRORS)}
+# Servers that rarely restart: one audit, and not yet the repair.
+SERVERS = {MISSING[7], PARTIAL[2], 144}
+# A machine taken away after its first audit: its last run is old.
+GONE = 452
 
 
 def name(machine: int) -> str:
@@ -75,10 +87,15 @@ def audit(machine: int) -> tuple[str, str | None, tuple | None]:
     return "present", log_line.CATALOG_FILE_PRESENT, None
 
 
-def repair(machine: int, found: str) -> tuple[str, str | None]:
-    """What the repair run that follows the audit does."""
+def repair(machine: int, found: str, attempt: int) -> tuple[str, str | None]:
+    """What the repair policy's `attempt`-th run (from 0) on the machine does."""
     if machine in REPAIR_ERRORS:
         return "error", REPAIR_ERRORS[machine]
+    failures, message = PASSING_ERRORS.get(machine, (0, None))
+    if attempt < failures:
+        return "error", message
+    if attempt > failures and found in ("missing", "partial"):
+        return "present", ""
     return {"missing": ("created", ""),
             "partial": ("completed", log_line.completed_catalog(8192)),
             "error": ("error", "CreateFile: " + NO_FOLDER),
@@ -86,22 +103,43 @@ def repair(machine: int, found: str) -> tuple[str, str | None]:
             "not-target": ("not-target", None)}[found]
 
 
+def starts(machine: int) -> list[datetime.date]:
+    """The days a machine starts: four workdays in ten, the servers once."""
+    if machine in SERVERS:
+        return [SERVER_RESTART_DAY]
+    days = []
+    day, workday = AUDIT_DAY, 0
+    while day <= LAST_WORKDAY:
+        if day.weekday() < 5:
+            if (machine * 31 + workday * 17) % 10 < 4:
+                days.append(day)
+            workday += 1
+        day += datetime.timedelta(days=1)
+    return days[:1] if machine == GONE else days
+
+
+def runs_of(machine: int) -> list[tuple]:
+    """The machine's runs, as log_line.lines() takes them."""
+    computer = name(machine)
+    found, message, platform = audit(machine)
+    runs = []
+    attempt = 0
+    for day in starts(machine):
+        time = datetime.datetime.combine(day, datetime.time(7, 30), ZONE) + datetime.timedelta(
+            minutes=machine % 90, seconds=machine % 60)
+        if day < REPAIR_DAY:
+            runs.append((time, computer, found, message, platform))
+        else:
+            outcome, text = repair(machine, found, attempt)
+            runs.append((time, computer, outcome, text, platform))
+            attempt += 1
+    return runs
+
+
 def write(folder: pathlib.Path) -> None:
     logs = folder / "logs"
     logs.mkdir(parents=True, exist_ok=True)
-    # Each machine's runs, as log_line.lines() takes them.
-    runs: dict[str, list[tuple]] = {}
-    for machine in range(1, MACHINES + 1):
-        computer = name(machine)
-        minutes = datetime.timedelta(minutes=machine % 90, seconds=machine % 60)
-        if machine == GONE:
-            runs[computer] = [(LONG_AGO + minutes, computer, "present", "")]
-            continue
-        found, message, platform = audit(machine)
-        runs[computer] = [(AUDIT_DAY + minutes, computer, found, message, platform)]
-        if machine not in NEVER_RESTARTED:
-            outcome, text = repair(machine, found)
-            runs[computer].append((REPAIR_DAY + minutes, computer, outcome, text, platform))
+    runs = {name(machine): runs_of(machine) for machine in range(1, MACHINES + 1)}
     composed = iter(list(log_line.lines(run for machine_runs in runs.values()
                                         for run in machine_runs)))
     for computer, machine_runs in runs.items():

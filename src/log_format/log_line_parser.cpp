@@ -40,6 +40,7 @@ std::string_view ParseLogMoment(std::string_view text, LogMoment& moment) {
   if (problem != nullptr) return problem;
   moment.seconds = LogMomentSeconds(time);
   moment.has_offset = time.offset_known;
+  moment.offset_minutes = time.offset_known ? time.offset_minutes : 0;
   return {};
 }
 

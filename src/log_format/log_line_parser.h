@@ -20,6 +20,7 @@ using LogFields = std::array<std::string_view, LogFieldCount>;
 struct LogMoment {
   std::int64_t seconds = 0;  // since 1970-01-01T00:00:00 UTC: local time less its offset
   bool has_offset = false;
+  int offset_minutes = 0;  // local time less UTC, as written; 0 without an offset
 };
 
 // Returns "" and sets `moment`, or says why the text is not a log line's time.

@@ -55,6 +55,7 @@ std::string SetNow(const std::string& value, ReportOptions& options) {
     return "--now takes a time with its offset, 2026-12-13T18:00:00+01:00, not '" + value + "'";
   }
   options.now = moment.seconds;
+  options.now_offset_minutes = moment.offset_minutes;
   return {};
 }
 
@@ -65,6 +66,11 @@ std::string SetCsv(const std::string& value, ReportOptions& options) {
 
 std::string SetHtml(const std::string& value, ReportOptions& options) {
   options.html_file = value;
+  return {};
+}
+
+std::string SetHistory(const std::string& value, ReportOptions& options) {
+  options.history_file = value;
   return {};
 }
 
@@ -94,10 +100,10 @@ struct OptionEntry {
 };
 
 constexpr OptionEntry Options[] = {
-    {"--shared", true, SetShared},    {"--expect", true, SetExpect}, {"--stale", true, SetStale},
-    {"--now", true, SetNow},          {"--csv", true, SetCsv},       {"--html", true, SetHtml},
-    {"--charset", true, SetCharset},  {"--help", false, SetHelp},    {"-h", false, SetHelp},
-    {"--version", false, SetVersion},
+    {"--shared", true, SetShared},   {"--expect", true, SetExpect},    {"--stale", true, SetStale},
+    {"--now", true, SetNow},         {"--csv", true, SetCsv},          {"--html", true, SetHtml},
+    {"--history", true, SetHistory}, {"--charset", true, SetCharset},  {"--help", false, SetHelp},
+    {"-h", false, SetHelp},          {"--version", false, SetVersion},
 };
 
 const OptionEntry* FindOption(std::string_view name) {
@@ -141,8 +147,10 @@ std::string ParseReportOptions(std::span<const std::string> arguments, ReportOpt
   }
   if (options.help || options.version) return {};
   if (options.paths.empty()) return "no PATH given: name log files or folders";
-  if (options.csv_file == "-" && options.html_file == "-") {
-    return "--csv - and --html - cannot both write to standard output";
+  const int to_standard_output =
+      (options.csv_file == "-") + (options.html_file == "-") + (options.history_file == "-");
+  if (to_standard_output > 1) {
+    return "only one of --csv -, --html - and --history - can write to standard output";
   }
   if (std::any_of(options.paths.begin(), options.paths.end(),
                   [](const LogPath& path) { return path.path == "-"; })) {

@@ -24,9 +24,11 @@ struct ReportOptions {
   std::vector<LogPath> paths;  // in the order given
   std::optional<std::string> expect_file;
   std::optional<std::int64_t> stale_days;
-  std::optional<std::int64_t> now;       // a moment, seconds since 1970 UTC
-  std::optional<std::string> csv_file;   // "-": standard output
-  std::optional<std::string> html_file;  // "-": standard output
+  std::optional<std::int64_t> now;          // a moment, seconds since 1970 UTC
+  int now_offset_minutes = 0;               // the offset --now was given in
+  std::optional<std::string> csv_file;      // "-": standard output
+  std::optional<std::string> html_file;     // "-": standard output
+  std::optional<std::string> history_file;  // "-": standard output
   std::string charset = std::string(DefaultCharset);
   bool help = false;
   bool version = false;

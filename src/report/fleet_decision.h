@@ -20,6 +20,7 @@
 
 #include "log_format/log_line_parser.h"
 #include "report/fleet_gathering.h"
+#include "report/fleet_history.h"
 #include "report/log_reading.h"
 
 // How far after the report's moment a run may be dated before its machine's
@@ -103,6 +104,7 @@ struct FleetDecision {
   std::optional<StaleRule> stale_rule;
   bool expect_given = false;
   ReadTally tally;
+  FleetHistory history;  // the latest-outcome counts at each day's end
   // FleetInOrder when some machine is seen, none needs attention, no line is
   // in the wrong file, no file ends in a line not understood, no file is
   // another machine's and no log's name is in doubt; FleetNeedsAttention

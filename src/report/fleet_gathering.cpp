@@ -108,14 +108,6 @@ MachineState& MachineNamed(FleetState& fleet, std::string_view name, std::uint64
   return fleet.machines[slot.index_plus_one - 1];
 }
 
-// Whether a run replaces the machine's kept one: one that tells the state
-// beats one that does not; between runs alike, `later` decides.
-bool Replaces(log_format::RunOutcome run, log_format::RunOutcome kept, bool later) {
-  const bool tells = log_format::EntryOf(run).tells_state;
-  const bool kept_tells = log_format::EntryOf(kept).tells_state;
-  return tells != kept_tells ? tells : later;
-}
-
 // The machine of that name, or null.
 const MachineState* FindMachine(const FleetState& fleet, std::string_view name) {
   if (fleet.slots.empty()) return nullptr;
@@ -152,12 +144,12 @@ NameHashKey DrawNameHashKey() {
 }
 
 bool GatherRun(FleetState& file, std::string_view file_machine, const log_format::LogRecord& record,
-               std::string_view line) {
+               std::string_view line, std::int64_t effect_day) {
   const std::string_view name = record.fields[log_format::ComputerField];
   if (!file_machine.empty() && !SameIgnoringCase(name, file_machine)) return false;
   MachineState& machine = MachineNamed(file, name, NameHash(file.key, name));
   ++machine.runs;
-  if (machine.runs == 1 || Replaces(record.outcome, machine.outcome, true)) {
+  if (machine.runs == 1 || ReplacesRun(record.outcome, machine.outcome, true)) {
     // A longer line gets a string of its own size: assigned, the string
     // would double its room, and a machine whose later runs say a little more
     // would keep up to twice its line.
@@ -172,6 +164,8 @@ bool GatherRun(FleetState& file, std::string_view file_machine, const log_format
       const std::string_view field = record.fields[i];
       machine.field_ends[i] = static_cast<std::uint16_t>(field.data() + field.size() - line.data());
     }
+    const int offset = file.clock.offset_minutes;
+    RecordLatestRun(machine.history, {effect_day, machine.moment, machine.outcome}, offset);
   }
   return true;
 }
@@ -181,7 +175,8 @@ void MergeFileRuns(FleetState& fleet, FleetState& file) {
     MachineState& machine = MachineNamed(fleet, run.key, NameHash(fleet.key, run.key));
     const bool first = machine.runs == 0;
     machine.runs += run.runs;
-    if (first || Replaces(run.outcome, machine.outcome, run.moment >= machine.moment)) {
+    MergeHistory(machine.history, run.history, fleet.clock.offset_minutes);
+    if (first || ReplacesRun(run.outcome, machine.outcome, run.moment >= machine.moment)) {
       machine.line = std::move(run.line);
       machine.moment = run.moment;
       machine.outcome = run.outcome;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "log_format/log_line_parser.h"
+#include "report/fleet_history.h"
 
 // A machine's latest line is kept whole, with where its fields end (16 bytes
 // a machine), so that the decision has its fields without splitting it again:
@@ -41,6 +42,7 @@ struct MachineState {
   log_format::RunOutcome outcome = log_format::RunOutcome::Created;
   // Where each field but the last ends in the line.
   std::array<std::uint16_t, log_format::LogFieldCount - 1> field_ends{};
+  MachineHistory history;  // its latest run at the end of each day it changed
 };
 
 // A field of the latest line: a view into the machine's line.
@@ -82,17 +84,21 @@ struct FleetState {
   std::vector<MachineState> machines;  // in the order first seen
   std::vector<MachineSlot> slots;      // a power of two, at most half full
   NameHashKey key = DrawNameHashKey();
+  HistoryClock clock;  // the report's moment, and the offset of its days
 };
 
 // Counts the run and keeps its line (the line the record was parsed from):
-// within one file, a later line is a later run. False, and nothing gathered,
+// within one file, a later line is a later run. The run took effect on
+// `effect_day` (fleet_history.h): where it becomes the machine's latest, the
+// machine's history records it on that day. False, and nothing gathered,
 // when the file is the log of machine `file_machine` (not empty) and the line
 // names another.
 bool GatherRun(FleetState& file, std::string_view file_machine, const log_format::LogRecord& record,
-               std::string_view line);
+               std::string_view line, std::int64_t effect_day);
 
 // Moves a file's runs into the fleet, where each machine keeps the run with
-// the later moment (on equal moments the file's), and empties `file`.
+// the later moment (on equal moments the file's), day by day in its history
+// too, and empties `file`.
 void MergeFileRuns(FleetState& fleet, FleetState& file);
 
 // An expected machine that no log speaks for.

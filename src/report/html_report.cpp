@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "log_format/control_characters.h"
+#include "report/history_chart.h"
+#include "report/outcome_colors.h"
 #include "report/wording.h"
 
 namespace {
@@ -41,13 +43,20 @@ td.o { white-space: nowrap; font-weight: bold; }
 td.m { white-space: normal; font-family: Consolas, "Courier New", monospace; font-size: 13px; word-break: break-word; }
 p.none { color: #1b7f2a; }
 p.more { color: #555; font-style: italic; }
+svg.history { display: block; max-width: 100%; height: auto; margin: 4px 0 0; }
+svg.history text { font: 11px Tahoma, Verdana, sans-serif; fill: #555;
+  paint-order: stroke; stroke: #fff; stroke-width: 3px; }
+svg.history line.grid { stroke: #e6e6e6; }
+svg.history line.axis { stroke: #888; }
+svg.history rect.hit { fill: #000; fill-opacity: 0; }
+svg.history .repairs { stroke: #8a6500; fill: #8a6500; }
+svg.history .attention { stroke: #b3261e; fill: #b3261e; }
+svg.history text.repairs, svg.history text.attention { font-weight: bold; stroke: #fff; }
+p.chart { margin: 2px 0; color: #444; }
+details { margin: 8px 0 0; }
+summary { color: #555; cursor: pointer; }
+table.history { width: auto; }
 )";
-
-// By outcome; outcomes that share a word are shown in its first one's color.
-constexpr std::string_view OutcomeColors[log_format::OutcomeCount] = {
-    "#2e9e44", "#27a3a8", "#9cbf6b", "#e3b21c", "#c99a06",
-    "#aab2bd", "#d93a30", "#f08c1a", "#f08c1a"};
-constexpr std::string_view UnseenColor = "#8e63c7";
 
 void AppendRowOutcome(std::string& out, const MachineRow& row) {
   const std::string_view word = RowOutcomeWord(row);
@@ -79,11 +88,10 @@ void AppendCell(std::string& out, std::string_view text, std::string_view cell_c
 void AppendBar(std::string& out, const FleetDecision& decision) {
   const RowCounts& counts = decision.counts;
   std::vector<Segment> segments;
-  for (const log_format::OutcomeEntry& entry : log_format::OutcomeTable) {
-    if (log_format::FirstOutcomeWithSameWord(entry.outcome) != entry.outcome) continue;
-    const auto i = static_cast<std::size_t>(entry.outcome);
-    segments.push_back({entry.word, counts.outcomes[i], OutcomeColors[i],
-                        log_format::IsRepairDue(entry.outcome) ? log_format::RepairDueText : ""});
+  for (const log_format::RunOutcome outcome : CountedOutcomes) {
+    segments.push_back({log_format::OutcomeWord(outcome),
+                        counts.outcomes[static_cast<std::size_t>(outcome)], ColorOf(outcome),
+                        log_format::IsRepairDue(outcome) ? log_format::RepairDueText : ""});
   }
   if (decision.expect_given) segments.push_back({UnseenWord, counts.unseen, UnseenColor});
   const std::size_t total = decision.rows.size();
@@ -310,6 +318,8 @@ void WriteHtmlReport(const FleetDecision& decision, std::string_view charset,
   }
   out += ".</p>\n";
   AppendBar(out, decision);
+  AppendHistoryChart(out, decision.history);
+  Drain(output);
   AppendAttention(output, decision);
   AppendUnreadLatest(out, decision);
   AppendFilesOfOtherMachines(out, tally.files_of_other_machines);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -58,6 +59,13 @@ std::string Grouped(std::size_t count) {
   return digits;
 }
 
+// A fleet of no machine, whose days are the clock's.
+FleetState NoRunsYet(const HistoryClock& clock) {
+  FleetState fleet;
+  fleet.clock = clock;
+  return fleet;
+}
+
 // One file's lines, as they come: split, parsed, gathered in file order, and
 // merged into the fleet when the file is done.
 struct LineFeeder {
@@ -65,7 +73,7 @@ struct LineFeeder {
   FleetState& fleet;
   ReadTally& tally;
   Warnings& warnings;
-  FleetState file_runs = {};
+  FleetState file_runs = NoRunsYet(fleet.clock);
   // The first file's runs go straight into the fleet, which holds no other
   // file's run to weigh them against: a large shared log is not gathered twice.
   bool straight_into_fleet = fleet.machines.empty();
@@ -80,6 +88,12 @@ struct LineFeeder {
   bool pending_too_long = false;
   log_format::LogRecord record = {};
   bool of_another_machine = false;  // the file's owner speaks against it: no line is a run
+  EffectChain effects = {};         // when the file's gathered lines took effect
+  // The day of the last effect, and the moments it spans: effects come in
+  // order, so a day is worked out once for the lines of that day.
+  std::int64_t effect_day = 0;
+  std::int64_t effect_day_starts = 1;
+  std::int64_t effect_day_ends = 0;
 
   void Name(std::size_t named_so_far, std::string_view why) {
     if (named_so_far > NamedLinesPerFile) return;
@@ -115,12 +129,23 @@ struct LineFeeder {
       return;
     }
     last_why.clear();
-    if (!GatherRun(straight_into_fleet ? fleet : file_runs, source.machine, record, line)) {
+    const std::int64_t effect = EffectOf(effects, record.time.seconds, fleet.clock.now);
+    if (effect < effect_day_starts || effect >= effect_day_ends) {
+      const int offset = fleet.clock.offset_minutes;
+      const std::int64_t earliest = EarliestDayKept(DayOf(fleet.clock.now, offset));
+      effect_day = std::max(DayOf(effect, offset), earliest);
+      effect_day_starts = effect_day == earliest ? std::numeric_limits<std::int64_t>::min()
+                                                 : DayStart(effect_day, offset);
+      effect_day_ends = DayStart(effect_day + 1, offset);
+    }
+    if (!GatherRun(straight_into_fleet ? fleet : file_runs, source.machine, record, line,
+                   effect_day)) {
       ++tally.lines_in_wrong_file;
       Name(++in_wrong_file, "a line of " + std::string(record.fields[log_format::ComputerField]) +
                                 " in the log of " + source.machine + ": no machine's run");
       return;
     }
+    effects = {effect, true};
     ++tally.lines_understood;
   }
 
@@ -206,7 +231,7 @@ std::size_t NamesInDoubt(const ReadTally& tally, NameDoubt doubt) {
 void ReadLogBytes(const LogSource& source, std::string_view bytes, std::size_t piece_size,
                   FleetState& fleet, ReadTally& tally, Warnings& warnings) {
   ++tally.files;
-  LineFeeder feeder{source, fleet, tally, warnings, {}};
+  LineFeeder feeder{source, fleet, tally, warnings};
   for (std::size_t at = 0; at < bytes.size(); at += piece_size) {
     feeder.Feed(bytes.substr(at, piece_size));
   }
@@ -228,7 +253,7 @@ bool ReadLogFile(const LogSource& source, FleetState& fleet, ReadTally& tally, K
     return true;
   }
   ++tally.files;
-  LineFeeder feeder{source, fleet, tally, warnings, {}};
+  LineFeeder feeder{source, fleet, tally, warnings};
   feeder.of_another_machine = !OwnerVouches(file.get(), source, tally, owners, warnings);
   // One buffer for every file of the run (the program reads one file at a
   // time): made once, where a megabyte made and filled with zeros for each

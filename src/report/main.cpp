@@ -38,6 +38,25 @@ std::int64_t CurrentMoment() {
 #endif
 }
 
+// The local time's offset from UTC at that moment, in minutes: where the
+// history's days begin when --now is not given.
+int LocalOffsetMinutes([[maybe_unused]] std::int64_t moment) {
+#ifdef _WIN32
+  TIME_ZONE_INFORMATION zone;
+  const DWORD kind = GetTimeZoneInformation(&zone);
+  if (kind == TIME_ZONE_ID_INVALID) return 0;
+  const LONG bias = zone.Bias + (kind == TIME_ZONE_ID_DAYLIGHT   ? zone.DaylightBias
+                                 : kind == TIME_ZONE_ID_STANDARD ? zone.StandardBias
+                                                                 : 0);
+  return static_cast<int>(-bias);
+#else
+  const auto seconds = static_cast<std::time_t>(moment);
+  std::tm local{};
+  if (localtime_r(&seconds, &local) == nullptr) return 0;
+  return static_cast<int>(local.tm_gmtoff / 60);
+#endif
+}
+
 #ifdef _WIN32
 // The arguments after the program's name, in UTF-8 as the report's paths
 // are, from the wide command line: argv holds them in the ANSI code page,
@@ -84,7 +103,8 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
 #endif
   streams.out_file = stdout;
-  const int status = RunCatalogReport(arguments, CurrentMoment(), streams);
+  const std::int64_t now = CurrentMoment();
+  const int status = RunCatalogReport(arguments, now, streams, LocalOffsetMinutes(now));
   // What goes to standard output (the summary, or the CSV or page for "-")
   // counts only when it was written whole: a full disk or a closed output
   // must not leave an empty file behind a status that vouches for it.

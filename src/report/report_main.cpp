@@ -11,6 +11,7 @@
 #include "report/fleet_decision.h"
 #include "report/fleet_gathering.h"
 #include "report/folder_listing.h"
+#include "report/history_csv.h"
 #include "report/html_report.h"
 #include "report/log_owners.h"
 #include "report/log_reading.h"
@@ -79,7 +80,7 @@ void WriteStandardOutput(ReportStreams& streams, std::string_view text) {
 }
 
 int RunCatalogReport(std::span<const std::string> arguments, std::int64_t current_moment,
-                     ReportStreams& streams) {
+                     ReportStreams& streams, int current_offset_minutes) {
   ReportOptions options;
   const std::string problem = ParseReportOptions(arguments, options);
   if (!problem.empty()) {
@@ -124,7 +125,9 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
   for (const LogPath& path : options.paths) {
     if (!ListLogs(path.path, path.shared, logs, streams.err)) all_read = false;
   }
+  const std::int64_t now = options.now.value_or(current_moment);
   FleetState fleet;
+  fleet.clock = {now, options.now ? options.now_offset_minutes : current_offset_minutes};
   ReadTally tally;
   KnownOwners owners;
   for (const LogSource& log :
@@ -137,11 +140,11 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
       expected.empty() ? std::vector<bool>() : ListedMachines(fleet, expected);
   const std::vector<UnseenMachine> unseen = UnseenMachines(fleet, std::move(expected));
 
-  const std::int64_t now = options.now.value_or(current_moment);
   std::optional<StaleRule> stale_rule;
   if (options.stale_days) stale_rule = StaleRule{*options.stale_days, now};
-  const FleetDecision decision =
+  FleetDecision decision =
       DecideFleet(fleet, unseen, options.expect_file.has_value(), stale_rule, now, tally, listed);
+  decision.history = HistoryOfFleet(fleet, listed, unseen.size(), options.expect_file.has_value());
 
   bool all_written = true;
   if (options.csv_file) {
@@ -153,8 +156,13 @@ int RunCatalogReport(std::span<const std::string> arguments, std::int64_t curren
       WriteHtmlReport(decision, options.charset, out);
     });
   }
+  if (options.history_file) {
+    all_written &= WriteOutput(*options.history_file, streams, [&decision](ReportOutput& out) {
+      WriteHistoryCsv(decision.history, out);
+    });
+  }
   ReportOutput summary;
-  if (options.csv_file == "-" || options.html_file == "-") {
+  if (options.csv_file == "-" || options.html_file == "-" || options.history_file == "-") {
     summary.write = [&streams](std::string_view piece) { Warn(streams.err, piece); };
   } else {
     summary.write = [&streams](std::string_view piece) { WriteStandardOutput(streams, piece); };

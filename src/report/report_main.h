@@ -35,5 +35,7 @@ struct ReportStreams {
 // The text to standard output: to out_file when it is set, else into `out`.
 void WriteStandardOutput(ReportStreams& streams, std::string_view text);
 
+// Runs the report; `current_moment` is the default of --now, and
+// `current_offset_minutes` the offset of its days (the local time's).
 int RunCatalogReport(std::span<const std::string> arguments, std::int64_t current_moment,
-                     ReportStreams& streams);
+                     ReportStreams& streams, int current_offset_minutes = 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "report/history_csv.h"
 #include "report/warnings.h"
 #include "report/wording.h"
 
@@ -130,6 +131,56 @@ void AppendNamesInDoubt(std::string& out, const ReadTally& tally, NameDoubt doub
   }
 }
 
+// The last days of the history: the columns that count a machine on one of
+// them, under the latest-outcome table that names every outcome.
+void AppendLastDays(std::string& out, const FleetHistory& history) {
+  if (history.empty) return;
+  const auto shown = static_cast<std::size_t>(
+      std::min<std::int64_t>(DaysShown(history), static_cast<std::int64_t>(SummaryDays)));
+  const std::int64_t first = history.last_day - static_cast<std::int64_t>(shown) + 1;
+  const auto count_of = [](const DayCounts& counts, std::size_t outcome) {
+    return outcome < counts.outcomes.size() ? counts.outcomes[outcome] : counts.unseen;
+  };
+  // Each column as wide as its word or its widest count, a blank apart, so
+  // that every outcome fits in 80 columns.
+  struct Column {
+    std::string_view word;
+    std::size_t outcome;  // OutcomeCount: unseen
+    std::size_t width;
+  };
+  std::vector<Column> columns;
+  const auto add_column = [&](std::string_view word, std::size_t outcome) {
+    std::uint32_t most = 0;
+    for (std::int64_t day = first; day <= history.last_day; ++day) {
+      most = std::max(most, count_of(CountsAt(history, day), outcome));
+    }
+    if (most != 0) {
+      columns.push_back({word, outcome, std::max(word.size(), std::to_string(most).size())});
+    }
+  };
+  for (const log_format::RunOutcome outcome : CountedOutcomes) {
+    add_column(log_format::OutcomeWord(outcome), static_cast<std::size_t>(outcome));
+  }
+  if (history.expect_given) add_column(UnseenWord, log_format::OutcomeCount);
+  out += '\n';
+  out += LastDaysHeading(shown, history);
+  out += ":\n  date      ";
+  for (const Column& column : columns) {
+    out.append(1 + column.width - column.word.size(), ' ');
+    out += column.word;
+  }
+  out += '\n';
+  for (std::int64_t day = first; day <= history.last_day; ++day) {
+    const DayCounts& counts = CountsAt(history, day);
+    out += "  " + DayText(day);
+    for (const Column& column : columns) {
+      out += ' ';
+      AppendCount(out, count_of(counts, column.outcome), column.width);
+    }
+    out += '\n';
+  }
+}
+
 }  // namespace
 
 void WriteTextSummary(const FleetDecision& decision, ReportOutput& output) {
@@ -155,6 +206,7 @@ void WriteTextSummary(const FleetDecision& decision, ReportOutput& output) {
     AppendCount(out, counts.unseen, 8);
     out += '\n';
   }
+  AppendLastDays(out, decision.history);
   AppendGroupedByMessage(output, decision, log_format::RunOutcome::Error,
                          TitleOf(Attention::ErrorMessages));
   AppendGroupedByMessage(output, decision, log_format::RunOutcome::UsageError,

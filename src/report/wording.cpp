@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "report/command_line.h"
+#include "report/history_csv.h"
 #include "report/html_report.h"
 #include "report/warnings.h"
 
@@ -163,6 +164,122 @@ std::string MessagesNotListed(std::size_t messages, std::size_t machines) {
          " not listed here: the CSV (--csv FILE) lists every machine with its message.";
 }
 
+std::string OffsetName(int offset_minutes) {
+  if (offset_minutes == 0) return "UTC";
+  const int minutes = offset_minutes < 0 ? -offset_minutes : offset_minutes;
+  std::string name = offset_minutes < 0 ? "UTC-" : "UTC+";
+  AppendDigits(name, minutes / 60, 2);
+  name += ':';
+  AppendDigits(name, minutes % 60, 2);
+  return name;
+}
+
+namespace {
+
+// "a day", "a week (Monday to Sunday)", "a month", "a year", "for every 70 years"
+std::string ColumnSpan(const ChartLayout& layout) {
+  switch (layout.grouping) {
+    case ChartGrouping::Day:
+      return "a day";
+    case ChartGrouping::Week:
+      return "a week (Monday to Sunday)";
+    case ChartGrouping::Month:
+      return "a month";
+    case ChartGrouping::Years:
+      break;
+  }
+  return layout.years_per_column == 1
+             ? "a year"
+             : "for every " + std::to_string(layout.years_per_column) + " years";
+}
+
+}  // namespace
+
+std::string ChartColumnsSentence(const ChartLayout& layout, const FleetHistory& history) {
+  const std::string days = history.first_day == history.last_day
+                               ? DayText(history.last_day)
+                               : DayText(history.first_day) + " to " + DayText(history.last_day);
+  const std::string day_end =
+      " Days end at 24:00 " + OffsetName(history.clock.offset_minutes) + ".";
+  if (layout.grouping == ChartGrouping::Day) {
+    return "One column a day, " + days +
+           ": the latest-outcome counts at the day's end, on the lines that had taken effect by "
+           "then." +
+           day_end;
+  }
+  return Counted(static_cast<std::size_t>(DaysShown(history)), "day") + ", more than " +
+         std::to_string(MostChartColumns) + " columns: one column " + ColumnSpan(layout) + ", " +
+         days + ", each the counts at the end of its last day." + day_end;
+}
+
+std::string ColumnDays(const ChartLayout& layout, const ChartColumn& column) {
+  if (layout.grouping == ChartGrouping::Day) return DayText(column.last_day);
+  return DayText(column.first_day) + " to " + DayText(column.last_day);
+}
+
+std::string AxisLabel(const ChartLayout& layout, const ChartColumn& column) {
+  const CalendarDate first = DateOfDay(column.first_day);
+  std::string label;
+  switch (layout.grouping) {
+    case ChartGrouping::Day:
+    case ChartGrouping::Week:
+      return DayText(column.last_day);
+    case ChartGrouping::Month:
+      AppendDigits(label, first.year, 4);
+      label += '-';
+      AppendDigits(label, first.month, 2);
+      return label;
+    case ChartGrouping::Years:
+      break;
+  }
+  AppendDigits(label, first.year, 4);
+  if (layout.years_per_column > 1) {
+    label += '-';
+    AppendDigits(label, first.year + layout.years_per_column - 1, 4);
+  }
+  return label;
+}
+
+std::string MostRepairsDueSentence(const HistoryMarks& marks) {
+  if (!marks.most_repairs_day) return "No audit found a repair due on any day shown.";
+  return "Most repairs due: " + Counted(marks.most_repairs, "machine") + " at the end of " +
+         DayText(*marks.most_repairs_day) + ".";
+}
+
+std::string LastAttentionSentence(const HistoryMarks& marks, std::int64_t last_day) {
+  if (!marks.last_attention_day) return "Nothing needed attention at the end of any day shown.";
+  const std::string machines = Counted(marks.last_attention, "machine");
+  if (*marks.last_attention_day == last_day) {
+    return "Still needing attention at the end of " + DayText(last_day) +
+           ", the last day shown: " + machines + ".";
+  }
+  return "Last day anything needed attention: " + DayText(*marks.last_attention_day) + " (" +
+         machines + "); nothing since.";
+}
+
+std::string MostRepairsMark(const HistoryMarks& marks) {
+  return "most repairs due: " + std::to_string(marks.most_repairs) + " on " +
+         DayText(marks.most_repairs_day.value_or(0));
+}
+
+std::string LastAttentionMark(const HistoryMarks& marks) {
+  return "last day needing attention: " + DayText(marks.last_attention_day.value_or(0));
+}
+
+std::string BeforeFirstDaySentence(std::size_t machines) {
+  return std::to_string(machines) + (machines == 1 ? " machine's" : " machines'") +
+         " runs took effect before " + DayText(FirstDayShown) +
+         ", a clock set wrong: counted from the first day shown.";
+}
+
+std::string HistoryTableSummary(const ChartLayout& layout) {
+  const std::string noun = layout.grouping == ChartGrouping::Day     ? "day"
+                           : layout.grouping == ChartGrouping::Week  ? "week"
+                           : layout.grouping == ChartGrouping::Month ? "month"
+                                                                     : "column";
+  return "The counts of each " + noun + " (" + Counted(layout.columns.size(), noun) + ")";
+}
+
 std::string StaleTitle(const StaleRule& rule) {
   return std::string(TitleOf(Attention::Stale)) + " " +
          Counted(static_cast<std::size_t>(rule.days), "day") + " before " + UtcText(rule.now);
@@ -181,6 +298,14 @@ std::string WrongFileLine(std::size_t count) {
 std::string WrongFilePhrase(std::size_t count) {
   return CountedPhrase(count, TitleOf(Attention::LinesInWrongFile)) + " (" +
          std::string(WrongFileNote) + ")";
+}
+
+std::string LastDaysHeading(std::size_t shown, const FleetHistory& history) {
+  const auto days = static_cast<std::size_t>(DaysShown(history));
+  return std::string(LatestOutcomeHeading) + " by day, " +
+         (shown == days ? Counted(days, "day")
+                        : "the last " + std::to_string(shown) + " of " + std::to_string(days)) +
+         " (days end at 24:00 " + OffsetName(history.clock.offset_minutes) + ")";
 }
 
 std::string OwnerNotCheckedLine(std::size_t files) {
@@ -205,16 +330,21 @@ std::string HelpText() {
          "                  as NAME); UTF-8 or UTF-16\n"
          "  --stale DAYS    machines whose latest run is more than DAYS days before\n"
          "                  --now are stale\n"
-         "  --now TIME      the moment for --stale and for clocks ahead, ISO 8601 with\n"
-         "                  offset (2026-12-13T18:00:00+01:00; default: the current time)\n"
+         "  --now TIME      the moment for --stale, clocks ahead and the history's last\n"
+         "                  day, ISO 8601 with offset (2026-12-13T18:00:00+01:00;\n"
+         "                  default: the current time, its days in the local offset)\n"
          "  --csv FILE      one row per machine to FILE (- = standard output; the\n"
          "                  summary then goes to standard error)\n"
-         "  --html FILE     one self-contained page to FILE (- = standard output, then\n"
-         "                  not --csv -; the summary then goes to standard error); each\n"
-         "                  table lists at most " +
+         "  --html FILE     one self-contained page to FILE (- = standard output; the\n"
+         "                  summary then goes to standard error); each table lists at\n"
+         "                  most " +
          std::to_string(PageRowsPerTable) +
-         " rows, and says how many it leaves\n"
-         "                  to the CSV\n"
+         " rows, and says how many it leaves to the CSV\n"
+         "  --history FILE  the latest-outcome counts at the end of each day, from the\n"
+         "                  first day a run took effect (not before 2000-01-01), one CSV\n"
+         "                  row a day, days in the offset of --now, to FILE (- =\n"
+         "                  standard output; the summary then goes to standard error);\n"
+         "                  the page draws them\n"
          "  --charset NAME  the code page the machines wrote their texts in, declared\n"
          "                  by the page (default " +
          std::string(DefaultCharset) +
@@ -222,7 +352,7 @@ std::string HelpText() {
          "  -h, --help      print this help and exit\n"
          "  --version       print the version and exit\n"
          "An option's value follows it or an equals sign (--stale 30, --stale=30);\n"
-         "after -- every argument is a PATH.\n"
+         "after -- every argument is a PATH. Only one output can be - at a time.\n"
          "\n"
          "Every log is written by a machine, and believed only for that machine: a line\n"
          "in NAME.log that names another computer is no machine's run (a line in the\n"

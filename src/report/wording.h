@@ -12,6 +12,7 @@
 
 #include "log_format/log_line.h"
 #include "report/fleet_decision.h"
+#include "report/history_columns.h"
 #include "report/log_reading.h"
 
 // What needs attention, as the summary and the page title it.
@@ -164,6 +165,45 @@ std::string MachinesNotListed(std::size_t count);
 // every machine with its message."
 std::string MessagesNotListed(std::size_t messages, std::size_t machines);
 
+// The page's chart of the fleet over time (history_chart.h): its heading,
+// and what it says when no run took effect.
+inline constexpr std::string_view HistoryHeading = "Latest outcomes over time";
+inline constexpr std::string_view NoHistorySentence = "No run took effect: no day to show.";
+
+// The labels of the chart's marks: "most repairs due: 46 on 2026-11-27",
+// "last day needing attention: 2026-12-11".
+std::string MostRepairsMark(const HistoryMarks& marks);
+std::string LastAttentionMark(const HistoryMarks& marks);
+
+// The offset whose days the history counts: "UTC+01:00", "UTC-05:30", "UTC".
+std::string OffsetName(int offset_minutes);
+
+// What a column of the chart is: "One column a day, 2026-11-23 to 2026-12-14:
+// ... Days end at 24:00 UTC+01:00." With the grouping, and why, when a column
+// is more than a day.
+std::string ChartColumnsSentence(const ChartLayout& layout, const FleetHistory& history);
+
+// The days of a column, as its tooltip and its row of the table name them:
+// "2026-12-08", "2026-12-07 to 2026-12-13".
+std::string ColumnDays(const ChartLayout& layout, const ChartColumn& column);
+
+// A date under the chart's axis: "2026-12-08", "2026-12", "2026", "2020-2029".
+std::string AxisLabel(const ChartLayout& layout, const ChartColumn& column);
+
+// "Most repairs due: 46 machines at the end of 2026-11-27."
+std::string MostRepairsDueSentence(const HistoryMarks& marks);
+
+// "Last day anything needed attention: 2026-12-11 (3 machines); nothing
+// since.", or that the last day shown still needs it.
+std::string LastAttentionSentence(const HistoryMarks& marks, std::int64_t last_day);
+
+// "3 machines' runs took effect before 2000-01-01, ...": a clock set wrong.
+std::string BeforeFirstDaySentence(std::size_t machines);
+
+// The summary of the table folded under the chart: "The counts of each day
+// (22 days)".
+std::string HistoryTableSummary(const ChartLayout& layout);
+
 // "stale: latest run more than 30 days before 2026-12-13T17:00:00Z"
 std::string StaleTitle(const StaleRule& rule);
 
@@ -187,6 +227,13 @@ std::string_view DoubtTitle(NameDoubt doubt);
 
 // The moment as UTC text, 2026-12-13T17:20:48Z.
 std::string UtcText(std::int64_t moment);
+
+// The summary's heading of its last days: "latest outcome by day, the last 7
+// of 34 (days end at 24:00 UTC+01:00)".
+std::string LastDaysHeading(std::size_t shown, const FleetHistory& history);
+
+// The days the summary shows of the history, at most.
+inline constexpr std::size_t SummaryDays = 7;
 
 // The help's lines are under 80 columns.
 inline constexpr std::size_t HelpWidth = 79;

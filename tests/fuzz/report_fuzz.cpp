@@ -20,13 +20,14 @@
 #include "report/expected_machines.h"
 #include "report/fleet_decision.h"
 #include "report/fleet_gathering.h"
+#include "report/history_csv.h"
 #include "report/html_report.h"
 #include "report/log_reading.h"
 #include "report/text_summary.h"
 
 namespace {
 
-// 2026-12-14T00:00:00Z, the moment against which stale machines are judged.
+// 2026-12-07T00:00:00Z, the moment against which stale machines are judged.
 constexpr std::int64_t Now = 1796601600;
 
 // FNV-1a of the input: the choices below follow from all its bytes, so an
@@ -47,9 +48,11 @@ struct ReadLog {
   Warnings err;
 };
 
-// As a shared log, or as the log of machine PC-1 in a folder.
-ReadLog Read(std::string_view bytes, std::size_t piece_size, bool own_file) {
+// As a shared log, or as the log of machine PC-1 in a folder; the history's
+// days end at 24:00 in the offset (in minutes).
+ReadLog Read(std::string_view bytes, std::size_t piece_size, bool own_file, int offset) {
   ReadLog log;
+  log.fleet.clock = {Now, offset};
   ReadLogBytes(LogSource{"input", own_file ? "PC-1" : ""}, bytes, piece_size, log.fleet, log.tally,
                log.err);
   return log;
@@ -69,6 +72,7 @@ void CheckSameReading(const ReadLog& whole, const ReadLog& pieces) {
     const MachineState& a = whole.fleet.machines[i];
     const MachineState& b = pieces.fleet.machines[i];
     Check(a.key == b.key && a.line == b.line && a.moment == b.moment && a.runs == b.runs);
+    Check(a.history.words == b.history.words);
     // A line kept is one the writer could have written: eight fields.
     Check(std::count(a.line.begin(), a.line.end(), log_format::LogFieldSeparator) ==
           static_cast<std::ptrdiff_t>(log_format::LogFieldCount) - 1);
@@ -124,6 +128,27 @@ void CheckCsv(std::string_view csv, std::size_t rows) {
   Check(!quoted && fields == 1 && records == rows + 1);
 }
 
+// The history ends on the report's day with the counts of the latest-outcome
+// table, starts no earlier than its first day shown (or the report's day),
+// and its table has a row a day.
+void CheckHistory(const FleetDecision& decision) {
+  const FleetHistory& history = decision.history;
+  Check(history.empty == (decision.counts.seen == 0));
+  if (history.empty) return;
+  Check(history.last_day == DayOf(Now, history.clock.offset_minutes));
+  Check(history.first_day >= std::min(FirstDayShown, history.last_day));
+  Check(history.first_day <= history.last_day);
+  const DayCounts& last = CountsAt(history, history.last_day);
+  for (std::size_t i = 0; i < last.outcomes.size(); ++i) {
+    Check(last.outcomes[i] == decision.counts.outcomes[i]);
+  }
+  Check(last.unseen == (decision.expect_given ? decision.counts.unseen : 0));
+  ReportOutput table;
+  WriteHistoryCsv(history, table);
+  Check(static_cast<std::int64_t>(std::count(table.pending.begin(), table.pending.end(), '\n')) ==
+        DaysShown(history) + 1);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -136,8 +161,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   log_format::LogRecord record;
   (void)log_format::ParseLogLine(bytes, record);
   const bool own_file = (hash >> 29 & 1) != 0;
-  const ReadLog whole = Read(bytes, LogChunkSize, own_file);
-  const ReadLog pieces = Read(bytes, 1 + hash % (LongestLineRead + 2), own_file);
+  // An offset from -23:59 to +23:59.
+  const int offset = static_cast<int>(hash % (2 * log_format::LongestOffsetMinutes + 1)) -
+                     log_format::LongestOffsetMinutes;
+  const ReadLog whole = Read(bytes, LogChunkSize, own_file, offset);
+  const ReadLog pieces = Read(bytes, 1 + hash % (LongestLineRead + 2), own_file, offset);
   CheckSameReading(whole, pieces);
 
   const std::vector<std::string> expected = ParseExpectedMachines(std::string(bytes)).names;
@@ -149,9 +177,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       UnseenMachines(whole.fleet, expect_given ? expected : std::vector<std::string>());
   const std::vector<bool> listed =
       expect_given ? ListedMachines(whole.fleet, expected) : std::vector<bool>();
-  const FleetDecision decision =
+  FleetDecision decision =
       DecideFleet(whole.fleet, unseen, expect_given, stale_rule, Now, whole.tally, listed);
   Check(decision.rows.size() == whole.fleet.machines.size() + decision.counts.unseen);
+  decision.history = HistoryOfFleet(whole.fleet, listed, unseen.size(), expect_given);
+  CheckHistory(decision);
 
   ReportOutput summary;
   WriteTextSummary(decision, summary);

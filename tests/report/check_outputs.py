@@ -9,8 +9,9 @@ csv:  the csv module reads the header, one row per machine sorted by name
       error.
 html: html.parser finds no script element, no external resource, the
       declared charset, hostile log texts present as text (and adding no
-      element or attribute), the machines that need attention in their
-      table, every machine in the full table; --charset and --html -.
+      element or attribute), the chart's columns and the table folded under
+      it holding the --history rows, the machines that need attention in
+      their table, every machine in the full table; --charset and --html -.
 
 Usage: check_outputs.py CATALOG_REPORT csv|html
 """
@@ -109,6 +110,9 @@ class Page(HTMLParser):
         self.tables = []  # per table: rows of cell texts
         self.cell = None
         self.texts = []
+        self.in_chart = False
+        self.titles = []  # the chart's columns' <title> texts
+        self.title = None
 
     def handle_starttag(self, tag, attrs):
         self.tags.append(tag)
@@ -119,16 +123,27 @@ class Page(HTMLParser):
             self.tables[-1].append([])
         elif tag in ("td", "th"):
             self.cell = []
+        elif tag == "svg":
+            self.in_chart = True
+        elif tag == "title" and self.in_chart:
+            self.title = []
 
     def handle_endtag(self, tag):
         if tag in ("td", "th") and self.cell is not None:
             self.tables[-1][-1].append("".join(self.cell))
             self.cell = None
+        elif tag == "svg":
+            self.in_chart = False
+        elif tag == "title" and self.title is not None:
+            self.titles.append("".join(self.title))
+            self.title = None
 
     def handle_data(self, data):
         self.texts.append(data)
         if self.cell is not None:
             self.cell.append(data)
+        if self.title is not None:
+            self.title.append(data)
 
 
 def parsed(text):
@@ -140,17 +155,21 @@ def parsed(text):
 
 def check_html(run, folder, check):
     page_path = os.path.join(folder, "fleet.html")
-    child = run(["--html", page_path])
+    history_path = os.path.join(folder, "history.csv")
+    child = run(["--html", page_path, "--history", history_path])
     check(child.returncode == 1, "exit status %d, not 1" % child.returncode)
     with open(page_path, "rb") as data:
         page = parsed(data.read().decode("cp1252"))
 
     check("script" not in page.tags, "no script element")
     check(set(page.tags) <= {"html", "head", "meta", "title", "style", "body", "h1", "h2", "p",
-                             "div", "span", "ul", "li", "i", "b", "table", "tr", "th", "td"},
+                             "div", "span", "ul", "li", "i", "b", "table", "tr", "th", "td",
+                             "svg", "g", "rect", "line", "text", "polygon", "details", "summary"},
           "only the page's own elements: %s" % sorted(set(page.tags)))
     names = {name for name, _ in page.attributes}
-    check(names <= {"lang", "charset", "class", "style", "title"},
+    check(names <= {"lang", "charset", "class", "style", "title", "width", "height", "viewbox",
+                    "role", "aria-label", "x", "y", "x1", "y1", "x2", "y2", "fill", "points",
+                    "text-anchor"},
           "only the page's own attributes: %s" % sorted(names))
     check(not any(name in ("src", "href") for name, _ in page.attributes), "no external resource")
     check(("charset", "windows-1252") in page.attributes, "declares windows-1252")
@@ -159,7 +178,23 @@ def check_html(run, folder, check):
                     "& &amp;"):
         check(hostile in text, "%r shows as text" % hostile)
 
-    attention, groups, full = page.tables
+    # The chart: a column a day from the first run to --now (PC-G's older
+    # run, after the others in the file, takes effect with them), each with the
+    # --history row of its day, in its <title> and in the table under it.
+    with open(history_path, newline="") as data:
+        history_rows = list(csv.reader(data))
+    history, attention, groups, full = page.tables
+    check(len(history_rows) == 1 + 2, "%d days, not 2" % (len(history_rows) - 1))
+    check(history == history_rows, "the table under the chart is the history: %s" % history)
+    check(page.titles == ["\n".join([row[0]] + ["%s: %s" % (word, count) for word, count
+                                                in zip(history_rows[0][1:], row[1:])])
+                          for row in history_rows[1:]],
+          "a column's title is its day's counts: %s" % page.titles[:2])
+    # By their outcomes (usage, error, partial) and unseen: 7 of the 9 that
+    # need attention now, PC-G's staleness and PC-B's not being expected
+    # judged at the report's moment only.
+    check("Still needing attention at the end of 2026-12-14, the last day shown: 7 machines."
+          in text, "the last day still needs attention")
     attention_rows = {row[0]: row for row in attention[1:]}
     check(sorted(attention_rows) ==
           sorted(["PC-A", "pc-0", "PC-B", "PC-D", "PC-E", "PC-F", "PC-G", "PC-H", "PC-Z"]),

@@ -27,7 +27,7 @@ bool AddInAFileOfItsOwn(FleetState& fleet, const std::string& line) {
   EXPECT_EQ(why, "") << line;
   if (!why.empty()) return false;
   FleetState file;
-  EXPECT_TRUE(GatherRun(file, "", record, line));
+  EXPECT_TRUE(GatherRun(file, "", record, line, DayOf(record.time.seconds, 0)));
   MergeFileRuns(fleet, file);
   return true;
 }
@@ -152,7 +152,7 @@ TEST_P(FileOrder, TheLastLineOfAFileIsItsLatestRun) {
       const std::string line = WithoutLineEnd(ToolLogLine(time, "PC-1", RunOutcome::Present));
       log_format::LogRecord record;
       ASSERT_EQ(log_format::ParseLogLine(line, record), "") << line;
-      ASSERT_TRUE(GatherRun(file, "", record, line));
+      ASSERT_TRUE(GatherRun(file, "", record, line, DayOf(record.time.seconds, 0)));
     }
     MergeFileRuns(fleet, file);
   }

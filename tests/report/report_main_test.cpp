@@ -18,6 +18,8 @@
 #include "report/command_line.h"
 #include "report/fleet_decision.h"
 #include "report/fleet_gathering.h"
+#include "report/history_columns.h"
+#include "report/history_csv.h"
 #include "report/html_report.h"
 #include "report/log_reading.h"
 #include "report/wording.h"
@@ -70,6 +72,41 @@ TEST_F(ReportRun, AllRepairedIsStatus0) {
   EXPECT_NE(streams.out.find("created            1"), std::string::npos) << streams.out;
   EXPECT_NE(streams.out.find("not-target         1"), std::string::npos) << streams.out;
   EXPECT_EQ(streams.err.text, "");
+}
+
+// The summary shows the last days of the history, in the offset of --now
+// (of the local time, without it), with the columns that count a machine on
+// one of them; --history - writes every day and sends the summary to
+// standard error.
+TEST_F(ReportRun, TheLastDaysUnderTheLatestOutcomes) {
+  std::string lines;
+  for (int day = 1; day <= 9; ++day) {
+    const std::string date = "2026-12-0" + std::to_string(day);
+    lines += ToolLogLine(date + "T23:30:00+00:00", "PC-1",
+                         day < 5 ? RunOutcome::Missing : RunOutcome::Present);
+  }
+  const std::string log = Write("fleet.log", lines);
+  ASSERT_EQ(Run({"--now", "2026-12-10T12:00:00+01:00", "--shared", log}), 0) << streams.err.text;
+  // 23:30 UTC is the next day at +01:00: missing up to the 5th, present from the 6th.
+  EXPECT_NE(streams.out.find("latest outcome by day, the last 7 of 9 (days end at 24:00 "
+                             "UTC+01:00):\n"
+                             "  date       present missing\n"
+                             "  2026-12-04       0       1\n"
+                             "  2026-12-05       0       1\n"
+                             "  2026-12-06       1       0\n"),
+            std::string::npos)
+      << streams.out;
+  ASSERT_EQ(Run({"--history", "-", "--now", "2026-12-10T12:00:00Z", "--shared", log}), 0);
+  EXPECT_EQ(streams.out.substr(0, streams.out.find("2026-12-03")),
+            "date,created,completed,present,missing,partial,not-target,error,usage\r\n"
+            "2026-12-01,0,0,0,1,0,0,0,0\r\n"
+            "2026-12-02,0,0,0,1,0,0,0,0\r\n");
+  EXPECT_NE(
+      streams.err.text.find("latest outcome by day, the last 7 of 10 (days end at 24:00 UTC)"),
+      std::string::npos)
+      << streams.err.text;
+  ASSERT_EQ(RunCatalogReport(std::vector<std::string>{"--shared", log}, Now, streams, -300), 0);
+  EXPECT_NE(streams.out.find("(days end at 24:00 UTC-05:00)"), std::string::npos) << streams.out;
 }
 
 TEST_F(ReportRun, ALatestErrorIsStatus1AndGroupedByMessage) {
@@ -386,6 +423,245 @@ TEST_F(ReportRun, EachTableOfThePageStopsAtItsBound) {
   }
 }
 
+// The page's chart of the fleet over time: each column's <title>, in order.
+std::vector<std::string> ChartTitles(const std::string& page) {
+  std::vector<std::string> titles;
+  const std::string open = "<g><title>";
+  for (std::size_t at = page.find(open); at != std::string::npos; at = page.find(open, at)) {
+    at += open.size();
+    titles.push_back(page.substr(at, page.find("</title>", at) - at));
+  }
+  return titles;
+}
+
+// The rows of the table folded under the chart.
+std::size_t FoldedRows(const std::string& page) {
+  const std::size_t start = page.find("<details><summary>");
+  const std::size_t end = page.find("</table>\n</details>", start);
+  std::size_t rows = 0;
+  for (std::size_t row = page.find("<tr><td", start); row < end;
+       row = page.find("<tr><td", row + 1)) {
+    ++rows;
+  }
+  return start == std::string::npos ? 0 : rows;
+}
+
+std::vector<std::vector<std::string>> CsvRows(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(file, line);) {
+    if (line.ends_with('\r')) line.pop_back();
+    std::vector<std::string> cells(1);
+    for (const char c : line) {
+      if (c == ',') {
+        cells.emplace_back();
+      } else {
+        cells.back() += c;
+      }
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// As the page writes it: "day&#39;s".
+std::string Escaped(const std::string& text) {
+  std::string escaped;
+  AppendHtmlText(escaped, text);
+  return escaped;
+}
+
+// A time at 10:00 UTC on the day `after` days after 2026-12-13 (before it
+// when negative).
+std::string TimeOfDay(std::int64_t after) {
+  return DayText(DayOfDate({2026, 12, 13}) + after) + "T10:00:00+00:00";
+}
+
+// Each column of the chart shows the --history row of its last day: its
+// <title> holds that row's counts, the columns follow one another day after
+// day from the first row to the last, and the table folded under the chart
+// has a row for each. A column is a day, up to a bound; then a week, a month,
+// a year.
+TEST_F(ReportRun, EachColumnOfTheChartIsTheHistoryRowOfItsLastDay) {
+  struct Case {
+    const char* fleet;
+    std::string lines;
+    std::string now;
+    std::size_t columns;
+    std::size_t most_days_a_column;
+    std::string sentence;
+  };
+  std::string forty_days;
+  for (int day = -39; day <= 0; ++day) {
+    const std::string name = "PC-" + std::to_string(-day % 10);
+    forty_days += ToolLogLine(TimeOfDay(day), name,
+                              day % 3 == 0   ? RunOutcome::Missing
+                              : day % 7 == 0 ? RunOutcome::Error
+                                             : RunOutcome::Created);
+  }
+  std::string two_years;
+  for (int day = -727; day <= 0; day += 5) {
+    two_years += ToolLogLine(TimeOfDay(day), "PC-" + std::to_string(-day % 4),
+                             day % 2 == 0 ? RunOutcome::Present : RunOutcome::Partial);
+  }
+  const Case cases[] = {
+      {"one day, in the offset of --now",
+       // 01:30 on 2026-12-13 at UTC+05:30.
+       ToolLogLine("2026-12-12T20:00:00+00:00", "PC-2", RunOutcome::Error) +
+           ToolLogLine("2026-12-13T10:00:00+00:00", "PC-1", RunOutcome::Created),
+       "2026-12-13T23:59:00+05:30", 1, 1,
+       "One column a day, 2026-12-13: the latest-outcome counts at the day's end, on the lines "
+       "that had taken effect by then. Days end at 24:00 UTC+05:30."},
+      {"forty days", forty_days, "2026-12-13T18:00:00+00:00", 40, 1,
+       "One column a day, 2026-11-04 to 2026-12-13:"},
+      {"two years, Monday to Sunday", two_years, "2026-12-13T18:00:00-08:00", 104, 7,
+       "728 days, more than 120 columns: one column a week (Monday to Sunday), 2024-12-16 to "
+       "2026-12-13, each the counts at the end of its last day. Days end at 24:00 UTC-08:00."},
+      {"a clock set to 1980",
+       ToolLogLine("1980-01-01T10:00:00+00:00", "PC-1", RunOutcome::Present) +
+           ToolLogLine(TimeOfDay(0), "PC-1", RunOutcome::Present),
+       "2026-12-13T18:00:00+00:00", 27, 366,
+       "1 machine's runs took effect before 2000-01-01, a clock set wrong: counted from the "
+       "first day shown."},
+  };
+  const std::string csv = PathOf("history.csv");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fleet);
+    Run({"--now", c.now, "--html", "-", "--history", csv, "--shared", Write("fleet.log", c.lines)});
+    const std::string& page = streams.out;
+    EXPECT_EQ(page.find("<script"), std::string::npos);
+    EXPECT_NE(page.find(Escaped(c.sentence)), std::string::npos) << c.sentence;
+    const std::vector<std::vector<std::string>> rows = CsvRows(csv);
+    ASSERT_GE(rows.size(), 2U);
+    const std::vector<std::string>& header = rows.front();
+    const std::vector<std::string> titles = ChartTitles(page);
+    ASSERT_EQ(titles.size(), c.columns);
+    EXPECT_EQ(FoldedRows(page), c.columns);
+    // Each title is "FIRST to LAST" (or the day alone), then "word: count"
+    // for each column of the CSV.
+    std::size_t next_row = 1;
+    for (const std::string& title : titles) {
+      const std::string days = title.substr(0, title.find('\n'));
+      const std::string first = days.substr(0, 10);
+      const std::string last = days.substr(days.size() - 10);
+      ASSERT_LT(next_row, rows.size()) << days;
+      EXPECT_EQ(rows[next_row][0], first) << "the columns follow one another";
+      std::size_t row = next_row;
+      while (row < rows.size() && rows[row][0] != last) ++row;
+      ASSERT_LT(row, rows.size()) << last << " is a day of the CSV";
+      EXPECT_LE(row - next_row + 1, c.most_days_a_column) << days;
+      std::string want = days;
+      for (std::size_t cell = 1; cell < header.size(); ++cell) {
+        want += "\n" + header[cell] + ": " + rows[row][cell];
+      }
+      EXPECT_EQ(title, want);
+      next_row = row + 1;
+    }
+    EXPECT_EQ(next_row, rows.size()) << "the last column ends on the last day";
+  }
+}
+
+// The x of a mark's line, and the middle of the column it points at.
+struct MarkPlace {
+  double line_x = -1;
+  double column_middle = -2;
+};
+
+double NumberAfter(const std::string& page, std::size_t at, const std::string& name) {
+  const std::size_t value = page.find(name + "=\"", at) + name.size() + 2;
+  return std::stod(page.substr(value, page.find('"', value) - value));
+}
+
+// The mark of that class, pointing at column `column` (from 0).
+MarkPlace MarkAt(const std::string& page, const std::string& mark_class, std::size_t column) {
+  MarkPlace place;
+  const std::size_t line = page.find("<line class=\"" + mark_class + "\"");
+  if (line != std::string::npos) place.line_x = NumberAfter(page, line, "x1");
+  std::size_t hit = page.find("<rect class=\"hit\"");
+  for (std::size_t i = 0; i < column && hit != std::string::npos; ++i) {
+    hit = page.find("<rect class=\"hit\"", hit + 1);
+  }
+  if (hit != std::string::npos) {
+    place.column_middle = NumberAfter(page, hit, "x") + NumberAfter(page, hit, "width") / 2;
+  }
+  return place;
+}
+
+// The chart marks the first day with the most repairs due and the last day
+// anything needed attention, and says both under it; when the last day shown
+// still needs attention, it says that instead.
+TEST_F(ReportRun, TheChartMarksTheMostRepairsDueAndTheLastDayNeedingAttention) {
+  struct Case {
+    const char* fleet;
+    std::string lines;
+    std::vector<std::string> sentences;
+    std::optional<std::size_t> repairs_column;
+    std::optional<std::size_t> attention_column;
+  };
+  const Case cases[] = {
+      {"an audit, repairs, an error repaired two days later",
+       ToolLogLine(TimeOfDay(-9), "PC-1", RunOutcome::Missing) +
+           ToolLogLine(TimeOfDay(-9), "PC-2", RunOutcome::Present) +
+           ToolLogLine(TimeOfDay(-8), "PC-2", RunOutcome::Partial) +
+           ToolLogLine(TimeOfDay(-8), "PC-3", RunOutcome::Missing) +
+           ToolLogLine(TimeOfDay(-7), "PC-3", RunOutcome::Missing) +
+           ToolLogLine(TimeOfDay(-6), "PC-1", RunOutcome::Created) +
+           ToolLogLine(TimeOfDay(-6), "PC-2", RunOutcome::Completed) +
+           ToolLogLine(TimeOfDay(-6), "PC-3", RunOutcome::Error, CreateFileAccessDenied) +
+           ToolLogLine(TimeOfDay(-4), "PC-3", RunOutcome::Created),
+       {"Most repairs due: 3 machines at the end of 2026-12-05.",
+        "Last day anything needed attention: 2026-12-08 (1 machine); nothing since."},
+       1,
+       4},
+      {"an error to the last day",
+       ToolLogLine(TimeOfDay(-2), "PC-1", RunOutcome::Error, CreateFileAccessDenied) +
+           ToolLogLine(TimeOfDay(-2), "PC-2", RunOutcome::Created),
+       {"No audit found a repair due on any day shown.",
+        "Still needing attention at the end of 2026-12-13, the last day shown: 1 machine."},
+       std::nullopt,
+       std::nullopt},
+      {"nothing ever needed attention",
+       ToolLogLine(TimeOfDay(-2), "PC-1", RunOutcome::Present),
+       {"No audit found a repair due on any day shown.",
+        "Nothing needed attention at the end of any day shown."},
+       std::nullopt,
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fleet);
+    Run({"--html", "-", "--shared", Write("fleet.log", c.lines)});
+    const std::string& page = streams.out;
+    for (const std::string& sentence : c.sentences) {
+      EXPECT_NE(page.find("<p class=\"chart\">" + Escaped(sentence) + "</p>"), std::string::npos)
+          << sentence;
+    }
+    for (const auto& [mark_class, column] :
+         {std::pair{std::string("repairs"), c.repairs_column},
+          std::pair{std::string("attention"), c.attention_column}}) {
+      SCOPED_TRACE(mark_class);
+      if (!column) {
+        EXPECT_EQ(page.find("class=\"" + mark_class + "\""), std::string::npos);
+        continue;
+      }
+      const MarkPlace place = MarkAt(page, mark_class, *column);
+      EXPECT_NEAR(place.line_x, place.column_middle, 0.1);
+    }
+  }
+}
+
+// Without a run that took effect the page says so where the chart would be,
+// and the history has its header only.
+TEST_F(ReportRun, WithoutARunThePageSaysSoInPlaceOfTheChart) {
+  const std::string csv = PathOf("history.csv");
+  EXPECT_EQ(Run({"--html", "-", "--history", csv, "--shared", Write("fleet.log", "junk\n")}), 1);
+  EXPECT_NE(streams.out.find("<h2>" + std::string(HistoryHeading) + "</h2>\n<p class=\"chart\">" +
+                             std::string(NoHistorySentence) + "</p>\n<h2>"),
+            std::string::npos)
+      << streams.out;
+  EXPECT_EQ(streams.out.find("<svg"), std::string::npos);
+  EXPECT_EQ(CsvRows(csv).size(), 1U);
+}
+
 struct CommandLineCase {
   const char* name;
   std::vector<std::string> arguments;
@@ -431,9 +707,14 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"standard_input_as_a_shared_log",
                         {"--shared", "-"},
                         "'-' is not a PATH: name log files or folders"},
-        CommandLineCase{"both_to_standard_output",
-                        {"--csv", "-", "--html", "-", "a.log"},
-                        "--csv - and --html - cannot both write to standard output"}),
+        CommandLineCase{
+            "both_to_standard_output",
+            {"--csv", "-", "--html", "-", "a.log"},
+            "only one of --csv -, --html - and --history - can write to standard output"},
+        CommandLineCase{
+            "history_and_csv_to_standard_output",
+            {"--history", "-", "--csv", "-", "a.log"},
+            "only one of --csv -, --html - and --history - can write to standard output"}),
     CaseName{});
 
 // --shared takes its FILE as the other options take their values; the paths
@@ -510,7 +791,7 @@ TEST(ReportHelp, ExitStatusNamesTheOutcomesThatNeedAttention) {
     log_format::LogRecord record;
     ASSERT_EQ(log_format::ParseLogLine(line, record), "");
     FleetState fleet;
-    ASSERT_TRUE(GatherRun(fleet, "", record, line));
+    ASSERT_TRUE(GatherRun(fleet, "", record, line, DayOf(record.time.seconds, 0)));
     const int status = DecideFleet(fleet, {}, false, std::nullopt, Now, ReadTally{}).exit_status;
     ASSERT_TRUE(status == 0 || status == 1);
     const std::vector<int> said = StatusesSaidAfter(rule, entry.word);

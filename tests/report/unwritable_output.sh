@@ -26,6 +26,8 @@ expect_two "--help to a full disk" $?
 expect_two "--csv - to a full disk" $?
 "$report" --html - "$work/logs" >/dev/full 2>"$work/err"
 expect_two "--html - to a full disk" $?
+"$report" --history - "$work/logs" >/dev/full 2>"$work/err"
+expect_two "--history - to a full disk" $?
 "$report" "$work/logs" >/dev/full 2>"$work/err"
 expect_two "the summary to a full disk" $?
 "$report" --help >&- 2>"$work/err"

@@ -10,6 +10,11 @@
 //                     the platforms and messages the tests name, and the
 //                     tool's formats of the messages that take a value
 //   log_lines lines   one line for each line of standard input, in order
+//   log_lines rollout MACHINES FIRST DAYS
+//                     the lines of a rollout's days FIRST to FIRST+DAYS-1
+//                     (day 0 is 2026-01-01), each day every machine's run
+//                     in machine order (Rollout): what the benchmark's year
+//                     of a fleet is made of, a million lines a second
 //
 // A line of standard input names a run: fields KEY=VALUE separated by tabs,
 // each value with \xHH for a backslash, a byte below 0x20 and 0x7F:
@@ -325,12 +330,73 @@ int Lines() {
   return std::fflush(stdout) == 0 && std::ferror(stdin) == 0 ? 0 : 1;
 }
 
+// The run of machine PC-nnnnnn on a day of the rollout: a quarter of the
+// fleet was missing the catalog, which the daily audit (/verify) finds until
+// the repair reaches the machine, between day 7 and day 66; one in forty of
+// those fails with an error for two weeks first; then the catalog is present.
+// One machine in a thousand is not the target. Each machine runs at its hour,
+// in one of five time zones (one with no offset known).
+std::string RolloutLine(std::size_t machine, int day, const log_format::LogTime& date) {
+  constexpr int Offsets[] = {60, -300, 330, 0, 0};
+  const int repair_day = 7 + static_cast<int>(machine % 60);
+  RunOutcome outcome = RunOutcome::Present;
+  if (machine % 1000 == 7) {
+    outcome = RunOutcome::NotTarget;
+  } else if (machine % 4 == 0 && day >= repair_day) {
+    const bool fails = machine % 40 == 0 && day < repair_day + 14;
+    outcome = fails                                              ? RunOutcome::Error
+              : day == repair_day + (machine % 40 == 0 ? 14 : 0) ? RunOutcome::Created
+                                                                 : RunOutcome::Present;
+  } else if (machine % 4 == 0) {
+    outcome = RunOutcome::Missing;
+  }
+  log_format::LogTime time = date;
+  time.hour = 6 + static_cast<int>(machine % 12);
+  time.minute = static_cast<int>(machine % 60);
+  time.offset_known = machine % 5 != 4;
+  time.offset_minutes = Offsets[machine % 5];
+  char text[log_format::LongestLogTime];
+  char name[32];
+  std::snprintf(name, sizeof name, "PC-%06zu", machine);
+  return ToolLogLine(
+      ToolRun{std::string(text, static_cast<std::size_t>(log_format::ComposeLogTime(time, text))),
+              name, outcome, std::nullopt, std::nullopt});
+}
+
+int Rollout(std::size_t machines, int first, int days) {
+  log_format::LogTime date{2026, 1, 1};
+  for (int day = 0; day < first + days; ++day) {
+    if (day >= first) {
+      std::string out;
+      for (std::size_t machine = 0; machine < machines; ++machine) {
+        out += RolloutLine(machine, day, date);
+        if (out.size() >= (1 << 20)) {
+          if (!Write(out)) return 1;
+          out.clear();
+        }
+      }
+      if (!Write(out)) return 1;
+    }
+    if (++date.day > log_format::DaysInMonth(date.year, date.month)) {
+      date.day = 1;
+      if (++date.month > 12) {
+        date.month = 1;
+        ++date.year;
+      }
+    }
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string_view(argv[1]) == "rollout") {
+    return Rollout(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]), std::atoi(argv[4]));
+  }
   const std::string_view what = argc == 2 ? argv[1] : "";
   if (what == "facts") return Write(Facts()) && std::fflush(stdout) == 0 ? 0 : 1;
   if (what == "lines") return Lines();
-  std::fprintf(stderr, "usage: log_lines facts|lines\n");
+  std::fprintf(stderr, "usage: log_lines facts|lines|rollout MACHINES FIRST DAYS\n");
   return 2;
 }
