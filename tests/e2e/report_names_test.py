@@ -14,6 +14,8 @@ the file read is the file listed.
   .., with /, through a share's UNC path) is the same folder of files.
 - A folder named outside the ANSI code page on the command line (C:\Ωlogs),
   with the --expect file and the CSV in it: found, read and written.
+- Each run's history (--history) beside its CSV: a row a day from the runs'
+  day to --now's, the last row the counts of the CSV's outcomes.
 
 The x86_64 build runs every case; the i686 build (under qemu-user, about
 10 s a run, where the kernel cannot run 32-bit programs) one that has them
@@ -93,9 +95,14 @@ class Case:
         return self.csv or f"C:\\{OUTPUT_FOLDER}\\{self.name}.csv"
 
     @property
+    def history_path(self) -> str:
+        return self.csv_path.removesuffix(".csv") + "-history.csv"
+
+    @property
     def arguments(self) -> tuple[str, ...]:
         expect = ("--expect", f"C:\\{EXPECTED[0]}\\{EXPECTED[1]}") if self.expect else ()
-        return ("--now", NOW, *expect, "--csv", self.csv_path, *self.paths)
+        return ("--now", NOW, *expect, "--csv", self.csv_path, "--history", self.history_path,
+                *self.paths)
 
 
 DEVICE_OUTCOMES = {name: "created" for name in DEVICE_NAMES}
@@ -130,10 +137,11 @@ class Shown:
     out: str
     err: str
     csv: str | None  # the CSV file's text; None when it was not written
+    history: str | None  # the --history file's text, likewise
 
     def whole(self) -> str:
         return (f"status {self.status}\nstandard output:\n{self.out}standard error:\n{self.err}"
-                f"CSV:\n{self.csv}")
+                f"CSV:\n{self.csv}history:\n{self.history}")
 
 
 def host_path(prefix: pathlib.Path, windows_path: str) -> pathlib.Path:
@@ -167,11 +175,13 @@ def run_build(arch: str, exe: pathlib.Path) -> dict[str, Shown]:
                 continue
             result = wineprefix.run_console(prefix, exe, arch, arguments=case.arguments)
             written = host_path(prefix, case.csv_path)
+            history = host_path(prefix, case.history_path)
             # Bytes as Latin-1 characters: the report writes UTF-8.
             shown[case.name] = Shown(
                 result.status, result.out.encode("latin-1").decode("utf-8", "replace"),
                 result.err.encode("latin-1").decode("utf-8", "replace"),
-                written.read_text(encoding="utf-8") if written.is_file() else None)
+                written.read_text(encoding="utf-8") if written.is_file() else None,
+                history.read_bytes().decode() if history.is_file() else None)
             print(f"{arch}: {case.name}: status {result.status}", flush=True)
     return shown
 
@@ -200,6 +210,22 @@ class WideNames(unittest.TestCase):
                     rows = list(csv.reader(shown.csv.splitlines()))[1:]
                     self.assertEqual({row[0]: row[1] for row in rows}, case.outcomes,
                                      shown.whole())
+                    self.check_history(case, shown)
+
+    def check_history(self, case: Case, shown: Shown) -> None:
+        """A row a day, CR LF ended, from the runs' day to --now's; the last
+        row counts the machines of the CSV by their outcome."""
+        self.assertIsNotNone(shown.history, shown.whole())
+        self.assertTrue(shown.history.endswith("\r\n"), shown.whole())
+        table = list(csv.reader(shown.history.splitlines()))
+        header, days = table[0], table[1:]
+        self.assertEqual([day[0] for day in days], ["2025-03-01", "2025-03-02", "2025-03-03"],
+                         shown.whole())
+        last = dict(zip(header[1:], map(int, days[-1][1:]), strict=True))
+        counted = {word: list(case.outcomes.values()).count(word) for word in header[1:]}
+        if case.expect:
+            counted["unseen"] = 0
+        self.assertEqual(last, counted, shown.whole())
 
 
 if __name__ == "__main__":
