@@ -18,9 +18,10 @@
 # for 100,000 machines and for the 250,000 widest, at most 512 MiB for the
 # list of 2,000,000 names, junk of any size within 64 MiB, colliding names at
 # most 2x ordinary ones. Last, a year of a rollout over 100,000 machines (YEAR_MACHINES),
-# each running daily: twelve monthly shared logs of 36,500,000 lines in all
-# (log_lines rollout), read with the summary alone and with --html and
-# --history: time and peak memory, the goal at most 256 MiB. BEFORE=PATH
+# each running daily, 36,500,000 lines (log_lines rollout): as twelve monthly
+# shared logs beside cat of them, read with the summary alone and with --html
+# and --history, and as a folder of a file a machine beside find -exec cat:
+# time and peak memory, the goal at most 256 MiB. BEFORE=PATH
 # times another build (the one before a change) on the one log beside
 # catalog-report, and prints the ratio.
 # Usage: scripts/bench-report.sh; REPORT=PATH measures another build, and
@@ -165,7 +166,7 @@ if [ ! -d "$year" ]; then
 fi
 year_logs=()
 for log in "$year"/*.log; do year_logs+=(--shared "$log"); done
-year_now=(--now 2026-12-31T23:00:00+01:00)
+year_now=(--now 2027-01-01T12:00:00+01:00)
 year_outputs=(--html "$BENCH_DIR/year.html" --history "$BENCH_DIR/year.csv")
 cat "$year"/*.log >/dev/null
 report_year=$(median "$REPORT" "${year_now[@]}" "${year_logs[@]}")
@@ -176,3 +177,18 @@ printf '| a year of %d machines, 12 monthly logs, summary | %.2f s | cat %.2f s 
   "$(peak_mib "$REPORT" "${year_now[@]}" "${year_logs[@]}")"
 printf '| the same year with --html and --history | %.2f s | | | %s MiB |\n' "$report_year_outputs" \
   "$(peak_mib "$REPORT" "${year_now[@]}" "${year_outputs[@]}" "${year_logs[@]}")"
+
+# The same year as a folder: a file a machine, its 365 lines.
+year_folder="$BENCH_DIR/year-folder-$YEAR_MACHINES"
+if [ ! -d "$year_folder" ]; then
+  mkdir -p "$year_folder.part"
+  "$LOG_LINES" rollout "$YEAR_MACHINES" 0 365 "$year_folder.part"
+  mv "$year_folder.part" "$year_folder"
+fi
+read_folder "$year_folder" >/dev/null
+report_year_folder=$(median "$REPORT" "${year_now[@]}" "$year_folder")
+cat_year_folder=$(median read_folder "$year_folder")
+printf '| the same year as a folder of %d files | %.2f s | find -exec cat %.2f s | %.2fx | %s MiB |\n' \
+  "$YEAR_MACHINES" "$report_year_folder" "$cat_year_folder" \
+  "$(echo "$report_year_folder / $cat_year_folder" | bc -l)" \
+  "$(peak_mib "$REPORT" "${year_now[@]}" "$year_folder")"

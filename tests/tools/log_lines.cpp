@@ -10,11 +10,13 @@
 //                     the platforms and messages the tests name, and the
 //                     tool's formats of the messages that take a value
 //   log_lines lines   one line for each line of standard input, in order
-//   log_lines rollout MACHINES FIRST DAYS
+//   log_lines rollout MACHINES FIRST DAYS [FOLDER]
 //                     the lines of a rollout's days FIRST to FIRST+DAYS-1
 //                     (day 0 is 2026-01-01), each day every machine's run
-//                     in machine order (Rollout): what the benchmark's year
-//                     of a fleet is made of, a million lines a second
+//                     in machine order (Rollout), or with FOLDER each
+//                     machine's days in FOLDER/PC-nnnnnn.log: what the
+//                     benchmark's year of a fleet is made of, a million lines
+//                     a second
 //
 // A line of standard input names a run: fields KEY=VALUE separated by tabs,
 // each value with \xHH for a backslash, a byte below 0x20 and 0x7F:
@@ -39,6 +41,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "log_format/log_line.h"
 #include "log_format/tool_log_line.h"
@@ -363,20 +366,12 @@ std::string RolloutLine(std::size_t machine, int day, const log_format::LogTime&
               name, outcome, std::nullopt, std::nullopt});
 }
 
-int Rollout(std::size_t machines, int first, int days) {
+// The rollout's dates from day 0 to day `days` - 1.
+std::vector<log_format::LogTime> RolloutDates(int days) {
+  std::vector<log_format::LogTime> dates;
   log_format::LogTime date{2026, 1, 1};
-  for (int day = 0; day < first + days; ++day) {
-    if (day >= first) {
-      std::string out;
-      for (std::size_t machine = 0; machine < machines; ++machine) {
-        out += RolloutLine(machine, day, date);
-        if (out.size() >= (1 << 20)) {
-          if (!Write(out)) return 1;
-          out.clear();
-        }
-      }
-      if (!Write(out)) return 1;
-    }
+  for (int day = 0; day < days; ++day) {
+    dates.push_back(date);
     if (++date.day > log_format::DaysInMonth(date.year, date.month)) {
       date.day = 1;
       if (++date.month > 12) {
@@ -385,18 +380,59 @@ int Rollout(std::size_t machines, int first, int days) {
       }
     }
   }
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return dates;
+}
+
+// Day after day, every machine's line of the day.
+int Rollout(std::size_t machines, int first, int days) {
+  const std::vector<log_format::LogTime> dates = RolloutDates(first + days);
+  std::string out;
+  for (int day = first; day < first + days; ++day) {
+    for (std::size_t machine = 0; machine < machines; ++machine) {
+      out += RolloutLine(machine, day, dates[static_cast<std::size_t>(day)]);
+      if (out.size() >= (1 << 20)) {
+        if (!Write(out)) return 1;
+        out.clear();
+      }
+    }
+  }
+  return Write(out) && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// Machine after machine, its lines of the days into FOLDER/PC-nnnnnn.log.
+int RolloutFolder(std::size_t machines, int first, int days, const std::string& folder) {
+  const std::vector<log_format::LogTime> dates = RolloutDates(first + days);
+  for (std::size_t machine = 0; machine < machines; ++machine) {
+    std::string out;
+    for (int day = first; day < first + days; ++day) {
+      out += RolloutLine(machine, day, dates[static_cast<std::size_t>(day)]);
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "/PC-%06zu.log", machine);
+    std::FILE* const file = std::fopen((folder + name).c_str(), "wb");
+    const bool written =
+        file != nullptr && std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    if (file == nullptr || std::fclose(file) != 0 || !written) {
+      std::fprintf(stderr, "log_lines: cannot write %s%s\n", folder.c_str(), name);
+      return 1;
+    }
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::string_view(argv[1]) == "rollout") {
-    return Rollout(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]), std::atoi(argv[4]));
+  if ((argc == 5 || argc == 6) && std::string_view(argv[1]) == "rollout") {
+    const std::size_t machines = std::strtoull(argv[2], nullptr, 10);
+    const int first = std::atoi(argv[3]);
+    const int days = std::atoi(argv[4]);
+    return argc == 5 ? Rollout(machines, first, days)
+                     : RolloutFolder(machines, first, days, argv[5]);
   }
   const std::string_view what = argc == 2 ? argv[1] : "";
   if (what == "facts") return Write(Facts()) && std::fflush(stdout) == 0 ? 0 : 1;
   if (what == "lines") return Lines();
-  std::fprintf(stderr, "usage: log_lines facts|lines|rollout MACHINES FIRST DAYS\n");
+  std::fprintf(stderr, "usage: log_lines facts|lines|rollout MACHINES FIRST DAYS [FOLDER]\n");
   return 2;
 }
