@@ -72,6 +72,13 @@ struct RecordCursor {
   }
 };
 
+// Of a machine's run kept from the files read before and a later file's run,
+// the one the gathering keeps: one that tells the state, then the later
+// moment, the later file's on equal moments.
+const HistoryRecord& LatestOf(const HistoryRecord& older, const HistoryRecord& newer) {
+  return ReplacesRun(newer.outcome, older.outcome, newer.moment >= older.moment) ? newer : older;
+}
+
 }  // namespace
 
 std::int64_t DayOf(std::int64_t moment, int offset_minutes) {
@@ -120,10 +127,7 @@ void MergeHistory(MachineHistory& kept, MachineHistory& file, int offset_minutes
     // record may take more.
     kept.words.reserve(kept.words.size() + file.words.size() + 3);
     do {
-      HistoryRecord latest = ReplacesRun(newer.record.outcome, last.record.outcome,
-                                         newer.record.moment >= last.record.moment)
-                                 ? newer.record
-                                 : last.record;
+      HistoryRecord latest = LatestOf(last.record, newer.record);
       if (latest.moment == written.moment && latest.outcome == written.outcome) continue;
       latest.day = newer.record.day;
       RecordLatestRun(kept, latest, offset_minutes);
@@ -155,10 +159,7 @@ void MergeHistory(MachineHistory& kept, MachineHistory& file, int offset_minutes
     }
     HistoryRecord latest = !older_run   ? *newer_run
                            : !newer_run ? *older_run
-                                        : (ReplacesRun(newer_run->outcome, older_run->outcome,
-                                                       newer_run->moment >= older_run->moment)
-                                               ? *newer_run
-                                               : *older_run);
+                                        : LatestOf(*older_run, *newer_run);
     if (written && written->moment == latest.moment && written->outcome == latest.outcome) continue;
     latest.day = day;
     RecordLatestRun(merged, latest, offset_minutes);

@@ -63,30 +63,15 @@ std::string_view DoubtTitle(NameDoubt doubt) {
 }
 
 std::string UtcText(std::int64_t moment) {
-  std::int64_t days = moment / 86400;
-  std::int64_t seconds = moment % 86400;
-  if (seconds < 0) {
-    seconds += 86400;
-    --days;
-  }
-  // Civil date from days since 1970-01-01.
-  days += 719468;
-  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const std::int64_t day_of_era = days - era * 146097;
-  const std::int64_t year_of_era =
-      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-  const std::int64_t day_of_year =
-      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-  const std::int64_t month_index = (5 * day_of_year + 2) / 153;
-  const std::int64_t day = day_of_year - (153 * month_index + 2) / 5 + 1;
-  const std::int64_t month = month_index < 10 ? month_index + 3 : month_index - 9;
-  const std::int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
+  const std::int64_t day = DayOf(moment, 0);
+  const std::int64_t seconds = moment - DayStart(day, 0);
+  const CalendarDate date = DateOfDay(day);
   std::string text;
-  AppendDigits(text, year, 4);
+  AppendDigits(text, date.year, 4);
   text += '-';
-  AppendDigits(text, month, 2);
+  AppendDigits(text, date.month, 2);
   text += '-';
-  AppendDigits(text, day, 2);
+  AppendDigits(text, date.day, 2);
   text += 'T';
   AppendDigits(text, seconds / 3600, 2);
   text += ':';
